@@ -1,0 +1,89 @@
+#pragma once
+
+// The one INI engine for every INI-format file the program reads or writes:
+// settings, profiles, list files, language files, version files, ffprobe output.
+//
+// Names match case-insensitively, values are trimmed, keys keep the order in which
+// they were first written, and sections or keys the program does not know survive a
+// rewrite. Comments (";") and empty lines are not kept. Files are written as UTF-8
+// with a byte-order mark and CR LF, atomically.
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class TIniFile
+{
+public:
+    // Files larger than this are read only up to this size: enough for any real
+    // settings or language file, and a garbage file cannot exhaust memory.
+    static constexpr qint64 MaxFileSize = 64 * 1024 * 1024;
+
+    TIniFile() = default;
+    // Loads fileName when it exists; a missing file gives an empty INI bound to that name.
+    explicit TIniFile(const QString &fileName);
+
+    bool load(const QString &fileName);
+    void loadFromBytes(const QByteArray &bytes);
+    void loadFromText(const QString &text);
+    void clear();
+
+    QString fileName() const { return m_fileName; }
+    void setFileName(const QString &fileName) { m_fileName = fileName; }
+
+    bool sectionExists(const QString &section) const;
+    bool valueExists(const QString &section, const QString &key) const;
+    QStringList sections() const;
+    QStringList keys(const QString &section) const;
+
+    QString readString(const QString &section, const QString &key, const QString &def = QString()) const;
+    int readInteger(const QString &section, const QString &key, int def) const;
+    bool readBool(const QString &section, const QString &key, bool def) const;
+    double readFloat(const QString &section, const QString &key, double def) const;
+    // "[text]" keeps the outer blanks of text.
+    QString readBoundedString(const QString &section, const QString &key, const QString &def = QString()) const;
+
+    void writeString(const QString &section, const QString &key, const QString &value);
+    void writeInteger(const QString &section, const QString &key, int value);
+    void writeBool(const QString &section, const QString &key, bool value);
+    void writeFloat(const QString &section, const QString &key, double value);
+    void writeBoundedString(const QString &section, const QString &key, const QString &value);
+
+    void deleteKey(const QString &section, const QString &key);
+    void eraseSection(const QString &section);
+
+    QString toText() const;   // CR LF line ends, no byte-order mark
+    QByteArray toBytes() const; // UTF-8 with byte-order mark
+
+    // Writes the whole file to fileName(); the previous file stays intact on failure.
+    bool updateFile() const;
+    bool saveToFile(const QString &fileName) const;
+
+    // Decimal, or hexadecimal after "0x" or "$", optionally signed, within 32 bits.
+    static bool parseInteger(const QString &text, int &value);
+    // Byte-order-mark detection; without a mark the locale's encoding.
+    static QString decodeText(const QByteArray &bytes);
+    static QString unbound(const QString &value);
+
+private:
+    struct Entry {
+        QString key;
+        QString value;
+    };
+    struct Section {
+        QString name;
+        QList<Entry> entries;
+        QHash<QString, qsizetype> index; // folded key -> entries position
+    };
+
+    const Section *findSection(const QString &section) const;
+    Section &sectionForWrite(const QString &section);
+    const Entry *findEntry(const QString &section, const QString &key) const;
+    void rebuildSectionIndex();
+
+    QString m_fileName;
+    QList<Section> m_sections;
+    QHash<QString, qsizetype> m_sectionIndex;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+// Small shared text helpers for numbers, sizes, times and paths.
+
+#include <QDateTime>
+#include <QString>
+
+// 1234567 -> "1 234 567"
+QString IntToStrGrouped(qint64 n);
+
+// Bytes below 1024 as "NN bytes", then KB/MB/GB with two decimals and ".".
+QString FileSizeToStr(qint64 x, const QString &suffix = QStringLiteral(" bytes"));
+
+// "hh:mm:ss.zzz" or, rounded to whole seconds, "hh:mm:ss".
+QString MsToTimeStr(qint64 ms, bool withMs);
+
+// FFmpeg's "hh:mm:ss.ff" time text to seconds; 0 when there is no ":".
+double FFTimeToSeconds(const QString &t);
+
+QString MakeTimestamp(const QString &dateSep, const QString &timeSep, const QString &dateTimeSep,
+                      bool withMs, const QString &msSep, const QDateTime &moment);
+
+// Drops one trailing "." and then one trailing path delimiter.
+QString StripTrailingDelimiter(const QString &path);

@@ -1,0 +1,26 @@
+#pragma once
+
+// wavelore-cli commands register themselves here, one file per command, so the
+// front end grows without a central switch.
+
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+struct CliCommand {
+    const char *name;
+    const char *usage;   // e.g. "info [--json] FILE..."
+    const char *summary; // one line for --help
+    std::function<int(const QStringList &args)> run; // args after the command name
+};
+
+std::vector<CliCommand> &cliCommands();
+
+struct CliCommandRegistrar {
+    explicit CliCommandRegistrar(CliCommand cmd) { cliCommands().push_back(std::move(cmd)); }
+};
+
+// Text output that keeps non-ASCII file names intact.
+void cliOut(const QString &text);
+void cliErr(const QString &text);

@@ -1,0 +1,25 @@
+// "tools": where the program finds ffmpeg, ffplay, ffprobe and MediaInfo.
+
+#include "app/AppPaths.h"
+#include "cli/CliCommand.h"
+#include "platform/Platform.h"
+
+static int runTools(const QStringList &args)
+{
+    if (!args.isEmpty()) {
+        cliErr(QStringLiteral("wavelore-cli tools: takes no arguments\n"));
+        return 1;
+    }
+    const QString appDir = GetAppDir();
+    TAppParams p;
+    InitAppParams(p, appDir, Platform::settingsDir(appDir));
+    ResolveAllTools(p, appDir);
+    const auto line = [](const char *name, const QString &path) {
+        return QStringLiteral("%1 %2\n").arg(QString::fromLatin1(name).leftJustified(13), path.isEmpty() ? QStringLiteral("(not found)") : path);
+    };
+    cliOut(line("ffmpeg", p.ffmpeg) + line("ffplay", p.ffplay) + line("ffprobe", p.ffprobe)
+           + line("MediaInfo", p.MediaInfoDll) + line("settings", p.IniName));
+    return p.ffmpeg.isEmpty() ? 3 : 0;
+}
+
+static CliCommandRegistrar reg({"tools", "tools", "show the tools and the settings file in use", runTools});

@@ -1,0 +1,40 @@
+#pragma once
+
+// The few places where the program meets the operating system. Everything else
+// calls these functions, so a port touches only this folder.
+
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+
+namespace Platform {
+
+enum class Tool { FFmpeg, FFplay, FFprobe, MediaInfo };
+
+// File of a tool relative to the tools folder, e.g. "FFmpeg/ffmpeg".
+QString toolRelativePath(Tool tool);
+// File name of a tool inside a shared tools folder, e.g. "ffmpeg" or "libmediainfo.so.0".
+QString toolFileName(Tool tool);
+// The tool as the system installs it (PATH, or the system's MediaInfo library); empty if absent.
+QString findSystemTool(Tool tool);
+// What a user of this system installs to get the tool, e.g. "ffmpeg (sudo apt install ffmpeg)".
+QString toolInstallHint(Tool tool);
+
+// Where settings, the last session and user profiles live: the program's folder
+// when it is writable (portable use), else the user's configuration folder.
+QString settingsDir(const QString &appDir);
+
+QString tempDir();
+QString desktopDir();
+QString musicDir();
+QString documentsDir();
+
+// Script files the program writes for the user: ".bat" on Windows, ".sh" elsewhere.
+QString scriptExtension();
+
+// Primary language identifier (the low 10 bits of a Windows locale id) of a language,
+// so one table maps both systems' languages to language files; 0 when unknown.
+int primaryLanguageId(QLocale::Language language);
+int systemPrimaryLanguageId();
+
+} // namespace Platform
