@@ -1,0 +1,204 @@
+// "info": what the analysis learns about media files, as text or as JSON.
+
+#include "app/AppPaths.h"
+#include "app/Procs.h"
+#include "cli/CliCommand.h"
+#include "media/FFmpegInfo.h"
+#include "media/FFprobe.h"
+#include "platform/Platform.h"
+
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+QJsonObject videoJson(const TVideoStreamInfo &v)
+{
+    return QJsonObject{
+        {"Exists", v.Exists}, {"Codec", v.Codec}, {"CodecID", v.CodecID}, {"Profile", v.Profile},
+        {"PixelFormat", v.PixelFormat}, {"DAR", v.DAR}, {"DARStr", v.DARStr}, {"ScanType", v.ScanType},
+        {"Width", v.Width}, {"Height", v.Height}, {"Bitrate", v.Bitrate}, {"FPS", v.FPS},
+        {"BitsPerPixel", v.BitsPerPixel}, {"Frames", v.Frames}, {"StreamSize", v.StreamSize},
+        {"StreamSizeStr", v.StreamSizeStr}, {"StreamSizeInPercent", v.StreamSizeInPercent},
+        {"EncodedLibrary", v.EncodedLibrary}, {"StreamIndex", v.StreamIndex},
+    };
+}
+
+QJsonObject audioJson(const TAudioStreamInfo &a)
+{
+    return QJsonObject{
+        {"Exists", a.Exists}, {"Codec", a.Codec}, {"CodecID", a.CodecID}, {"CodecFF", a.CodecFF},
+        {"Profile", a.Profile}, {"SamplingRate", a.SamplingRate}, {"Channels", a.Channels},
+        {"ChannelsStr", a.ChannelsStr}, {"BitsPerSample", a.BitsPerSample}, {"Frames", a.Frames},
+        {"Bitrate", a.Bitrate}, {"BitrateMode", a.BitrateMode}, {"Language", a.Language},
+        {"VideoDelay", a.VideoDelay}, {"StreamSize", a.StreamSize}, {"StreamSizeStr", a.StreamSizeStr},
+        {"StreamSizeInPercent", a.StreamSizeInPercent}, {"EncodedLibrary", a.EncodedLibrary},
+        {"StreamIndex", a.StreamIndex}, {"DurationMs", a.DurationMs},
+    };
+}
+
+QJsonObject chapterJson(const TMediaChapter &c)
+{
+    return QJsonObject{
+        {"Title", c.Title}, {"IDStr", c.IDStr}, {"StartTimeStr", c.StartTimeStr}, {"EndTimeStr", c.EndTimeStr},
+        {"StartTimeMs", c.StartTimeMs}, {"EndTimeMs", c.EndTimeMs}, {"DurationMs", c.DurationMs}, {"Exists", c.Exists},
+    };
+}
+
+// Stream elements that hold a stream: those counted (up to the array's size) or seen by FFmpeg.
+template <typename Array>
+int filledCount(const Array &arr, int counted)
+{
+    int n = qBound(0, counted, int(arr.size()));
+    while (n < int(arr.size()) && arr[size_t(n)].Exists)
+        ++n;
+    return n;
+}
+
+QJsonObject fileInfoJson(const TVideoFileInfo &fi)
+{
+    QJsonArray streams, video, audio, chapters;
+    for (const TSTreamInfoStr &s : fi.StreamsStr) {
+        if (!s.StreamExists)
+            break;
+        streams.append(s.Str1);
+    }
+    for (int i = 0; i < filledCount(fi.VideoStreams, fi.NumberOfVideoStreams); ++i)
+        video.append(videoJson(fi.VideoStreams[size_t(i)]));
+    for (int i = 0; i < filledCount(fi.AudioStreams, fi.NumberOfAudioStreams); ++i)
+        audio.append(audioJson(fi.AudioStreams[size_t(i)]));
+    for (const TMediaChapter &c : fi.Chapters) {
+        if (!c.Exists)
+            break;
+        chapters.append(chapterJson(c));
+    }
+    return QJsonObject{
+        {"FileName", fi.FileName}, {"FileSize", fi.FileSize}, {"Seconds", fi.Seconds}, {"Duration", fi.Duration},
+        {"DurationStr", fi.DurationStr}, {"Start", fi.Start}, {"Format", fi.Format}, {"FormatInfo", fi.FormatInfo},
+        {"OverallBitrate", fi.OverallBitrate}, {"NumberOfAudioStreams", fi.NumberOfAudioStreams},
+        {"NumberOfVideoStreams", fi.NumberOfVideoStreams}, {"NumberOfDataStreams", fi.NumberOfDataStreams},
+        {"EncodedApplication", fi.EncodedApplication}, {"MenuExists", fi.MenuExists}, {"ChapterCount", fi.ChapterCount},
+        {"StreamsStr", streams}, {"VideoStreams", video}, {"AudioStreams", audio}, {"Chapters", chapters},
+    };
+}
+
+QString fileInfoText(const TVideoFileInfo &fi)
+{
+    QString t;
+    const auto line = [&t](const QString &label, const QString &value) {
+        if (!value.isEmpty())
+            t += QStringLiteral("  %1 %2\n").arg(label.leftJustified(16), value);
+    };
+    t += fi.FileName + QLatin1Char('\n');
+    line(QStringLiteral("Size:"), FileSizeToStr(fi.FileSize) + QStringLiteral(" (%1 bytes)").arg(IntToStrGrouped(fi.FileSize)));
+    line(QStringLiteral("Duration:"), fi.Duration > 0 ? MsToTimeStr(qint64(fi.Duration + 0.5), true) : QString());
+    line(QStringLiteral("Format:"), fi.FormatInfo.isEmpty() ? fi.Format : QStringLiteral("%1 (%2)").arg(fi.Format, fi.FormatInfo));
+    line(QStringLiteral("Bitrate:"), fi.OverallBitrate > 0 ? QStringLiteral("%1 kb/s").arg(fi.OverallBitrate) : QString());
+    line(QStringLiteral("Application:"), fi.EncodedApplication);
+    line(QStringLiteral("Streams:"), QStringLiteral("%1 video, %2 audio, %3 in all")
+                                         .arg(fi.NumberOfVideoStreams).arg(fi.NumberOfAudioStreams).arg(fi.NumberOfDataStreams));
+    for (int i = 0; i < filledCount(fi.VideoStreams, fi.NumberOfVideoStreams); ++i) {
+        const TVideoStreamInfo &v = fi.VideoStreams[size_t(i)];
+        QStringList parts{v.Codec};
+        if (v.Width > 0 && v.Height > 0)
+            parts << QStringLiteral("%1x%2").arg(v.Width).arg(v.Height);
+        if (v.FPS > 0)
+            parts << QStringLiteral("%1 fps").arg(v.FPS);
+        if (v.Bitrate > 0)
+            parts << QStringLiteral("%1 kb/s").arg(v.Bitrate);
+        line(QStringLiteral("Video %1 (#%2):").arg(i + 1).arg(v.StreamIndex), parts.join(QStringLiteral(", ")));
+    }
+    for (int i = 0; i < filledCount(fi.AudioStreams, fi.NumberOfAudioStreams); ++i) {
+        const TAudioStreamInfo &a = fi.AudioStreams[size_t(i)];
+        QStringList parts{a.CodecFF.isEmpty() ? a.Codec : a.CodecFF};
+        if (a.SamplingRate > 0)
+            parts << QStringLiteral("%1 Hz").arg(a.SamplingRate);
+        if (a.Channels > 0)
+            parts << QStringLiteral("%1 ch").arg(a.Channels);
+        if (a.BitsPerSample > 0)
+            parts << QStringLiteral("%1 bit").arg(a.BitsPerSample);
+        if (a.Bitrate > 0)
+            parts << QStringLiteral("%1 kb/s").arg(a.Bitrate);
+        if (!a.Language.isEmpty())
+            parts << a.Language;
+        line(QStringLiteral("Audio %1 (#%2):").arg(i + 1).arg(a.StreamIndex), parts.join(QStringLiteral(", ")));
+    }
+    if (fi.ChapterCount > 0)
+        line(QStringLiteral("Chapters:"), QString::number(fi.ChapterCount));
+    for (const TMediaChapter &c : fi.Chapters) {
+        if (!c.Exists)
+            break;
+        t += QStringLiteral("    %1 - %2  %3\n").arg(MsToTimeStr(c.StartTimeMs, true), MsToTimeStr(c.EndTimeMs, true), c.Title);
+    }
+    return t;
+}
+
+int runInfo(const QStringList &args)
+{
+    bool json = false;
+    bool optionsEnded = false;
+    QStringList files;
+    for (const QString &a : args) {
+        if (!optionsEnded && a == QLatin1String("--")) {
+            optionsEnded = true;
+        } else if (!optionsEnded && a == QLatin1String("--json")) {
+            json = true;
+        } else if (!optionsEnded && a.startsWith(QLatin1Char('-')) && !QFileInfo::exists(a)) {
+            cliErr(QStringLiteral("wavelore-cli info: unknown option \"%1\" (a file name that starts with \"-\" can follow \"--\")\n").arg(a));
+            return 1;
+        } else {
+            files << a;
+        }
+    }
+    if (files.isEmpty()) {
+        cliErr(QStringLiteral("Usage: wavelore-cli info [--json] FILE...\n"));
+        return 1;
+    }
+
+    const QString appDir = GetAppDir();
+    TAppParams p;
+    InitAppParams(p, appDir, Platform::settingsDir(appDir));
+    ResolveAllTools(p, appDir);
+    const struct {
+        const QString &path;
+        const char *name;
+        Platform::Tool tool;
+    } needed[] = {{p.ffmpeg, "ffmpeg", Platform::Tool::FFmpeg},
+                  {p.ffprobe, "ffprobe", Platform::Tool::FFprobe},
+                  {p.MediaInfoDll, "the MediaInfo library", Platform::Tool::MediaInfo}};
+    for (const auto &n : needed) {
+        if (n.path.isEmpty()) {
+            cliErr(QStringLiteral("wavelore-cli info: %1 was not found. %2\n")
+                       .arg(QString::fromLatin1(n.name), Platform::toolInstallHint(n.tool)));
+            return 3;
+        }
+    }
+
+    int rc = 0;
+    for (const QString &f : files) {
+        const QFileInfo fi(f);
+        if (!fi.isFile()) {
+            cliErr(QStringLiteral("wavelore-cli info: no such file: %1\n").arg(f));
+            rc = 2;
+            continue;
+        }
+        // The record is large; keep it off the stack.
+        auto info = std::make_unique<TVideoFileInfo>();
+        GetFileInfo_FFmpeg(fi.absoluteFilePath(), p.ffmpeg, p.MediaInfoDll, *info);
+        if (info->MenuExists)
+            GetChapters_FFprobe(info->FileName, p.ffprobe, *info);
+        if (json)
+            cliOut(QString::fromUtf8(QJsonDocument(fileInfoJson(*info)).toJson(QJsonDocument::Compact)) + QLatin1Char('\n'));
+        else
+            cliOut(fileInfoText(*info) + QLatin1Char('\n'));
+    }
+    return rc;
+}
+
+CliCommandRegistrar reg({"info", "info [--json] FILE...",
+                         "analyse media files with FFmpeg, MediaInfo and FFprobe; --json prints one object per file (one a line)",
+                         runInfo});
+
+} // namespace

@@ -1,0 +1,279 @@
+// "wavelore-cli info": what it reports for generated media, checked against what
+// ffprobe itself reports for the same files; and its errors.
+
+#include "TestMedia.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocale>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+
+namespace {
+
+struct CliRun {
+    int exitCode = -1;
+    QByteArray out;
+    QString err;
+};
+
+QString cliPath()
+{
+    return qEnvironmentVariable("WAVELORE_BUILD_DIR") + QStringLiteral("/wavelore-cli");
+}
+
+CliRun runCli(const QStringList &args, const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
+{
+    CliRun r;
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(cliPath(), args);
+    if (!p.waitForStarted(10000) || !p.waitForFinished(300000)) {
+        p.kill();
+        p.waitForFinished(3000);
+        r.err = QStringLiteral("did not run");
+        return r;
+    }
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = p.readAllStandardOutput();
+    r.err = QString::fromLocal8Bit(p.readAllStandardError());
+    return r;
+}
+
+QJsonArray streamsOfType(const QJsonObject &probe, const QString &type)
+{
+    QJsonArray out;
+    for (const QJsonValue &s : probe.value(QStringLiteral("streams")).toArray())
+        if (s.toObject().value(QStringLiteral("codec_type")).toString() == type)
+            out.append(s);
+    return out;
+}
+
+// ffprobe gives ISO 639-2 codes, MediaInfo language names.
+QString languageName(const QString &code)
+{
+    if (code.isEmpty() || code == QLatin1String("und"))
+        return {};
+    const QLocale::Language l = QLocale::codeToLanguage(code, QLocale::ISO639Part2);
+    return l == QLocale::AnyLanguage ? code : QLocale::languageToString(l);
+}
+
+} // namespace
+
+class TestCliInfo : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void matchesFFprobe_data();
+    void matchesFFprobe();
+    void oneObjectPerFileInOrder();
+    void readableSummary();
+    void missingFile();
+    void missingTool();
+    void usage();
+
+private:
+    QMap<QString, QString> m_files;
+};
+
+void TestCliInfo::initTestCase()
+{
+    QVERIFY2(QFileInfo(cliPath()).isExecutable(), qPrintable(cliPath()));
+    TestMedia &tm = TestMedia::instance();
+    for (const QString &n : {QStringLiteral("mp3"), QStringLiteral("flac24"), QStringLiteral("mkv2audio"),
+                             QStringLiteral("mp4chapters"), QStringLiteral("wav"), QStringLiteral("quote"),
+                             QStringLiteral("dash"), QStringLiteral("nonascii"), QStringLiteral("blank name")}) {
+        const QString p = tm.path(n);
+        QVERIFY2(!p.isEmpty(), qPrintable(tm.errorText()));
+        m_files.insert(n, p);
+    }
+
+    // More media of kinds the fixtures do not have.
+    const QString f = QStringLiteral("-f"), lv = QStringLiteral("lavfi"), i = QStringLiteral("-i");
+    const QString chapters = tm.writeBytes(QStringLiteral("two-chapters.ffmeta"),
+                                           ";FFMETADATA1\n[CHAPTER]\nTIMEBASE=1/48000\nSTART=0\nEND=36000\ntitle=Erste Seite\n"
+                                           "[CHAPTER]\nTIMEBASE=1/48000\nSTART=36000\nEND=96000\ntitle=\xC5\xBB\xC3\xB3\xC5\x82\xC4\x87\n");
+    const struct {
+        const char *name;
+        const char *file;
+        QStringList args;
+    } extra[] = {
+        {"mp3 22050 mono", "extra 22050.mp3", {f, lv, i, "sine=duration=1.5:sample_rate=22050", "-c:a", "libmp3lame"}},
+        {"aac 32000 stereo", "extra-32k.m4a", {f, lv, i, "sine=duration=1:sample_rate=32000", "-ac", "2", "-c:a", "aac"}},
+        {"opus in ogg", "extra.opus", {f, lv, i, "sine=duration=1:sample_rate=48000", "-ac", "2", "-c:a", "libopus"}},
+        {"flac 5.1", "extra-6ch.flac", {f, lv, i, "sine=duration=1", "-ac", "6", "-c:a", "flac"}},
+        {"mp4 video, two languages", "extra-video.mp4",
+         {f, lv, i, "testsrc=size=128x96:rate=30:duration=1", f, lv, i, "sine=duration=1", f, lv, i,
+          "sine=duration=1:sample_rate=22050", "-map", "0", "-map", "1", "-map", "2", "-c:v", "mpeg4", "-c:a:0", "libmp3lame",
+          "-c:a:1", "aac", "-metadata:s:a:0", "language=fre", "-metadata:s:a:1", "language=spa"}},
+        {"mka with chapters", "extra-chapters.mka",
+         {f, lv, i, "sine=duration=2:sample_rate=48000", i, chapters, "-map", "0", "-map_chapters", "1", "-c:a", "ac3"}},
+    };
+    for (const auto &e : extra) {
+        QString err;
+        const QString p = tm.make(QString::fromUtf8(e.file), e.args, &err);
+        QVERIFY2(!p.isEmpty(), qPrintable(err));
+        m_files.insert(QString::fromLatin1(e.name), p);
+    }
+}
+
+void TestCliInfo::matchesFFprobe_data()
+{
+    QTest::addColumn<QString>("name");
+    for (auto it = m_files.constBegin(); it != m_files.constEnd(); ++it)
+        QTest::newRow(qPrintable(it.key())) << it.key();
+}
+
+void TestCliInfo::matchesFFprobe()
+{
+    QFETCH(QString, name);
+    const QString file = m_files.value(name);
+    const CliRun run = runCli({QStringLiteral("info"), QStringLiteral("--json"), QStringLiteral("--"), file});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QJsonParseError perr;
+    const QJsonObject info = QJsonDocument::fromJson(run.out, &perr).object();
+    QVERIFY2(perr.error == QJsonParseError::NoError, qPrintable(perr.errorString()));
+    const QJsonObject probe = TestMedia::instance().probe(file);
+    QVERIFY(!probe.isEmpty());
+
+    QCOMPARE(info.value(QStringLiteral("FileName")).toString(), file);
+    QCOMPARE(qint64(info.value(QStringLiteral("FileSize")).toDouble()), QFileInfo(file).size());
+
+    const QJsonObject format = probe.value(QStringLiteral("format")).toObject();
+    const double probeMs = format.value(QStringLiteral("duration")).toString().toDouble() * 1000.0;
+    QVERIFY2(std::fabs(info.value(QStringLiteral("Duration")).toDouble() - probeMs) <= 10.0,
+             qPrintable(QStringLiteral("%1 vs %2").arg(info.value(QStringLiteral("Duration")).toDouble()).arg(probeMs)));
+
+    const QJsonArray pa = streamsOfType(probe, QStringLiteral("audio"));
+    const QJsonArray pv = streamsOfType(probe, QStringLiteral("video"));
+    const QJsonArray ia = info.value(QStringLiteral("AudioStreams")).toArray();
+    const QJsonArray iv = info.value(QStringLiteral("VideoStreams")).toArray();
+    QCOMPARE(info.value(QStringLiteral("NumberOfAudioStreams")).toInt(), int(pa.size()));
+    QCOMPARE(info.value(QStringLiteral("NumberOfVideoStreams")).toInt(), int(pv.size()));
+    QCOMPARE(ia.size(), pa.size());
+    QCOMPARE(iv.size(), pv.size());
+    QCOMPARE(info.value(QStringLiteral("StreamsStr")).toArray().size(), probe.value(QStringLiteral("streams")).toArray().size());
+
+    for (int k = 0; k < pa.size(); ++k) {
+        const QJsonObject p = pa.at(k).toObject();
+        const QJsonObject a = ia.at(k).toObject();
+        QCOMPARE(a.value(QStringLiteral("StreamIndex")).toInt(), p.value(QStringLiteral("index")).toInt());
+        QCOMPARE(a.value(QStringLiteral("CodecFF")).toString(), p.value(QStringLiteral("codec_name")).toString());
+        QCOMPARE(a.value(QStringLiteral("SamplingRate")).toInt(), p.value(QStringLiteral("sample_rate")).toString().toInt());
+        QCOMPARE(a.value(QStringLiteral("Channels")).toInt(), p.value(QStringLiteral("channels")).toInt());
+        const QString lang = p.value(QStringLiteral("tags")).toObject().value(QStringLiteral("language")).toString();
+        QCOMPARE(a.value(QStringLiteral("Language")).toString(), languageName(lang));
+    }
+    for (int k = 0; k < pv.size(); ++k) {
+        const QJsonObject p = pv.at(k).toObject();
+        const QJsonObject v = iv.at(k).toObject();
+        QCOMPARE(v.value(QStringLiteral("StreamIndex")).toInt(), p.value(QStringLiteral("index")).toInt());
+        QCOMPARE(v.value(QStringLiteral("Width")).toInt(), p.value(QStringLiteral("width")).toInt());
+        QCOMPARE(v.value(QStringLiteral("Height")).toInt(), p.value(QStringLiteral("height")).toInt());
+        // MediaInfo names the format (AVC), the banner the codec (h264 ...).
+        const QString firstLine = info.value(QStringLiteral("StreamsStr")).toArray().at(p.value(QStringLiteral("index")).toInt()).toString();
+        QVERIFY(firstLine.contains(QStringLiteral("Video: ") + p.value(QStringLiteral("codec_name")).toString()));
+    }
+
+    const QJsonArray pc = probe.value(QStringLiteral("chapters")).toArray();
+    const QJsonArray ic = info.value(QStringLiteral("Chapters")).toArray();
+    QCOMPARE(info.value(QStringLiteral("ChapterCount")).toInt(), int(pc.size()));
+    QCOMPARE(ic.size(), pc.size());
+    QCOMPARE(info.value(QStringLiteral("MenuExists")).toBool(), !pc.isEmpty());
+    for (int k = 0; k < pc.size(); ++k) {
+        const QJsonObject p = pc.at(k).toObject();
+        const QJsonObject c = ic.at(k).toObject();
+        QCOMPARE(c.value(QStringLiteral("StartTimeMs")).toInt(), int(std::lround(p.value(QStringLiteral("start_time")).toString().toDouble() * 1000)));
+        QCOMPARE(c.value(QStringLiteral("EndTimeMs")).toInt(), int(std::lround(p.value(QStringLiteral("end_time")).toString().toDouble() * 1000)));
+        QCOMPARE(c.value(QStringLiteral("Title")).toString(), p.value(QStringLiteral("tags")).toObject().value(QStringLiteral("title")).toString());
+        QVERIFY(c.value(QStringLiteral("Exists")).toBool());
+    }
+}
+
+void TestCliInfo::oneObjectPerFileInOrder()
+{
+    const QStringList files = {m_files.value(QStringLiteral("wav")), m_files.value(QStringLiteral("mkv2audio")),
+                               m_files.value(QStringLiteral("nonascii"))};
+    const CliRun run = runCli(QStringList{QStringLiteral("info"), QStringLiteral("--json")} + files);
+    QCOMPARE(run.exitCode, 0);
+    const QList<QByteArray> lines = run.out.trimmed().split('\n');
+    QCOMPARE(lines.size(), 3);
+    const QStringList keys = {"FileName", "FileSize", "Seconds", "Duration", "DurationStr", "Start", "Format", "FormatInfo",
+                              "OverallBitrate", "NumberOfAudioStreams", "NumberOfVideoStreams", "NumberOfDataStreams",
+                              "EncodedApplication", "MenuExists", "ChapterCount", "StreamsStr", "VideoStreams",
+                              "AudioStreams", "Chapters"};
+    for (int k = 0; k < 3; ++k) {
+        const QJsonObject o = QJsonDocument::fromJson(lines.at(k)).object();
+        QCOMPARE(o.value(QStringLiteral("FileName")).toString(), files.at(k));
+        QStringList got = o.keys();
+        QStringList want = keys;
+        got.sort();
+        want.sort();
+        QCOMPARE(got, want);
+    }
+    const QJsonObject mkv = QJsonDocument::fromJson(lines.at(1)).object();
+    const QJsonObject v0 = mkv.value(QStringLiteral("VideoStreams")).toArray().at(0).toObject();
+    for (const char *k : {"Exists", "Codec", "CodecID", "Profile", "PixelFormat", "DAR", "DARStr", "ScanType", "Width", "Height",
+                          "Bitrate", "FPS", "BitsPerPixel", "Frames", "StreamSize", "StreamSizeStr", "StreamSizeInPercent",
+                          "EncodedLibrary", "StreamIndex"})
+        QVERIFY2(v0.contains(QLatin1String(k)), k);
+    QCOMPARE(v0.value(QStringLiteral("DARStr")).toString(), QStringLiteral("4:3"));
+    const QJsonObject a1 = mkv.value(QStringLiteral("AudioStreams")).toArray().at(1).toObject();
+    for (const char *k : {"Exists", "Codec", "CodecID", "CodecFF", "Profile", "SamplingRate", "Channels", "ChannelsStr",
+                          "BitsPerSample", "Frames", "Bitrate", "BitrateMode", "Language", "VideoDelay", "StreamSize",
+                          "StreamSizeStr", "StreamSizeInPercent", "EncodedLibrary", "StreamIndex", "DurationMs"})
+        QVERIFY2(a1.contains(QLatin1String(k)), k);
+    QCOMPARE(a1.value(QStringLiteral("Language")).toString(), QStringLiteral("German"));
+}
+
+void TestCliInfo::readableSummary()
+{
+    const QString file = m_files.value(QStringLiteral("mp4chapters"));
+    const CliRun run = runCli({QStringLiteral("info"), file});
+    QCOMPARE(run.exitCode, 0);
+    const QString text = QString::fromLocal8Bit(run.out);
+    QVERIFY(text.startsWith(file + QLatin1Char('\n')));
+    QVERIFY(text.contains(QStringLiteral("00:00:03.000")));
+    QVERIFY(text.contains(QStringLiteral("Chapters:")));
+    QVERIFY(text.contains(QStringLiteral("00:00:01.250 - 00:00:02.000  ") + TestMedia::chapterTitles().at(1)));
+}
+
+void TestCliInfo::missingFile()
+{
+    const QString missing = TestMedia::instance().dir() + QStringLiteral("/not here.mp3");
+    const CliRun run = runCli({QStringLiteral("info"), QStringLiteral("--json"), missing, m_files.value(QStringLiteral("mp3"))});
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY(run.err.contains(missing));
+    // The file that exists is still reported.
+    QCOMPARE(QJsonDocument::fromJson(run.out.trimmed()).object().value(QStringLiteral("NumberOfAudioStreams")).toInt(), 1);
+}
+
+void TestCliInfo::missingTool()
+{
+    QTemporaryDir emptyBin;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PATH"), emptyBin.path());
+    const CliRun run = runCli({QStringLiteral("info"), m_files.value(QStringLiteral("mp3"))}, env);
+    QCOMPARE(run.exitCode, 3);
+    QVERIFY(run.err.contains(QStringLiteral("ffmpeg")));
+    QVERIFY(run.out.isEmpty());
+}
+
+void TestCliInfo::usage()
+{
+    CliRun run = runCli({QStringLiteral("info")});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY(run.err.contains(QStringLiteral("info [--json] FILE")));
+    run = runCli({QStringLiteral("info"), QStringLiteral("--bogus")});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY(run.err.contains(QStringLiteral("--bogus")));
+}
+
+QTEST_GUILESS_MAIN(TestCliInfo)
+#include "tst_cli_info.moc"
