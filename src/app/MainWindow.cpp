@@ -1,26 +1,457 @@
 #include "app/MainWindow.h"
 
+#include "app/AppLinks.h"
 #include "app/AppPaths.h"
+#include "app/CloseSequence.h"
+#include "app/MainActions.h"
+#include "app/SettingsPanel.h"
+#include "appearance/AppIcons.h"
+#include "controls/FlipPanel.h"
+#include "filelist/FileGrid.h"
+#include "filelist/FileListColumnActions.h"
+#include "filelist/FileListModel.h"
+#include "i18n/LanguageSetup.h"
 #include "platform/Platform.h"
+#include "windows/FormAbout.h"
+#include "windows/FormCheckUpdate.h"
+#include "windows/FormCmdLine.h"
+#include "windows/FormErrors.h"
+#include "windows/FormFileInfo.h"
+#include "windows/FormListFileEdit.h"
+#include "windows/FormOptions.h"
+#include "windows/FormProgress.h"
+#include "windows/FormToolsInfo.h"
+#include "windows/SecondaryForm.h"
 
+#include <QAction>
 #include <QApplication>
-#include <QLabel>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QMenu>
 #include <QMenuBar>
-#include <QStatusBar>
+#include <QScreen>
+#include <QSplitter>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
 
-TFormMain::TFormMain(const QString &appDir, QWidget *parent)
-    : QMainWindow(parent), m_appDir(appDir)
+namespace {
+
+QString windowCaption()
 {
+    return QStringLiteral("Wavelore %1  [%2-bit]").arg(QStringLiteral(WAVELORE_VERSION)).arg(QSysInfo::WordSize);
+}
+
+QTimer *oneShot(QObject *parent, const char *name, int ms)
+{
+    auto *t = new QTimer(parent);
+    t->setObjectName(QString::fromLatin1(name));
+    t->setSingleShot(true);
+    t->setInterval(ms);
+    return t;
+}
+
+} // namespace
+
+TFormMain::TFormMain(const QString &appDir, QWidget *parent) : QMainWindow(parent), m_appDir(appDir)
+{
+    setObjectName(QStringLiteral("FormMain"));
+    AppIcons::init();
+
+    // The start-up order matters: each step relies on the ones before it.
+    m_tray = new QSystemTrayIcon(AppIcons::bundled(TAppIcon::App), this);
+    setWindowIcon(AppIcons::bundled(TAppIcon::App));
+
+    setMinimumSize(TMainSettings::MinWidth, TMainSettings::MinHeight);
+    resize(DesignedWidth, DesignedHeight);
+
+    m_stayOnTop = false;
+    m_afterFirstShow = false;
+    bStopAddingFiles = false;
+
     const QString configDir = Platform::settingsDir(appDir);
     PrepareConfigDir(appDir, configDir);
     InitAppParams(AppParams, appDir, configDir);
     ResolveAllTools(AppParams, appDir);
-    AppParams.BatPreview = GetPreviewBatchFileName();
+    AppParams.LnkShortName = QStringLiteral("Wavelore.desktop");
+    AppParams.StyleName = QStringLiteral("Windows");
+    AppParams.ScrollProgressToBottom = true;
 
-    setWindowTitle(QStringLiteral("Wavelore"));
-    resize(1044, 734);
-    QMenu *file = menuBar()->addMenu(tr("&File"));
-    file->addAction(tr("E&xit"), QKeySequence::Quit, this, &QWidget::close);
-    setCentralWidget(new QLabel(this));
-    statusBar()->showMessage(QStringLiteral("Ready"));
+    m_tray->setToolTip(QStringLiteral("Wavelore"));
+    Strings.SetEN();
+    AppParams.BatPreview = GetPreviewBatchFileName();
+    ConOutList.clear();
+
+    tmParseRunParams = oneShot(this, "tmParseRunParams", 800);
+    tmFixControlPos = oneShot(this, "tmFixControlPos", 100);
+    tmExit = oneShot(this, "tmExit", 200);
+    buildWindow();
+    connectCommands();
+
+    setWindowTitle(windowCaption());
+
+    m_firstRun = CheckIniFile(AppParams.IniName);
+    // The language of the last run, or on the first run the system's.
+    LangIniList = PrepareLangIniList(AppParams.LangDir);
+    AppParams.LanguageIni = ChooseStartLanguage(Strings, AppParams.LangDir, m_firstRun, AppParams.IniName);
+
+    // A failure to create the profiles folder is ignored.
+    QDir().mkpath(AppParams.ProfilesDir);
+
+    LoadSettingsFromIni();
+    SetLang();
+    InitControls();
+
+    CalcFooter();
+    tmFixControlPos->start();
+}
+
+TFormMain::~TFormMain()
+{
+    // The secondary windows read the string table, a member: they go first.
+    qDeleteAll(findChildren<TSecondaryForm *>(QString(), Qt::FindDirectChildrenOnly));
+}
+
+void TFormMain::buildWindow()
+{
+    m_actions = new TMainActions(this);
+    m_model = new TFileListModel(this);
+    m_grid = new TFileGrid(this);
+    m_grid->setObjectName(QStringLiteral("ng"));
+    m_grid->setModel(m_model);
+    m_columnActions = new TFileListColumnActions(m_grid, this);
+    m_columnActions->setUpdatingControls(&m_updatingControls);
+
+    m_actions->buildMenuBar(menuBar(), m_columnActions);
+
+    m_mainToolBar = addToolBar(QString());
+    m_mainToolBar->setObjectName(QStringLiteral("tbMain"));
+    m_mainToolBar->setMovable(false);
+    m_mainToolBar->setFloatable(false);
+    m_mainToolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_mainToolBar->setIconSize(QSize(22, 22));
+    m_mainToolBar->setContextMenuPolicy(Qt::PreventContextMenu);
+    m_actions->buildMainToolBar(m_mainToolBar);
+
+    m_listToolBar = new QToolBar(this);
+    m_listToolBar->setObjectName(QStringLiteral("tbList"));
+    m_listToolBar->setOrientation(Qt::Vertical);
+    m_listToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    m_listToolBar->setIconSize(QSize(20, 20));
+    m_actions->buildListToolBar(m_listToolBar);
+
+    auto *left = new QWidget(this);
+    auto *leftLayout = new QHBoxLayout(left);
+    leftLayout->setContentsMargins(2, 2, 0, 2);
+    leftLayout->setSpacing(2);
+    leftLayout->addWidget(m_listToolBar);
+    leftLayout->addWidget(m_grid, 1);
+
+    m_panel = new TSettingsPanel(m_actions, this);
+    m_splitter = new QSplitter(Qt::Horizontal, this);
+    m_splitter->setObjectName(QStringLiteral("spRight"));
+    m_splitter->setChildrenCollapsible(false);
+    m_splitter->addWidget(left);
+    m_splitter->addWidget(m_panel);
+    m_splitter->setStretchFactor(0, 1);
+    m_splitter->setStretchFactor(1, 0);
+    left->setMinimumWidth(TSettingsPanel::SplitterMinSize);
+    m_splitter->setSizes({DesignedWidth - TSettingsPanel::DesignedWidth, TSettingsPanel::DesignedWidth});
+    m_panel->setSplitter(m_splitter);
+    setCentralWidget(m_splitter);
+
+    m_popNg = m_actions->buildListMenu(this, m_columnActions);
+    m_popColumns = new QMenu(this);
+    m_popColumns->setObjectName(QStringLiteral("popColumns"));
+    m_columnActions->fillMenu(m_popColumns);
+    m_popTi = m_actions->buildTrayMenu(this);
+    m_tray->setContextMenu(m_popTi);
+
+    // Hints stay 10 s before they hide.
+    for (QToolBar *bar : {m_mainToolBar, m_listToolBar})
+        for (QToolButton *b : bar->findChildren<QToolButton *>())
+            b->setToolTipDuration(10000);
+}
+
+void TFormMain::connectCommands()
+{
+    TMainActions *a = m_actions;
+    connect(a->actExit, &QAction::triggered, this, &QWidget::close);
+    connect(a->actEsc, &QAction::triggered, this, &TFormMain::actEscExecute);
+    connect(a->actStayOnTop, &QAction::triggered, this, &TFormMain::actStayOnTopExecute);
+    connect(a->actMinimizeToTray, &QAction::triggered, this, &TFormMain::actMinimizeToTrayExecute);
+    connect(a->actShowHideMainWindow, &QAction::triggered, this, &TFormMain::actShowHideMainWindowExecute);
+    connect(a->actHelp, &QAction::triggered, this, &TFormMain::actHelpExecute);
+    connect(a->actGoToHomePage, &QAction::triggered, this, [] { QDesktopServices::openUrl(QUrl(AppLinks::homePage())); });
+    connect(a->actFacebook, &QAction::triggered, this, [] { QDesktopServices::openUrl(QUrl(AppLinks::facebook())); });
+    connect(a->actTwitter, &QAction::triggered, this, [] { QDesktopServices::openUrl(QUrl(AppLinks::twitter())); });
+
+    connect(a->actShowHideSettingsPanel, &QAction::triggered, this, &TFormMain::actShowHideSettingsPanelExecute);
+    const auto showOnly = [this](TSettingsPanel::Section s) { return [this, s] { m_panel->showOnly(s); }; };
+    connect(a->actShowOutput, &QAction::triggered, this, showOnly(TSettingsPanel::Output));
+    connect(a->actShowProfile, &QAction::triggered, this, showOnly(TSettingsPanel::Profile));
+    connect(a->actShowAudio, &QAction::triggered, this, showOnly(TSettingsPanel::Audio));
+    connect(a->actShowAdditional, &QAction::triggered, this, showOnly(TSettingsPanel::Additional));
+    connect(a->actPanelsExpand, &QAction::triggered, this, [this] { m_panel->setAllExpanded(true); });
+    connect(a->actPanelsCollapse, &QAction::triggered, this, [this] { m_panel->setAllExpanded(false); });
+    connect(m_panel, &TSettingsPanel::sectionsChanged, this, &TFormMain::InitControls);
+    connect(m_panel, &TSettingsPanel::expandedAgain, tmFixControlPos, qOverload<>(&QTimer::start));
+
+    connect(m_grid, &TFileGrid::headerMenuRequested, this, [this](const QPoint &p) { m_popColumns->popup(p); });
+    connect(m_grid, &TFileGrid::listMenuRequested, this, [this](const QPoint &p) { m_popNg->popup(p); });
+
+    connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger && !isVisible())
+            actShowHideMainWindowExecute();
+    });
+    connect(m_popTi, &QMenu::aboutToShow, this, &TFormMain::InitControls);
+
+    connect(tmParseRunParams, &QTimer::timeout, this, [this] {
+        if (Hooks.ParseRunParams)
+            Hooks.ParseRunParams();
+    });
+    connect(tmFixControlPos, &QTimer::timeout, m_panel, &TSettingsPanel::realign);
+    connect(tmExit, &QTimer::timeout, this, [this] {
+        if (Hooks.ForgetPreview)
+            Hooks.ForgetPreview();
+        close();
+    });
+}
+
+void TFormMain::createSecondaryForms()
+{
+    if (FormOptions)
+        return;
+    FormOptions = new TFormOptions(this, Strings);
+    FormProgress = new TFormProgress(this, Strings, AppParams, AppParams.IniName);
+    FormFileInfo = new TFormFileInfo(this, Strings, AppParams.IniName);
+    FormErrors = new TFormErrors(this, Strings);
+    FormCmdLine = new TFormCmdLine(this, Strings);
+    FormAbout = new TFormAbout(this, Strings);
+    FormToolsInfo = new TFormToolsInfo(this, Strings);
+    FormListFileEdit = new TFormListFileEdit(this, Strings);
+    FormCheckUpdate = new TFormCheckUpdate(this, Strings);
+    m_formOrder.clear();
+    for (QObject *f : std::initializer_list<QObject *>{FormOptions, FormProgress, FormFileInfo, FormErrors, FormCmdLine,
+                                                        FormAbout, FormToolsInfo, FormListFileEdit, FormCheckUpdate})
+        m_formOrder << f->objectName();
+}
+
+QList<TSecondaryForm *> TFormMain::secondaryForms() const
+{
+    // Windows that stay above the main window; the list editor is a modal dialog.
+    QList<TSecondaryForm *> out;
+    for (TSecondaryForm *f : std::initializer_list<TSecondaryForm *>{
+             FormOptions, FormProgress, FormFileInfo, FormErrors, FormAbout, FormToolsInfo, FormCheckUpdate, FormCmdLine})
+        if (f)
+            out << f;
+    return out;
+}
+
+QStringList TFormMain::secondaryFormOrder() const
+{
+    return m_formOrder;
+}
+
+TScreenInfo TFormMain::screenInfo() const
+{
+    const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!s)
+        return {};
+    return TScreenInfo{QGuiApplication::primaryScreen()->size(), s->virtualSize()};
+}
+
+void TFormMain::LoadSettingsFromIni()
+{
+    m_updatingControls = true;
+    // Defaults in force: the designed look, with the desktop's font for the list.
+    const QFont appFont = QApplication::font();
+    m_settings.ListFontName = appFont.family();
+    m_settings.ListFontSize = std::clamp(appFont.pointSize() > 0 ? appFont.pointSize() : 9,
+                                         int(TMainSettings::MinListFontSize), int(TMainSettings::MaxListFontSize));
+    m_settings.Columns = m_grid->columnLayout();
+    for (int i = 0; i < TSettingsPanel::SectionCount; ++i)
+        m_settings.PanelExpanded[i] = m_panel->section(TSettingsPanel::Section(i))->isExpanded();
+
+    if (LoadMainSettingsFile(AppParams.IniName, m_settings, AppParams, screenInfo(), m_appDir)) {
+        // The saved language wins over the one chosen at start.
+        ApplyLanguage(Strings, AppParams.LangDir, AppParams.LanguageIni);
+    }
+
+    m_actions->actEsc->setEnabled(m_settings.EscExit);
+    for (int i = 0; i < TSettingsPanel::SectionCount; ++i)
+        m_panel->section(TSettingsPanel::Section(i))->setExpanded(m_settings.PanelExpanded[i]);
+    move(m_settings.Left, m_settings.Top);
+    resize(m_settings.Width, m_settings.Height);
+    if (m_settings.Maximized)
+        setWindowState(windowState() | Qt::WindowMaximized);
+    if (m_settings.RightPanelCollapsed != m_panel->isCollapsed())
+        m_panel->toggleCollapsed();
+    m_grid->applyColumnLayout(m_settings.Columns);
+    m_grid->applyLook(m_settings);
+    m_updatingControls = false;
+}
+
+void TFormMain::SaveSettingsToIni()
+{
+    m_settings.Maximized = windowState().testFlag(Qt::WindowMaximized);
+    if (!m_settings.Maximized) {
+        const QRect g = windowState().testFlag(Qt::WindowMinimized) ? normalGeometry() : QRect(pos(), size());
+        m_settings.Left = g.x();
+        m_settings.Top = g.y();
+        m_settings.Width = g.width();
+        m_settings.Height = g.height();
+    }
+    m_settings.RightPanelCollapsed = m_panel->isCollapsed();
+    for (int i = 0; i < TSettingsPanel::SectionCount; ++i)
+        m_settings.PanelExpanded[i] = m_panel->section(TSettingsPanel::Section(i))->isExpanded();
+    m_settings.Columns = m_grid->columnLayout();
+    m_grid->storeLook(m_settings);
+    m_settings.Output.KeepFileDates = AppParams.KeepFileDates;
+
+    TProgressSettings progress;
+    if (FormProgress)
+        progress = FormProgress->settings();
+    // Errors while saving are swallowed: the file then stays as it was.
+    SaveMainSettingsFile(AppParams.IniName, m_settings, AppParams, true, FormProgress ? &progress : nullptr);
+}
+
+void TFormMain::SetLang()
+{
+    const bool wasUpdating = m_updatingControls;
+    m_updatingControls = true;
+    m_actions->SetLang(Strings, m_panel->isCollapsed());
+    m_columnActions->SetLang(Strings.Main);
+    m_model->setTexts(FileListHeaderTexts(Strings.Main), Strings.Main.Yes, Strings.Main.AverageShort);
+    m_panel->SetLang(Strings);
+    m_updatingControls = wasUpdating;
+    InitControls();
+}
+
+void TFormMain::InitControls()
+{
+    const TMainModuleStrings &t = Strings.Main;
+    m_actions->actShowHideMainWindow->setText(isVisible() ? t.actMinimizeToTray : t.actShowMainWindow);
+    m_actions->actShowHideSettingsPanel->setText(m_panel->isCollapsed() ? t.actShowSettingsPanel
+                                                                        : t.actHideSettingsPanel);
+    m_actions->actStayOnTop->setChecked(m_stayOnTop);
+    CalcFooter();
+}
+
+void TFormMain::CalcFooter()
+{
+    m_model->CalcFooter();
+}
+
+void TFormMain::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    InitControls();
+    if (!m_afterFirstShow) {
+        m_afterFirstShow = true;
+        tmParseRunParams->start();
+    }
+}
+
+void TFormMain::hideEvent(QHideEvent *event)
+{
+    QMainWindow::hideEvent(event);
+    InitControls();
+}
+
+void TFormMain::closeEvent(QCloseEvent *event)
+{
+    TCloseSteps steps;
+    steps.isConverting = [this] { return bConverting; };
+    steps.isPreviewPlaying = Hooks.IsPreviewPlaying;
+    steps.requestStopAdding = [this] { bStopAddingFiles = true; };
+    steps.closePreview = Hooks.ClosePreview;
+    steps.startExitTimer = [this] { tmExit->start(); };
+    steps.saveSettings = [this] { SaveSettingsToIni(); };
+    steps.saveListFiles = Hooks.SaveListFiles;
+    steps.deletePreviewBatch = [this] { DeletePreviewBatchFile(AppParams.BatPreview); };
+    steps.saveLastProfile = Hooks.SaveLastProfile;
+    steps.closeSecondaryForms = [this] { CloseAllSecondaryForms(); };
+    steps.hideMainWindow = [this] {
+        hide();
+        m_tray->hide();
+    };
+    // A close during a conversion is refused: the conversion owns the window until it ends.
+    if (RunCloseSequence(steps, AppParams.RunParams.bAutoClose) != TCloseOutcome::Closed) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    Q_EMIT closed();
+}
+
+void TFormMain::CloseAllSecondaryForms()
+{
+    for (QWidget *f : std::initializer_list<QWidget *>{FormCmdLine, FormFileInfo, FormAbout, FormErrors, FormOptions,
+                                                        FormProgress})
+        if (f && f->isVisible())
+            f->close();
+}
+
+void TFormMain::actStayOnTopExecute()
+{
+    m_stayOnTop = !m_stayOnTop;
+    const bool wasVisible = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, m_stayOnTop);
+    if (wasVisible)
+        show(); // changing the flag re-creates the native window hidden
+    // The secondary windows follow, so they stay above the main window.
+    for (TSecondaryForm *f : secondaryForms())
+        f->setStaysOnTop(m_stayOnTop);
+    m_actions->actStayOnTop->setChecked(m_stayOnTop);
+}
+
+void TFormMain::actMinimizeToTrayExecute()
+{
+    if (QSystemTrayIcon::isSystemTrayAvailable()) {
+        m_tray->show();
+        hide();
+    } else {
+        // Without a tray the window could not be found again: minimise it instead.
+        showMinimized();
+    }
+    InitControls();
+}
+
+void TFormMain::actShowHideMainWindowExecute()
+{
+    if (isVisible()) {
+        for (QWidget *w : std::initializer_list<QWidget *>{FormOptions, this, FormProgress, FormAbout})
+            if (w)
+                w->hide();
+    } else {
+        show();
+        raise();
+        activateWindow();
+        if (bConverting && FormProgress)
+            FormProgress->show();
+    }
+    m_tray->setVisible(!isVisible() && QSystemTrayIcon::isSystemTrayAvailable());
+    InitControls();
+}
+
+void TFormMain::actEscExecute()
+{
+    if (!bConverting)
+        close();
+}
+
+void TFormMain::actHelpExecute()
+{
+    QDesktopServices::openUrl(QUrl::fromLocalFile(m_appDir + QLatin1Char('/') + AppLinks::quickStartPage()));
+}
+
+void TFormMain::actShowHideSettingsPanelExecute()
+{
+    m_panel->toggleCollapsed();
+    InitControls();
 }

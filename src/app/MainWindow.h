@@ -1,18 +1,150 @@
 #pragma once
 
+// The main window: the program's frame. It brings the subsystems up in a fixed order,
+// owns the file list, the settings panel, the commands, the tray icon and the timers,
+// and shuts everything down in a fixed order.
+
+#include "app/SettingsFile.h"
 #include "app/Types.h"
+#include "i18n/AppStrings.h"
+#include "i18n/LangIniList.h"
 
 #include <QMainWindow>
+#include <QStringList>
+
+#include <functional>
+
+class QMenu;
+class QSplitter;
+class QSystemTrayIcon;
+class QTimer;
+class QToolBar;
+class TFileGrid;
+class TFileListColumnActions;
+class TFileListModel;
+class TMainActions;
+class TSecondaryForm;
+class TSettingsPanel;
+class TFormAbout;
+class TFormCheckUpdate;
+class TFormCmdLine;
+class TFormErrors;
+class TFormFileInfo;
+class TFormListFileEdit;
+class TFormOptions;
+class TFormProgress;
+class TFormToolsInfo;
+
+// Work of other parts of the program that the frame calls at its place in the start,
+// close and timer sequences. An empty hook is skipped.
+struct TMainHooks {
+    std::function<void()> ParseRunParams;    // about 800 ms after the first showing
+    std::function<bool()> IsPreviewPlaying;  // closing waits for a playing preview
+    std::function<void()> ClosePreview;
+    std::function<void()> ForgetPreview;     // when the exit timer fires
+    std::function<void()> SaveListFiles;
+    std::function<void()> SaveLastProfile;
+};
 
 class TFormMain : public QMainWindow
 {
     Q_OBJECT
 public:
+    static constexpr int DesignedWidth = TMainSettings::DesignedWidth;
+    static constexpr int DesignedHeight = TMainSettings::DesignedHeight;
+
     explicit TFormMain(const QString &appDir, QWidget *parent = nullptr);
+    ~TFormMain() override;
+
+    // The secondary windows, created after the main window in their fixed order.
+    void createSecondaryForms();
+    QStringList secondaryFormOrder() const;
 
     TAppParams AppParams;
     TEncodingParams JobParams;
+    QStringList ConOutList; // the encoder's output lines
+    TAppStrings Strings;
+    TLangIniList LangIniList;
+    TMainHooks Hooks;
+    bool bConverting = false;     // set by the conversion driver
+    bool bStopAddingFiles = false; // polled by the loops that add files
+
+    TFormOptions *FormOptions = nullptr;
+    TFormProgress *FormProgress = nullptr;
+    TFormFileInfo *FormFileInfo = nullptr;
+    TFormErrors *FormErrors = nullptr;
+    TFormCmdLine *FormCmdLine = nullptr;
+    TFormAbout *FormAbout = nullptr;
+    TFormToolsInfo *FormToolsInfo = nullptr;
+    TFormListFileEdit *FormListFileEdit = nullptr;
+    TFormCheckUpdate *FormCheckUpdate = nullptr;
+
+    TMainActions *actions() const { return m_actions; }
+    TSettingsPanel *settingsPanel() const { return m_panel; }
+    TFileGrid *grid() const { return m_grid; }
+    TFileListModel *listModel() const { return m_model; }
+    TFileListColumnActions *columnActions() const { return m_columnActions; }
+    QSystemTrayIcon *trayIcon() const { return m_tray; }
+    QMenu *listMenu() const { return m_popNg; }
+    QMenu *columnsMenu() const { return m_popColumns; }
+    QToolBar *mainToolBar() const { return m_mainToolBar; }
+    QToolBar *listToolBar() const { return m_listToolBar; }
+    const TMainSettings &settings() const { return m_settings; }
+    bool isFirstRun() const { return m_firstRun; }
+    bool isStayOnTop() const { return m_stayOnTop; }
+    bool isAfterFirstShow() const { return m_afterFirstShow; }
+
+    QTimer *tmParseRunParams;
+    QTimer *tmFixControlPos;
+    QTimer *tmExit;
+
+    void LoadSettingsFromIni();
+    void SaveSettingsToIni();
+    void SetLang();
+    void InitControls();
+    void CalcFooter();
+    void CloseAllSecondaryForms();
+
+    // The frame's commands.
+    void actStayOnTopExecute();
+    void actMinimizeToTrayExecute();
+    void actShowHideMainWindowExecute();
+    void actEscExecute();
+    void actHelpExecute();
+    void actShowHideSettingsPanelExecute();
+
+Q_SIGNALS:
+    // The close sequence has run to its end; the program may quit.
+    void closed();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
+    void buildWindow();
+    void connectCommands();
+    QList<TSecondaryForm *> secondaryForms() const;
+    TScreenInfo screenInfo() const;
+
     QString m_appDir;
+    TMainSettings m_settings;
+    TMainActions *m_actions = nullptr;
+    TFileListModel *m_model = nullptr;
+    TFileGrid *m_grid = nullptr;
+    TFileListColumnActions *m_columnActions = nullptr;
+    TSettingsPanel *m_panel = nullptr;
+    QSplitter *m_splitter = nullptr;
+    QToolBar *m_mainToolBar = nullptr;
+    QToolBar *m_listToolBar = nullptr;
+    QMenu *m_popNg = nullptr;
+    QMenu *m_popColumns = nullptr;
+    QMenu *m_popTi = nullptr;
+    QSystemTrayIcon *m_tray = nullptr;
+    QStringList m_formOrder;
+    bool m_stayOnTop = false;
+    bool m_afterFirstShow = false;
+    bool m_firstRun = true;
+    bool m_updatingControls = false;
 };

@@ -1,5 +1,6 @@
 #include "app/AppPaths.h"
 #include "app/MainWindow.h"
+#include "app/TerminationSignals.h"
 
 #include <QApplication>
 
@@ -9,8 +10,18 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Wavelore"));
     QApplication::setApplicationVersion(QStringLiteral(WAVELORE_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("wavelore"));
+    // The tray and the secondary windows must not end the program; the close sequence does.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    // Installed before anything else, so a signal that arrives during start-up waits
+    // for the event loop and then closes the normal way.
+    TTerminationSignals termination;
+    termination.install();
 
     TFormMain w(GetAppDir());
+    w.createSecondaryForms();
+    QObject::connect(&w, &TFormMain::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    QObject::connect(&termination, &TTerminationSignals::terminationRequested, &w, [&w] { w.close(); });
     w.show();
     return app.exec();
 }

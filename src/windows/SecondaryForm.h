@@ -1,0 +1,36 @@
+#pragma once
+
+// What every secondary window shares: the string table it takes its texts from, a
+// designed size, a place above the main window (centred on it when shown), and the
+// stay-on-top switch that follows the main window's.
+
+#include <QDialog>
+
+class TAppStrings;
+
+class TSecondaryForm : public QDialog
+{
+    Q_OBJECT
+public:
+    TSecondaryForm(QWidget *owner, const TAppStrings &strings, const QSize &designedClientSize,
+                   const QSize &minimumSize);
+
+    // Applies the texts of the string table.
+    virtual void SetLang() = 0;
+
+    // Keeps the window above everything while the main window stays on top; the
+    // window is shown again if changing the flag hid it.
+    void setStaysOnTop(bool on);
+    bool staysOnTop() const;
+
+    // Centred on the owner at every showing (false for windows that keep their place).
+    void setCentreOnShow(bool centre) { m_centreOnShow = centre; }
+
+protected:
+    const TAppStrings &strings() const { return m_strings; }
+    void showEvent(QShowEvent *event) override;
+
+private:
+    const TAppStrings &m_strings;
+    bool m_centreOnShow = true;
+};
