@@ -5,11 +5,17 @@
 #include "app/CloseSequence.h"
 #include "app/MainActions.h"
 #include "app/SettingsPanel.h"
+#include "encoding/FFmpegEncoders.h"
+#include "encoding/ui/EncoderCommands.h"
+#include "encoding/ui/EncoderPanel.h"
 #include "appearance/AppIcons.h"
 #include "controls/FlipPanel.h"
+#include "appearance/FileIcons.h"
 #include "filelist/FileGrid.h"
+#include "filelist/FileListCommands.h"
 #include "filelist/FileListColumnActions.h"
 #include "filelist/FileListModel.h"
+#include "filelist/SelectionTracker.h"
 #include "i18n/LanguageSetup.h"
 #include "platform/Platform.h"
 #include "windows/FormAbout.h"
@@ -28,6 +34,8 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
+#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMenuBar>
@@ -99,12 +107,22 @@ TFormMain::TFormMain(const QString &appDir, QWidget *parent) : QMainWindow(paren
     LangIniList = PrepareLangIniList(AppParams.LangDir);
     AppParams.LanguageIni = ChooseStartLanguage(Strings, AppParams.LangDir, m_firstRun, AppParams.IniName);
 
+    // The lists and their defaults; rows whose encoder this ffmpeg lacks say so.
+    TFFmpegEncoderCache encoders;
+    m_encoderPanel->setAvailableEncoders(encoders.encoders(AppParams.ffmpeg));
+    AppParams.MonospaceFont = PickMonospaceFont(QFontDatabase::families());
+    m_encoderPanel->PrepareControls();
+
     // A failure to create the profiles folder is ignored.
     QDir().mkpath(AppParams.ProfilesDir);
 
+    // The last session's encoder settings, then the settings file.
+    if (QFileInfo::exists(AppParams.LastProfileFile))
+        m_encoderPanel->LoadProfile(AppParams.LastProfileFile);
     LoadSettingsFromIni();
     SetLang();
     InitControls();
+    m_encoderPanel->GetProfiles();
 
     CalcFooter();
     tmFixControlPos->start();
@@ -123,6 +141,9 @@ void TFormMain::buildWindow()
     m_grid = new TFileGrid(this);
     m_grid->setObjectName(QStringLiteral("ng"));
     m_grid->setModel(m_model);
+    m_fileIcons = std::make_unique<TFileIcons>(-1);
+    m_chapterIconIndex = m_fileIcons->AddIcon(TFileIcons::ChapterKey(), TFileIcons::ChapterIcon());
+    m_grid->setIconProvider([this](int index) { return m_fileIcons->icon(index); });
     m_columnActions = new TFileListColumnActions(m_grid, this);
     m_columnActions->setUpdatingControls(&m_updatingControls);
 
@@ -162,6 +183,8 @@ void TFormMain::buildWindow()
     left->setMinimumWidth(TSettingsPanel::SplitterMinSize);
     m_splitter->setSizes({DesignedWidth - TSettingsPanel::DesignedWidth, TSettingsPanel::DesignedWidth});
     m_panel->setSplitter(m_splitter);
+    m_encoderPanel = new TEncoderPanel(&AppParams, this);
+    PlaceEncoderPanel(m_encoderPanel, m_panel);
     setCentralWidget(m_splitter);
 
     m_popNg = m_actions->buildListMenu(this, m_columnActions);
@@ -200,6 +223,38 @@ void TFormMain::connectCommands()
     connect(a->actPanelsCollapse, &QAction::triggered, this, [this] { m_panel->setAllExpanded(false); });
     connect(m_panel, &TSettingsPanel::sectionsChanged, this, &TFormMain::InitControls);
     connect(m_panel, &TSettingsPanel::expandedAgain, tmFixControlPos, qOverload<>(&QTimer::start));
+
+    // The encoder menu's commands, and what the panel's changes mean for the window.
+    m_encoderCommands = new TEncoderCommands(m_encoderPanel, a, &AppParams, &Strings, this);
+    connect(m_encoderPanel, &TEncoderPanel::controlsInitialized, this, &TFormMain::updateSectionCaptions);
+    connect(m_encoderPanel, &TEncoderPanel::settingsChanged, this, &TFormMain::InitControls);
+    connect(m_encoderPanel, &TEncoderPanel::outputChanged, this, [this] {
+        AppParams.KeepFileDates = m_encoderPanel->output().KeepFileDates;
+        InitControls();
+    });
+    connect(m_encoderPanel, &TEncoderPanel::editOutputDirListRequested, a->actEditOutputDirList, &QAction::trigger);
+    if (!Hooks.SaveLastProfile)
+        Hooks.SaveLastProfile = [] {};
+
+    // The file list's commands, drops on the window and the selected row's tracking.
+    m_listCommands = new TFileListCommands(m_model, m_grid->view(), &Strings, &AppParams, &bStopAddingFiles, this, this);
+    m_listCommands->setFileIcons(m_fileIcons.get(), m_chapterIconIndex);
+    m_listCommands->setActions(a);
+    m_listCommands->installDropTarget(this);
+    connect(m_listCommands, &TFileListCommands::listChanged, this, &TFormMain::InitControls);
+    TSelectionHooks track = m_listCommands->tracker()->hooks();
+    track.setCaption = [this](const QString &caption) { setWindowTitle(caption); };
+    track.isFileInfoVisible = [this] { return FormFileInfo && FormFileInfo->isVisible(); };
+    track.isCmdLineVisible = [this] { return FormCmdLine && FormCmdLine->isVisible(); };
+    track.audioTrackIndex = [this] { return m_encoderPanel->settings().AudioTrackNo; };
+    track.setAudioTrackItems = [this](const QStringList &items, int index) {
+        m_encoderPanel->setAudioTrackList(items, index);
+    };
+    // The panel adds the automatic item itself and keeps its choice while it still exists.
+    track.setAudioTrackItems = [this](const QStringList &items, int) {
+        m_encoderPanel->setAudioTrackItems(items.mid(1));
+    };
+    m_listCommands->tracker()->setHooks(track);
 
     connect(m_grid, &TFileGrid::headerMenuRequested, this, [this](const QPoint &p) { m_popColumns->popup(p); });
     connect(m_grid, &TFileGrid::listMenuRequested, this, [this](const QPoint &p) { m_popNg->popup(p); });
@@ -293,6 +348,11 @@ void TFormMain::LoadSettingsFromIni()
         m_panel->toggleCollapsed();
     m_grid->applyColumnLayout(m_settings.Columns);
     m_grid->applyLook(m_settings);
+    m_encoderPanel->setOutput(m_settings.Output);
+    m_encoderPanel->setAfterConversion(m_settings.AfterConversion);
+    m_encoderPanel->setFileSettings(m_settings.AacExtractFormat, m_settings.OggVorbisOutputExt);
+    m_encoderPanel->setStyleName(AppParams.StyleName);
+    AppParams.KeepFileDates = m_settings.Output.KeepFileDates;
     m_updatingControls = false;
 }
 
@@ -311,7 +371,11 @@ void TFormMain::SaveSettingsToIni()
         m_settings.PanelExpanded[i] = m_panel->section(TSettingsPanel::Section(i))->isExpanded();
     m_settings.Columns = m_grid->columnLayout();
     m_grid->storeLook(m_settings);
+    m_settings.Output = m_encoderPanel->output();
     m_settings.Output.KeepFileDates = AppParams.KeepFileDates;
+    m_settings.AfterConversion = m_encoderPanel->afterConversion();
+    m_settings.AacExtractFormat = m_encoderPanel->settings().AacExtractFormat;
+    m_settings.OggVorbisOutputExt = m_encoderPanel->settings().OggVorbisOutputExt;
 
     TProgressSettings progress;
     if (FormProgress)
@@ -328,6 +392,7 @@ void TFormMain::SetLang()
     m_columnActions->SetLang(Strings.Main);
     m_model->setTexts(FileListHeaderTexts(Strings.Main), Strings.Main.Yes, Strings.Main.AverageShort);
     m_panel->SetLang(Strings);
+    m_encoderPanel->SetLang(Strings);
     m_updatingControls = wasUpdating;
     InitControls();
 }
@@ -339,6 +404,9 @@ void TFormMain::InitControls()
     m_actions->actShowHideSettingsPanel->setText(m_panel->isCollapsed() ? t.actShowSettingsPanel
                                                                         : t.actHideSettingsPanel);
     m_actions->actStayOnTop->setChecked(m_stayOnTop);
+    m_encoderPanel->InitControls();
+    if (m_listCommands)
+        m_listCommands->InitControls();
     CalcFooter();
 }
 
@@ -454,4 +522,12 @@ void TFormMain::actShowHideSettingsPanelExecute()
 {
     m_panel->toggleCollapsed();
     InitControls();
+}
+
+void TFormMain::updateSectionCaptions()
+{
+    m_panel->section(TSettingsPanel::Output)->setRightCaption(m_encoderPanel->outputHeaderCaption());
+    const QString warning = m_encoderPanel->encoderWarning();
+    m_panel->section(TSettingsPanel::Audio)->setRightCaption(
+        warning.isEmpty() ? m_encoderPanel->audioHeaderCaption() : warning, !warning.isEmpty());
 }

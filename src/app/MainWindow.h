@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class QMenu;
 class QSplitter;
@@ -20,11 +21,15 @@ class QSystemTrayIcon;
 class QTimer;
 class QToolBar;
 class TFileGrid;
+class TFileIcons;
+class TFileListCommands;
 class TFileListColumnActions;
 class TFileListModel;
 class TMainActions;
 class TSecondaryForm;
 class TSettingsPanel;
+class TEncoderCommands;
+class TEncoderPanel;
 class TFormAbout;
 class TFormCheckUpdate;
 class TFormCmdLine;
@@ -81,9 +86,13 @@ public:
 
     TMainActions *actions() const { return m_actions; }
     TSettingsPanel *settingsPanel() const { return m_panel; }
+    // The settings panel's sections as a view of the encoder and output settings.
+    TEncoderPanel *encoderPanel() const { return m_encoderPanel; }
     TFileGrid *grid() const { return m_grid; }
     TFileListModel *listModel() const { return m_model; }
     TFileListColumnActions *columnActions() const { return m_columnActions; }
+    TFileListCommands *listCommands() const { return m_listCommands; }
+    TFileIcons *fileIcons() const { return m_fileIcons.get(); }
     QSystemTrayIcon *trayIcon() const { return m_tray; }
     QMenu *listMenu() const { return m_popNg; }
     QMenu *columnsMenu() const { return m_popColumns; }
@@ -134,7 +143,13 @@ private:
     TFileListModel *m_model = nullptr;
     TFileGrid *m_grid = nullptr;
     TFileListColumnActions *m_columnActions = nullptr;
+    TFileListCommands *m_listCommands = nullptr;
+    std::unique_ptr<TFileIcons> m_fileIcons;
+    int m_chapterIconIndex = -1;
     TSettingsPanel *m_panel = nullptr;
+    TEncoderPanel *m_encoderPanel = nullptr;
+    TEncoderCommands *m_encoderCommands = nullptr;
+    void updateSectionCaptions();
     QSplitter *m_splitter = nullptr;
     QToolBar *m_mainToolBar = nullptr;
     QToolBar *m_listToolBar = nullptr;

@@ -20,6 +20,8 @@ public:
     }
 
     QString caption;
+    QString rightCaption;
+    bool rightWarning = false;
 
     QSize sizeHint() const override
     {
@@ -54,9 +56,19 @@ protected:
         f.setBold(true);
         p.setFont(f);
         p.setPen(pal.color(QPalette::ButtonText));
-        const QRect text = r.adjusted(side + 16, 0, -6, 0);
+        QRect text = r.adjusted(side + 16, 0, -6, 0);
+        const int captionWidth = QFontMetrics(f).horizontalAdvance(caption);
         p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
                    QFontMetrics(f).elidedText(caption, Qt::ElideRight, text.width()));
+        if (!rightCaption.isEmpty()) {
+            text.setLeft(text.left() + captionWidth + 12);
+            p.setFont(font());
+            p.setPen(rightWarning ? QColor(200, 30, 30) : pal.color(QPalette::ButtonText).lighter(160));
+            if (rightWarning || pal.color(QPalette::Button).lightness() > 128)
+                p.setPen(rightWarning ? QColor(200, 30, 30) : QColor(71, 71, 71));
+            p.drawText(text, Qt::AlignVCenter | Qt::AlignRight,
+                       fontMetrics().elidedText(rightCaption, Qt::ElideLeft, text.width()));
+        }
         if (hasFocus()) {
             QStyleOptionFocusRect fr;
             fr.initFrom(this);
@@ -104,6 +116,18 @@ void TFlipPanel::setCaption(const QString &caption)
 {
     m_header->caption = caption;
     m_header->updateGeometry();
+    m_header->update();
+}
+
+QString TFlipPanel::rightCaption() const
+{
+    return m_header->rightCaption;
+}
+
+void TFlipPanel::setRightCaption(const QString &text, bool warning)
+{
+    m_header->rightCaption = text;
+    m_header->rightWarning = warning;
     m_header->update();
 }
 

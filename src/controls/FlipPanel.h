@@ -16,6 +16,10 @@ public:
 
     QString caption() const;
     void setCaption(const QString &caption);
+    // A second text on the right of the header (e.g. the current choice); a warning
+    // text is drawn in red.
+    QString rightCaption() const;
+    void setRightCaption(const QString &text, bool warning = false);
 
     bool isExpanded() const { return m_expanded; }
     void setExpanded(bool expanded);

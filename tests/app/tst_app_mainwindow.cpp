@@ -122,8 +122,8 @@ private slots:
         QTest::addColumn<bool>("enabled");
         // Commands whose work is not part of the program yet stay disabled.
         QTest::newRow("convert") << "actConvert" << "Convert" << "Ctrl+E" << false;
-        QTest::newRow("add files") << "actAddFiles" << "Add files..." << "Ctrl+O" << false;
-        QTest::newRow("add folder") << "actAddFolder" << "Add folder..." << "Ctrl+F" << false;
+        QTest::newRow("add files") << "actAddFiles" << "Add files..." << "Ctrl+O" << true;
+        QTest::newRow("add folder") << "actAddFolder" << "Add folder..." << "Ctrl+F" << true;
         QTest::newRow("save bat") << "actSaveBAT" << "Save BAT file..." << "" << false;
         QTest::newRow("options") << "actShowOptions" << "Options..." << "F12" << false;
         QTest::newRow("stay on top") << "actStayOnTop" << "Stay on top" << "" << true;
@@ -137,18 +137,18 @@ private slots:
         QTest::newRow("check selected") << "actCheckSelected" << "Check selected files" << "" << false;
         QTest::newRow("uncheck selected") << "actUncheckSelected" << "Uncheck selected files" << "" << false;
         QTest::newRow("renumber") << "actRenumberFiles" << "Renumber files ascending" << "" << false;
-        QTest::newRow("load list") << "actLoadFileList" << "Load file list..." << "Ctrl+Shift+O" << false;
+        QTest::newRow("load list") << "actLoadFileList" << "Load file list..." << "Ctrl+Shift+O" << true;
         QTest::newRow("save list") << "actSaveFileList" << "Save file list..." << "Ctrl+Shift+S" << false;
         QTest::newRow("file info") << "actShowHideFileInfo" << "Show / hide file information" << "F10" << false;
         QTest::newRow("properties") << "actShowSelectedFileProperties"
                                     << "Show the system 'File Properties' dialog box..." << "" << false;
         QTest::newRow("progress") << "actShowProgressWindow" << "Show progress window" << "F8" << false;
-        QTest::newRow("load profile") << "actLoadProfile" << "Load encoder settings..." << "Ctrl+P" << false;
-        QTest::newRow("save profile") << "actSaveProfile" << "Save encoder settings..." << "Ctrl+S" << false;
+        QTest::newRow("load profile") << "actLoadProfile" << "Load encoder settings..." << "Ctrl+P" << true;
+        QTest::newRow("save profile") << "actSaveProfile" << "Save encoder settings..." << "Ctrl+S" << true;
         QTest::newRow("default mp3") << "actSetDefault_MP3" << "Set the default parameters of the MP3 encoder" << ""
-                                     << false;
+                                     << true;
         QTest::newRow("default all") << "actSetDefault_AllEncoders" << "Set default parameters for all audio encoders"
-                                     << "" << false;
+                                     << "" << true;
         QTest::newRow("play") << "actPlay" << "Play" << "F5" << false;
         QTest::newRow("start from 30") << "popStartF30" << "Start from 30%" << "" << false;
         QTest::newRow("cmd line") << "actShowCmdLine" << "FFmpeg command-line parameters..." << "F2" << false;

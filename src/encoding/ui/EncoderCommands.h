@@ -1,0 +1,48 @@
+#pragma once
+
+// The Encoder menu's commands on the settings panel: the default actions, loading and
+// saving encoder settings through their dialogs, and the output folder buttons.
+
+#include <QObject>
+#include <QString>
+
+class QWidget;
+class TAppStrings;
+class TEncoderPanel;
+class TMainActions;
+class TSettingsPanel;
+struct TAppParams;
+
+class TEncoderCommands : public QObject
+{
+    Q_OBJECT
+public:
+    // app and strings must outlive the commands; dialogParent owns the dialogs.
+    TEncoderCommands(TEncoderPanel *panel, TMainActions *actions, const TAppParams *app, const TAppStrings *strings,
+                     QWidget *dialogParent);
+
+    void actLoadProfileExecute();
+    void actSaveProfileExecute();
+    // Saves to fileName; a file in ProfilesDir rebuilds the list and selects its item
+    // (item 0 when it is not listed). False when the file could not be written.
+    bool saveProfileTo(const QString &fileName);
+    // The output-folder commands follow the custom-folder rule.
+    void updateActions();
+
+    // Where the dialogs start, and their filter.
+    QString dialogFolder() const;
+    QString dialogFilter() const;
+
+private:
+    TEncoderPanel *m_panel;
+    TMainActions *m_actions;
+    const TAppParams *m_app;
+    const TAppStrings *m_strings;
+    QWidget *m_parent;
+};
+
+// Puts the four sections into the settings panel's flip panels.
+void PlaceEncoderPanel(TEncoderPanel *panel, TSettingsPanel *settingsPanel);
+
+// True when fileName lies directly in dir (folder names compared without letter case).
+bool IsInFolder(const QString &fileName, const QString &dir);
