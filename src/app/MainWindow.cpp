@@ -234,7 +234,7 @@ void TFormMain::connectCommands()
     });
     connect(m_encoderPanel, &TEncoderPanel::editOutputDirListRequested, a->actEditOutputDirList, &QAction::trigger);
     if (!Hooks.SaveLastProfile)
-        Hooks.SaveLastProfile = [] {};
+        Hooks.SaveLastProfile = [this] { m_encoderPanel->SaveProfile(AppParams.LastProfileFile); };
 
     // The file list's commands, drops on the window and the selected row's tracking.
     m_listCommands = new TFileListCommands(m_model, m_grid->view(), &Strings, &AppParams, &bStopAddingFiles, this, this);

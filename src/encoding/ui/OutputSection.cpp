@@ -136,6 +136,7 @@ TOutputSection::TOutputSection(TPanelBinder *binder, OutputSettings *output, QWi
             cbOutDirMode->setItemText(i, LabelText(modes[i]));
         cbOutDir->setToolTip(LabelText(t.OutputDir));
         btnBrowseOutDir->setToolTip(LabelText(t.actBrowseOutDir));
+        m_browseCaption = LabelText(t.actBrowseOutDir);
         btnExploreOutDir->setToolTip(LabelText(t.actExploreOutDir));
         btnEditOutputDirList->setToolTip(LabelText(t.EditOutputDirList));
         lblPrefix->setText(LabelText(t.cbOutputFilePrefix));
@@ -230,7 +231,7 @@ QString TOutputSection::browseStartFolder() const
 
 void TOutputSection::browse()
 {
-    const QString dir = QFileDialog::getExistingDirectory(this, LabelText(QStringLiteral("Browse...")), browseStartFolder());
+    const QString dir = QFileDialog::getExistingDirectory(this, m_browseCaption, browseStartFolder());
     if (dir.isEmpty())
         return;
     cbOutDir->setEditText(QDir::toNativeSeparators(dir));

@@ -56,6 +56,7 @@ private:
     TPanelBinder *m_b;
     OutputSettings *m_out;
     QString m_fallbackFolder;
+    QString m_browseCaption;
 };
 
 // Suggestion lines of a prefix or suffix file: every line that is not empty and does
