@@ -39,6 +39,9 @@ bool DeletePreviewBatchFile(const QString &fileName)
         return true;
     if (QFile::remove(fileName))
         return true;
+    // chmod follows links: never change the permissions of whatever a link points to.
+    if (fi.isSymLink())
+        return false;
     QFile::setPermissions(fileName, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return QFile::remove(fileName);
 }
