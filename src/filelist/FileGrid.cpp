@@ -395,6 +395,15 @@ TFileGrid::TFileGrid(QWidget *parent) : QWidget(parent), m_view(new TFileGridVie
     connect(m_view->verticalHeader(), &QHeaderView::geometriesChanged, this, repaintFooter);
 }
 
+TFileGrid::~TFileGrid()
+{
+    // The children outlive this part of the object and still emit while they are torn down.
+    m_view->horizontalHeader()->disconnect(this);
+    m_view->verticalHeader()->disconnect(this);
+    m_view->horizontalScrollBar()->disconnect(this);
+    m_view->disconnect(this);
+}
+
 QWidget *TFileGrid::footer() const
 {
     return m_footer;

@@ -46,6 +46,7 @@ class TFileGrid : public QWidget
     Q_OBJECT
 public:
     explicit TFileGrid(QWidget *parent = nullptr);
+    ~TFileGrid() override;
 
     void setModel(TFileListModel *model);
     TFileListModel *model() const { return m_model; }
