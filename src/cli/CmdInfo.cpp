@@ -180,7 +180,8 @@ int runInfo(const QStringList &args)
     for (const QString &f : files) {
         const QFileInfo fi(f);
         if (!fi.isFile()) {
-            cliErr(QStringLiteral("wavelore-cli info: no such file: %1\n").arg(f));
+            cliErr(QStringLiteral("wavelore-cli info: %1: %2\n")
+                       .arg(fi.exists() ? QStringLiteral("not a regular file") : QStringLiteral("no such file"), f));
             rc = 2;
             continue;
         }
