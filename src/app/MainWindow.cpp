@@ -5,7 +5,9 @@
 #include "app/CloseSequence.h"
 #include "app/MainActions.h"
 #include "app/SettingsPanel.h"
+#include "controls/CollapsibleGroup.h"
 #include "encoding/FFmpegEncoders.h"
+#include "encoding/ui/AudioSection.h"
 #include "encoding/ui/EncoderCommands.h"
 #include "encoding/ui/EncoderPanel.h"
 #include "appearance/AppIcons.h"
@@ -47,6 +49,8 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include <array>
+
 namespace {
 
 QString windowCaption()
@@ -61,6 +65,13 @@ QTimer *oneShot(QObject *parent, const char *name, int ms)
     t->setSingleShot(true);
     t->setInterval(ms);
     return t;
+}
+
+// The FLAC page's collapsible groups, in the order of their settings keys.
+std::array<TCollapsibleGroup *, 3> flacGroups(TEncoderPanel *panel)
+{
+    TAudioSection *a = panel->audioSection();
+    return {a->gbFlacLpc, a->gbFlacPredictionOrder, a->gbFlacPartitionOrder};
 }
 
 } // namespace
@@ -340,6 +351,10 @@ void TFormMain::LoadSettingsFromIni()
     m_actions->actEsc->setEnabled(m_settings.EscExit);
     for (int i = 0; i < TSettingsPanel::SectionCount; ++i)
         m_panel->section(TSettingsPanel::Section(i))->setExpanded(m_settings.PanelExpanded[i]);
+    // Without a key the FLAC groups keep their default, collapsed.
+    const auto flac = flacGroups(m_encoderPanel);
+    for (int i = 0; i < int(flac.size()); ++i)
+        flac[i]->setExpanded(m_settings.PanelExpanded[fpsFlacLpc + i]);
     move(m_settings.Left, m_settings.Top);
     resize(m_settings.Width, m_settings.Height);
     if (m_settings.Maximized)
@@ -369,6 +384,9 @@ void TFormMain::SaveSettingsToIni()
     m_settings.RightPanelCollapsed = m_panel->isCollapsed();
     for (int i = 0; i < TSettingsPanel::SectionCount; ++i)
         m_settings.PanelExpanded[i] = m_panel->section(TSettingsPanel::Section(i))->isExpanded();
+    const auto flac = flacGroups(m_encoderPanel);
+    for (int i = 0; i < int(flac.size()); ++i)
+        m_settings.PanelExpanded[fpsFlacLpc + i] = flac[i]->isExpanded();
     m_settings.Columns = m_grid->columnLayout();
     m_grid->storeLook(m_settings);
     m_settings.Output = m_encoderPanel->output();

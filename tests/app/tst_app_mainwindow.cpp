@@ -5,7 +5,10 @@
 #include "app/MainWindow.h"
 #include "app/SettingsPanel.h"
 #include "appearance/AppIcons.h"
+#include "controls/CollapsibleGroup.h"
 #include "controls/FlipPanel.h"
+#include "encoding/ui/AudioSection.h"
+#include "encoding/ui/EncoderPanel.h"
 #include "filelist/FileGrid.h"
 #include "filelist/FileListColumnActions.h"
 #include "filelist/FileListColumns.h"
@@ -478,6 +481,52 @@ private slots:
         QFile f(ini());
         QVERIFY(f.open(QIODevice::ReadOnly));
         QVERIFY(!f.readAll().contains("; my settings"));
+    }
+
+    // The FLAC page's groups: collapsed unless the file says otherwise, and saved as shown.
+    void flacGroupsFollowTheSettingsFile_data()
+    {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<QString>("shownAtStart"); // LPC, prediction order, partition order
+        QTest::addColumn<QString>("written");      // after a click on each header
+        QTest::newRow("no settings file") << QByteArray() << "000" << "111";
+        QTest::newRow("keys absent") << QByteArray("[MAIN]\r\nLeft=10\r\n") << "000" << "111";
+        QTest::newRow("one expanded") << QByteArray("[MAIN]\r\nfpFlacPredictionOrderExpanded=1\r\n") << "010"
+                                      << "101";
+        QTest::newRow("all expanded") << QByteArray("[MAIN]\r\nfpFlacLpcExpanded=1\r\n"
+                                                    "fpFlacPredictionOrderExpanded=-1\r\n"
+                                                    "fpFlacPartitionOrderExpanded=0x1\r\n")
+                                      << "111" << "000";
+        QTest::newRow("garbage keeps default") << QByteArray("[MAIN]\r\nfpFlacLpcExpanded=yes\r\n") << "000"
+                                               << "111";
+    }
+    void flacGroupsFollowTheSettingsFile()
+    {
+        QFETCH(QByteArray, settings);
+        QFETCH(QString, shownAtStart);
+        QFETCH(QString, written);
+        if (!settings.isEmpty())
+            writeText(ini(), settings);
+        auto w = makeWindow();
+        TAudioSection *a = w->encoderPanel()->audioSection();
+        const QList<TCollapsibleGroup *> groups = {a->gbFlacLpc, a->gbFlacPredictionOrder, a->gbFlacPartitionOrder};
+        QString shown;
+        for (TCollapsibleGroup *g : groups)
+            shown += g->isExpanded() ? '1' : '0';
+        QCOMPARE(shown, shownAtStart);
+
+        showActive(*w);
+        for (TCollapsibleGroup *g : groups) {
+            auto *header = g->findChild<QToolButton *>(QString(), Qt::FindDirectChildrenOnly);
+            QVERIFY(header);
+            header->click();
+        }
+        QVERIFY(w->close());
+        const TIniFile back(ini());
+        QString saved;
+        for (const char *key : {"fpFlacLpcExpanded", "fpFlacPredictionOrderExpanded", "fpFlacPartitionOrderExpanded"})
+            saved += back.readString("MAIN", key);
+        QCOMPARE(saved, written);
     }
 
     void maximizedWindowKeepsEarlierSize()

@@ -424,6 +424,48 @@ private slots:
         QCOMPARE(readBytes(ini()), QByteArray("[Other]\nKeep=me\n"));
     }
 
+    // The reader stops at its size limit; such a file must never be written back cut off.
+    void oversizedFileIsNeverCutOff_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::newRow("load") << "load";
+        QTest::newRow("save main") << "save main";
+        QTest::newRow("save file info") << "save file info";
+    }
+    void oversizedFileIsNeverCutOff()
+    {
+        QFETCH(QString, operation);
+        {
+            QFile f(ini());
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("\xEF\xBB\xBF[MAIN]\r\nRowHeight=30\r\n[Big]\r\n");
+            const QByteArray filler(1000, 'x');
+            for (int i = 0; f.size() <= TIniFile::MaxFileSize; ++i)
+                f.write("k" + QByteArray::number(i) + "=" + filler + "\r\n");
+            f.write("[Tail]\r\nx=1\r\n");
+        }
+        const auto digest = [this] {
+            QFile f(ini());
+            QCryptographicHash h(QCryptographicHash::Sha1);
+            return f.open(QIODevice::ReadOnly) && h.addData(&f) ? h.result() : QByteArray();
+        };
+        const QByteArray before = digest();
+        QVERIFY(!before.isEmpty());
+
+        TMainSettings s;
+        TAppParams p;
+        freshDefaults(s, p);
+        if (operation == "load") {
+            QVERIFY(LoadMainSettingsFile(ini(), s, p, m_screen, m_dir.path()));
+            QCOMPARE(s.RowHeight, 30); // still read
+        } else if (operation == "save main") {
+            QVERIFY(!SaveMainSettingsFile(ini(), s, p, true, nullptr));
+        } else {
+            QVERIFY(!SaveFileInfoSettings(ini(), TFileInfoSettings{}));
+        }
+        QCOMPARE(digest(), before);
+    }
+
     void progressSection()
     {
         TProgressSettings defaults;
