@@ -261,10 +261,6 @@ void TFormMain::connectCommands()
     track.setAudioTrackItems = [this](const QStringList &items, int index) {
         m_encoderPanel->setAudioTrackList(items, index);
     };
-    // The panel adds the automatic item itself and keeps its choice while it still exists.
-    track.setAudioTrackItems = [this](const QStringList &items, int) {
-        m_encoderPanel->setAudioTrackItems(items.mid(1));
-    };
     m_listCommands->tracker()->setHooks(track);
 
     connect(m_grid, &TFileGrid::headerMenuRequested, this, [this](const QPoint &p) { m_popColumns->popup(p); });

@@ -88,7 +88,8 @@ QString MakeTimestamp(const QString &dateSep, const QString &timeSep, const QStr
 QString StripTrailingDelimiter(const QString &path)
 {
     QString s = path;
-    if (s.endsWith(QLatin1Char('.')))
+    // Only a "." that names the folder itself goes: on Linux "Vol." is another folder than "Vol".
+    if (s == QLatin1String(".") || s.endsWith(QLatin1String("/.")) || s.endsWith(QDir::separator() + QLatin1Char('.')))
         s.chop(1);
     if (s.endsWith(QLatin1Char('/')) || s.endsWith(QDir::separator()))
         s.chop(1);

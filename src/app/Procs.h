@@ -20,5 +20,5 @@ double FFTimeToSeconds(const QString &t);
 QString MakeTimestamp(const QString &dateSep, const QString &timeSep, const QString &dateTimeSep,
                       bool withMs, const QString &msSep, const QDateTime &moment);
 
-// Drops one trailing "." and then one trailing path delimiter.
+// Drops a trailing "." that names the folder itself ("dir/."), then one trailing path delimiter.
 QString StripTrailingDelimiter(const QString &path);

@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <filesystem>
+
 namespace {
 
 // Position of the extension's dot, or -1: the last dot after the last "/".
@@ -39,6 +41,8 @@ bool pathTaken(const QString &path)
     return fi.exists() || fi.isSymLink();
 }
 
+// A folder text without its closing "/". A trailing "." goes only where it names the
+// folder itself ("dir/."): "Vol." is a folder of its own here, not "Vol".
 QString twoDigits(int n)
 {
     return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
@@ -186,7 +190,16 @@ bool IsSameFile(const QString &a, const QString &b)
 {
     const QString ca = QFileInfo(a).canonicalFilePath();
     const QString cb = QFileInfo(b).canonicalFilePath();
-    return !ca.isEmpty() && ca == cb;
+    if (!ca.isEmpty() && ca == cb)
+        return true;
+    // Different names can still be one file: a hard link, or "Song.MP3" and "Song.mp3"
+    // on a case-insensitive file system (FAT and exFAT sticks, SMB shares).
+    if (ca.isEmpty() || cb.isEmpty())
+        return false;
+    std::error_code ec;
+    const bool same = std::filesystem::equivalent(std::filesystem::path(QFile::encodeName(ca).toStdString()),
+                                                  std::filesystem::path(QFile::encodeName(cb).toStdString()), ec);
+    return !ec && same;
 }
 
 TOutputNameResult GetOutputFileName(const TEncodingRow &row, const QString &ext, bool chapter,

@@ -102,6 +102,8 @@ private slots:
         QTest::newRow("plain") << "/opt/wavelore" << "/opt/wavelore";
         QTest::newRow("only one slash removed") << "/opt//" << "/opt/";
         QTest::newRow("root") << "/" << "";
+        QTest::newRow("folder name ending in a dot is kept") << "/music/Vol." << "/music/Vol.";
+        QTest::newRow("only a dot") << "." << "";
     }
     void stripTrailing()
     {

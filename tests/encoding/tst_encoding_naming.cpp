@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <filesystem>
+
 class TestNaming : public QObject
 {
     Q_OBJECT
@@ -197,6 +199,13 @@ void TestNaming::outputName_data()
                                              << "{T}/in/noext.mp3" << "" << "";
     QTest::newRow("dot only in the folder") << "in/a.b/track" << ".flac" << 10 << "" << "" << none << ""
                                             << "{T}/in/a.b/track.flac" << "" << "";
+    QTest::newRow("custom folder ending in a dot") << "in/song.flac" << ".mp3" << 0 << "Mode=4;Dir={T}/out/Vol."
+                                                   << "" << none << "" << "{T}/out/Vol./song.mp3" << "" << "";
+    QTest::newRow("custom folder ending in /.") << "in/song.flac" << ".mp3" << 0 << "Mode=4;Dir={T}/out/." << ""
+                                                << none << "" << "{T}/out/song.mp3" << "" << "";
+    QTest::newRow("run file, run folder ending in a dot") << "in/song.flac" << ".mp3" << 0 << ""
+                                                          << "Auto=1;OutFile=x.ogg;OutDir={T}/Vol." << none << ""
+                                                          << "{T}/Vol./x.ogg" << "" << "";
     QTest::newRow("custom folder naming the input's folder") << "in/song.mp3" << ".mp3" << 0
                                                              << "Mode=4;Dir={T}/in/../in;Exists=1" << "" << none << ""
                                                              << "{T}/in/../in/song_001.mp3" << "" << "OK - Overwritten";
@@ -305,30 +314,49 @@ void TestNaming::runFolderThatCannotBeCreated()
 void TestNaming::inputNeverOverwritten_data()
 {
     QTest::addColumn<int>("policy");
-    QTest::newRow("rename") << int(opRename);
-    QTest::newRow("overwrite") << int(opOverwrite);
-    QTest::newRow("skip") << int(opSkip);
+    QTest::addColumn<bool>("secondName");
+    for (const bool second : {false, true}) {
+        const char *how = second ? "second name" : "linked folder";
+        QTest::addRow("%s, rename", how) << int(opRename) << second;
+        QTest::addRow("%s, overwrite", how) << int(opOverwrite) << second;
+        QTest::addRow("%s, skip", how) << int(opSkip) << second;
+    }
 }
 
 void TestNaming::inputNeverOverwritten()
 {
     QFETCH(int, policy);
-    // The output folder is a link to the input's folder: different text, same file.
-    touch(QStringLiteral("in/song.mp3"));
-    QVERIFY(QFile::link(m_dir->path() + QStringLiteral("/in"), m_dir->path() + QStringLiteral("/link")));
+    QFETCH(bool, secondName);
     OutputSettings os;
-    os.OutDirMode = 4;
-    os.OutDir = m_dir->path() + QStringLiteral("/link");
     os.OutputExists = TOverwriteParams(policy);
     TEncodingRow row;
-    row.FullFileName = m_dir->path() + QStringLiteral("/in/song.mp3");
+    QString expected;
+    if (!secondName) {
+        // The output folder is a link to the input's folder: different text, same file.
+        touch(QStringLiteral("in/song.mp3"));
+        QVERIFY(QFile::link(m_dir->path() + QStringLiteral("/in"), m_dir->path() + QStringLiteral("/link")));
+        os.OutDirMode = 4;
+        os.OutDir = m_dir->path() + QStringLiteral("/link");
+        row.FullFileName = m_dir->path() + QStringLiteral("/in/song.mp3");
+        expected = m_dir->path() + QStringLiteral("/link/song_001.mp3");
+    } else {
+        // Two names of one file, as "Song.MP3" and "Song.mp3" are on a FAT or exFAT stick.
+        touch(QStringLiteral("in/Song.MP3"));
+        std::error_code ec;
+        std::filesystem::create_hard_link(QFile::encodeName(m_dir->path() + QStringLiteral("/in/Song.MP3")).toStdString(),
+                                          QFile::encodeName(m_dir->path() + QStringLiteral("/in/Song.mp3")).toStdString(),
+                                          ec);
+        QVERIFY2(!ec, ec.message().c_str());
+        row.FullFileName = m_dir->path() + QStringLiteral("/in/Song.MP3");
+        expected = m_dir->path() + QStringLiteral("/in/Song_001.mp3");
+    }
     const TOutputNameResult r = GetOutputFileName(row, QStringLiteral(".mp3"), false, os, 0, TRunParams{});
     if (policy == opSkip) {
         QCOMPARE(r.Message, QStringLiteral("skip"));
     } else {
         QVERIFY(!r.FileName.isEmpty());
         QVERIFY(!IsSameFile(r.FileName, row.FullFileName));
-        QCOMPARE(r.FileName, m_dir->path() + QStringLiteral("/link/song_001.mp3"));
+        QCOMPARE(r.FileName, expected);
     }
 }
 
