@@ -85,6 +85,31 @@ QString MakeTimestamp(const QString &dateSep, const QString &timeSep, const QStr
     return out;
 }
 
+bool StrToInt64Strict(const QString &s, qint64 &value)
+{
+    const QString t = s.trimmed();
+    qsizetype i = (!t.isEmpty() && (t.at(0) == QLatin1Char('-') || t.at(0) == QLatin1Char('+'))) ? 1 : 0;
+    if (i == t.size())
+        return false;
+    for (; i < t.size(); ++i)
+        if (t.at(i) < QLatin1Char('0') || t.at(i) > QLatin1Char('9'))
+            return false;
+    bool ok = false;
+    const qint64 v = t.toLongLong(&ok, 10);
+    if (ok)
+        value = v;
+    return ok;
+}
+
+bool StrToIntStrict(const QString &s, int &value)
+{
+    qint64 v = 0;
+    if (!StrToInt64Strict(s, v) || v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+        return false;
+    value = int(v);
+    return true;
+}
+
 QString StripTrailingDelimiter(const QString &path)
 {
     QString s = path;

@@ -20,5 +20,10 @@ double FFTimeToSeconds(const QString &t);
 QString MakeTimestamp(const QString &dateSep, const QString &timeSep, const QString &dateTimeSep,
                       bool withMs, const QString &msSep, const QDateTime &moment);
 
+// A whole number in plain decimal, optionally signed, surrounding blanks allowed: no hex,
+// no blanks inside, within the type's range. The tools' and the user's number texts use it.
+bool StrToIntStrict(const QString &s, int &value);
+bool StrToInt64Strict(const QString &s, qint64 &value);
+
 // Drops a trailing "." that names the folder itself ("dir/."), then one trailing path delimiter.
 QString StripTrailingDelimiter(const QString &path);

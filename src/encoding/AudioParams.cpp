@@ -1,5 +1,7 @@
 #include "encoding/AudioParams.h"
 
+#include "app/Procs.h"
+
 #include "encoding/OutputFormats.h"
 
 #include <cmath>
@@ -15,26 +17,6 @@ int ladderAtOrAbove(int b)
         if (v >= b)
             return v;
     return bitrateLadder[std::size(bitrateLadder) - 1];
-}
-
-// A whole number in plain decimal, optionally signed, within 32 bits.
-bool parseWhole(const QString &text, int &value)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return false;
-    qsizetype i = (t.at(0) == QLatin1Char('-') || t.at(0) == QLatin1Char('+')) ? 1 : 0;
-    if (i == t.size())
-        return false;
-    for (; i < t.size(); ++i)
-        if (!t.at(i).isDigit() || t.at(i).unicode() > 127)
-            return false;
-    bool ok = false;
-    const int v = t.toInt(&ok, 10);
-    if (!ok)
-        return false;
-    value = v;
-    return true;
 }
 
 int vorbisCeiling(int samplingRate, int channels)
@@ -161,7 +143,7 @@ TAudioParamsResult GetAudioParamsStr(TEncodingParams &job, const EncoderSettings
     if (IsLossyFormat(f)) {
         if (!bitrateAuto) {
             int v = 0;
-            if (parseWhole(s.AudioBitrate, v))
+            if (StrToIntStrict(s.AudioBitrate, v))
                 job.AudioBitrate = v;
             else
                 bitrateBad = true;
@@ -181,7 +163,7 @@ TAudioParamsResult GetAudioParamsStr(TEncodingParams &job, const EncoderSettings
         int v = 0;
         bool ok = true;
         if (!bitrateAuto) {
-            ok = parseWhole(s.AudioBitrate, v);
+            ok = StrToIntStrict(s.AudioBitrate, v);
             bitrateBad = bitrateBad || !ok;
         } else {
             v = src.Bitrate < 1 ? 128 : src.Bitrate;
@@ -199,7 +181,7 @@ TAudioParamsResult GetAudioParamsStr(TEncodingParams &job, const EncoderSettings
     job.AudioSampling = -1;
     if (!IsAutoText(s.AudioSampling, texts.Auto)) {
         int v = 0;
-        if (parseWhole(s.AudioSampling, v))
+        if (StrToIntStrict(s.AudioSampling, v))
             job.AudioSampling = IsOpusFormat(f) ? opusSamplingRate(v) : v;
         else
             errors << ExpandMessage(texts.AudioSamplingMustBeInteger, {s.AudioSampling.trimmed()});
@@ -213,7 +195,7 @@ TAudioParamsResult GetAudioParamsStr(TEncodingParams &job, const EncoderSettings
         // A row outside the list is no choice: no channel count.
         const QString text = SettingListValue(TSettingList::AudioChannels, s.AudioChannels);
         int v = 0;
-        if (parseWhole(text.section(QLatin1Char(' '), 0, 0), v))
+        if (StrToIntStrict(text.section(QLatin1Char(' '), 0, 0), v))
             job.AudioChannels = v;
     }
     if (f == ofCAF_Opus)

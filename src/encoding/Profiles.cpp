@@ -1,5 +1,7 @@
 #include "encoding/Profiles.h"
 
+#include "app/Procs.h"
+
 #include "app/IniFile.h"
 #include "encoding/OutputFormats.h"
 
@@ -157,22 +159,12 @@ const QList<Key> &profileKeys()
     return keys;
 }
 
-bool parseWholeNumber(const QString &text, int &value)
-{
-    static const QRegularExpression re(QStringLiteral("^[+-]?[0-9]+$"));
-    if (!re.match(text).hasMatch())
-        return false;
-    bool ok = false;
-    value = text.toInt(&ok, 10);
-    return ok;
-}
-
 // The text a rate box saves: the trimmed number, or nothing for Auto and other words.
 QString rateForSave(const QString &text)
 {
     const QString t = text.trimmed();
     int v = 0;
-    return parseWholeNumber(t, v) ? t : QString();
+    return StrToIntStrict(t, v) ? t : QString();
 }
 
 QString writtenValue(const Key &k, const EncoderSettings &s)
@@ -355,7 +347,7 @@ QString SelectRateItem(const QString &value, QStringList &items, const QString &
     QString t = value;
     t.remove(QLatin1Char(' '));
     int v = 0;
-    if (!parseWholeNumber(t, v))
+    if (!StrToIntStrict(t, v))
         return autoWord;
     const QString text = QString::number(v);
     if (!items.contains(text))

@@ -23,19 +23,6 @@ qint64 roundEven(double v)
     return qint64(r);
 }
 
-// An optionally signed decimal integer within 32 bits.
-bool wholeNumber(const QString &s, int &value)
-{
-    static const QRegularExpression re(QStringLiteral("^[+-]?[0-9]+$"));
-    if (!re.match(s).hasMatch())
-        return false;
-    bool ok = false;
-    const int v = s.toInt(&ok, 10);
-    if (ok)
-        value = v;
-    return ok;
-}
-
 // A decimal number with "." or "," as the decimal sign.
 bool number(const QString &s, double &value)
 {
@@ -76,7 +63,7 @@ bool streamIndexOf(const QString &line, int &index)
     qsizetype end = colon + 1;
     while (end < near.size() && near.at(end).isDigit() && near.at(end).unicode() < 128)
         ++end;
-    return wholeNumber(near.mid(colon + 1, end - colon - 1), index);
+    return StrToIntStrict(near.mid(colon + 1, end - colon - 1), index);
 }
 
 void applyFrameRate(QString p, double &fps)
@@ -121,7 +108,7 @@ void parseDurationLine(const QString &line, TVideoFileInfo &r)
         if (b.contains(QLatin1String("kb/s")))
             b = b.left(b.indexOf(QLatin1String("kb/s"))).trimmed();
         int n = 0;
-        if (wholeNumber(b, n)) {
+        if (StrToIntStrict(b, n)) {
             if (n > 100)
                 n -= 60;
             if (n < 0)
@@ -163,9 +150,9 @@ void parseVideoLine(const QString &line, TVideoFileInfo &r)
                     h = h.left(h.indexOf(QLatin1Char('[')));
                 h = h.trimmed();
                 int n = 0;
-                if (wholeNumber(w, n))
+                if (StrToIntStrict(w, n))
                     v.Width = n;
-                if (wholeNumber(h, n))
+                if (StrToIntStrict(h, n))
                     v.Height = n;
             }
             break;
@@ -174,7 +161,7 @@ void parseVideoLine(const QString &line, TVideoFileInfo &r)
                 p = p.left(p.indexOf(QLatin1String("kb/s"))).trimmed();
                 int n = 0;
                 // Old MPEG-1 streams report the maximum rate here, not the real one.
-                if (wholeNumber(p, n) && n > 0 && !(n >= 10000 && v.Codec == QLatin1String("mpeg1video")))
+                if (StrToIntStrict(p, n) && n > 0 && !(n >= 10000 && v.Codec == QLatin1String("mpeg1video")))
                     v.Bitrate = n;
             }
             if (p.contains(QLatin1String("tbr")) || p.contains(QLatin1String("fps")))
@@ -223,7 +210,7 @@ void parseAudioLine(const QString &line, TVideoFileInfo &r)
         if (p.contains(QLatin1String("kb/s"))) {
             p = p.left(p.indexOf(QLatin1String("kb/s"))).trimmed();
             int n = 0;
-            if (wholeNumber(p, n))
+            if (StrToIntStrict(p, n))
                 a.Bitrate = n;
         }
         if (i == 3) {
@@ -232,7 +219,7 @@ void parseAudioLine(const QString &line, TVideoFileInfo &r)
             if (p.startsWith(QLatin1Char('s')))
                 p.remove(0, 1);
             int n = 0;
-            if (wholeNumber(p, n))
+            if (StrToIntStrict(p, n))
                 a.BitsPerSample = n;
         }
         if (p == QLatin1String("stereo") && a.Channels == 0)

@@ -115,24 +115,12 @@ namespace MediaInfoText {
 
 bool toInt64(const QString &s, qint64 &value)
 {
-    static const QRegularExpression re(QStringLiteral("^[+-]?[0-9]+$"));
-    const QString t = s.trimmed();
-    if (!re.match(t).hasMatch())
-        return false;
-    bool ok = false;
-    const qint64 v = t.toLongLong(&ok, 10);
-    if (ok)
-        value = v;
-    return ok;
+    return StrToInt64Strict(s, value);
 }
 
 bool toInt(const QString &s, int &value)
 {
-    qint64 v = 0;
-    if (!toInt64(s, v) || v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
-        return false;
-    value = int(v);
-    return true;
+    return StrToIntStrict(s, value);
 }
 
 bool toDouble(const QString &s, double &value)

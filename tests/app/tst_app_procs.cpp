@@ -86,6 +86,36 @@ private slots:
         QCOMPARE(FFTimeToSeconds(text), seconds);
     }
 
+    void strictInt_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<int>("value");
+        QTest::newRow("plain") << "320" << true << 320;
+        QTest::newRow("signed") << "-12" << true << -12;
+        QTest::newRow("outer blanks") << " 48000 " << true << 48000;
+        QTest::newRow("blank inside") << "48 000" << false << 0;
+        QTest::newRow("hex") << "0x10" << false << 0;
+        QTest::newRow("decimal point") << "1.5" << false << 0;
+        QTest::newRow("word") << "Auto" << false << 0;
+        QTest::newRow("sign only") << "-" << false << 0;
+        QTest::newRow("empty") << "" << false << 0;
+        QTest::newRow("beyond 32 bits") << "2147483648" << false << 0;
+        QTest::newRow("non-ASCII digits") << QString::fromUtf8("\u0663\u0662") << false << 0;
+    }
+    void strictInt()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, ok);
+        QFETCH(int, value);
+        int v = 0;
+        QCOMPARE(StrToIntStrict(text, v), ok);
+        QCOMPARE(v, value);
+        qint64 big = 0;
+        QCOMPARE(StrToInt64Strict(QStringLiteral("9876543210"), big), true);
+        QCOMPARE(big, Q_INT64_C(9876543210));
+    }
+
     void timestamp()
     {
         const QDateTime moment(QDate(2021, 3, 2), QTime(9, 5, 3, 7));
