@@ -3,6 +3,7 @@
 // rows) against the same analysis alone, on the same generated files. The list may add
 // at most 10 % on top of the analysis.
 
+#include "BenchMedia.h"
 #include "app/Types.h"
 #include "filelist/FileAdder.h"
 #include "filelist/FileListModel.h"
@@ -22,19 +23,6 @@
 
 namespace {
 
-void out(const QString &s)
-{
-    std::fputs(qPrintable(s + QLatin1Char('\n')), stdout);
-    std::fflush(stdout);
-}
-
-bool makeMedia(const QString &ffmpeg, const QStringList &args, const QString &target)
-{
-    QProcess p;
-    p.start(ffmpeg, QStringList{"-y", "-hide_banner", "-loglevel", "error", "-nostdin"} + args + QStringList{target});
-    return p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
-
 double analysisAlone(const QStringList &files, const TAddOptions &o)
 {
     QElapsedTimer t;
@@ -44,7 +32,7 @@ double analysisAlone(const QStringList &files, const TAddOptions &o)
         sink += AnalyseFile(f, o).Size;
     const double ms = double(t.nsecsElapsed()) / 1e6;
     if (sink < 0)
-        out(QStringLiteral("?"));
+        benchOut(QStringLiteral("?"));
     return ms;
 }
 
@@ -86,52 +74,16 @@ int main(int argc, char *argv[])
     const QString ffprobe = QStandardPaths::findExecutable(QStringLiteral("ffprobe"));
     const QString lib = Platform::findSystemTool(Platform::Tool::MediaInfo);
     if (ffmpeg.isEmpty() || ffprobe.isEmpty() || lib.isEmpty()) {
-        out(QStringLiteral("needs ffmpeg, ffprobe and libmediainfo"));
+        benchOut(QStringLiteral("needs ffmpeg, ffprobe and libmediainfo"));
         return 2;
     }
     QTemporaryDir dir;
     if (!dir.isValid())
         return 2;
 
-    const QString f = QStringLiteral("-f"), lv = QStringLiteral("lavfi"), i = QStringLiteral("-i");
-    const QString meta = dir.filePath(QStringLiteral("ch.ffmeta"));
-    {
-        QFile m(meta);
-        if (!m.open(QIODevice::WriteOnly))
-            return 2;
-        m.write(";FFMETADATA1\n[CHAPTER]\nTIMEBASE=1/1000\nSTART=0\nEND=1000\ntitle=One\n"
-                "[CHAPTER]\nTIMEBASE=1/1000\nSTART=1000\nEND=2000\ntitle=Two\n");
-    }
-    const struct {
-        const char *name;
-        QStringList args;
-    } kinds[] = {
-        {"s.mp3", {f, lv, i, "sine=duration=2", "-c:a", "libmp3lame"}},
-        {"s.flac", {f, lv, i, "sine=duration=2:sample_rate=48000", "-c:a", "flac"}},
-        {"s.wav", {f, lv, i, "sine=duration=1", "-ac", "2"}},
-        {"s.m4a", {f, lv, i, "sine=duration=2", "-c:a", "aac"}},
-        {"s.ogg", {f, lv, i, "sine=duration=2", "-c:a", "libvorbis"}},
-        {"v.mkv", {f, lv, i, "testsrc=size=160x120:rate=25:duration=2", f, lv, i, "sine=duration=2", "-c:v", "libx264",
-                   "-preset", "ultrafast", "-c:a", "aac"}},
-        {"c.mp4", {f, lv, i, "sine=duration=2", i, meta, "-map", "0:a", "-map_chapters", "1", "-c:a", "aac"}},
-    };
-    QStringList sources;
-    for (const auto &k : kinds) {
-        const QString target = dir.filePath(QString::fromLatin1(k.name));
-        if (!makeMedia(ffmpeg, k.args, target)) {
-            out(QStringLiteral("cannot make %1").arg(target));
-            return 2;
-        }
-        sources << target;
-    }
-    QStringList files;
-    QDir().mkpath(dir.filePath(QStringLiteral("list")));
-    for (int n = 0; n < count; ++n) {
-        const QString src = sources.at(n % sources.size());
-        const QString dst = dir.filePath(QStringLiteral("list/%1.%2").arg(n, 4, 10, QLatin1Char('0')).arg(QFileInfo(src).suffix()));
-        QFile::copy(src, dst);
-        files << dst;
-    }
+    const QStringList files = benchMakeFiles(ffmpeg, dir.path(), count, true, QStringLiteral("list"));
+    if (files.isEmpty())
+        return 2;
 
     TAddOptions o;
     o.FileAnalysis = faQuick;
@@ -151,15 +103,15 @@ int main(int argc, char *argv[])
         pooled = std::min(pooled, viaAdder(files, o, 0, &rows));
     }
     const double ratio = single / alone;
-    out(QStringLiteral("%1 files, %2 rows").arg(count).arg(rows));
-    out(QStringLiteral("analysis alone:          %1 ms per file").arg(alone / count, 0, 'f', 3));
-    out(QStringLiteral("adder, one worker:       %1 ms per file  (%2 x the analysis)")
+    benchOut(QStringLiteral("%1 files, %2 rows").arg(count).arg(rows));
+    benchOut(QStringLiteral("analysis alone:          %1 ms per file").arg(alone / count, 0, 'f', 3));
+    benchOut(QStringLiteral("adder, one worker:       %1 ms per file  (%2 x the analysis)")
             .arg(single / count, 0, 'f', 3)
             .arg(ratio, 0, 'f', 3));
-    out(QStringLiteral("adder, default workers:  %1 ms per file  (%2 x the analysis)")
+    benchOut(QStringLiteral("adder, default workers:  %1 ms per file  (%2 x the analysis)")
             .arg(pooled / count, 0, 'f', 3)
             .arg(pooled / alone, 0, 'f', 3));
     const bool ok = ratio <= limit;
-    out(ok ? QStringLiteral("OK: the list adds at most 10 %") : QStringLiteral("TOO SLOW: the list adds more than 10 %"));
+    benchOut(ok ? QStringLiteral("OK: the list adds at most 10 %") : QStringLiteral("TOO SLOW: the list adds more than 10 %"));
     return ok ? 0 : 1;
 }
