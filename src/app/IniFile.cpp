@@ -1,6 +1,7 @@
 #include "app/IniFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringConverter>
 #include <QStringDecoder>
@@ -23,11 +24,13 @@ bool TIniFile::load(const QString &fileName)
     if (!f.open(QIODevice::ReadOnly))
         return false;
     loadFromBytes(f.read(MaxFileSize));
+    m_readInPart = !f.atEnd();
     return true;
 }
 
 void TIniFile::clear()
 {
+    m_readInPart = false;
     m_sections.clear();
     m_sectionIndex.clear();
 }
@@ -329,6 +332,8 @@ bool TIniFile::updateFile() const
 bool TIniFile::saveToFile(const QString &fileName) const
 {
     if (fileName.isEmpty())
+        return false;
+    if (m_readInPart && QFileInfo(fileName) == QFileInfo(m_fileName))
         return false;
     QSaveFile f(fileName);
     if (!f.open(QIODevice::WriteOnly))

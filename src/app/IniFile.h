@@ -58,7 +58,10 @@ public:
     QByteArray toBytes() const; // UTF-8 with byte-order mark
 
     // Writes the whole file to fileName(); the previous file stays intact on failure.
+    // A file that was read only in part (over MaxFileSize) is never written back over
+    // itself: that would cut it off.
     bool updateFile() const;
+    bool readInPart() const { return m_readInPart; }
     bool saveToFile(const QString &fileName) const;
 
     // Decimal, or hexadecimal after "0x" or "$", optionally signed, within 32 bits.
@@ -84,6 +87,7 @@ private:
     void rebuildSectionIndex();
 
     QString m_fileName;
+    bool m_readInPart = false;
     QList<Section> m_sections;
     QHash<QString, qsizetype> m_sectionIndex;
 };

@@ -33,17 +33,11 @@ QString readToolPath(const TIniFile &ini, const char *key, const QString &curren
     return value.isEmpty() ? QString() : QFileInfo(value).absoluteFilePath();
 }
 
-// The reader stops at TIniFile::MaxFileSize: writing such a file back would cut it off.
-bool tooLargeToRewrite(const QString &fileName)
-{
-    return QFileInfo(fileName).size() > TIniFile::MaxFileSize;
-}
-
 // Binds ini to fileName with the file's present content. A file that exists but cannot
 // be read must not be replaced by our few keys, or its other sections would be lost.
 bool loadForUpdate(TIniFile &ini, const QString &fileName)
 {
-    if (fileName.isEmpty() || tooLargeToRewrite(fileName))
+    if (fileName.isEmpty())
         return false;
     if (ini.load(fileName))
         return true;
@@ -395,8 +389,7 @@ bool LoadMainSettingsFile(const QString &iniName, TMainSettings &s, TAppParams &
     if (!ini.load(iniName))
         return false;
     ReadMainSettings(ini, s, params, screen, appDir);
-    if (!tooLargeToRewrite(iniName))
-        ini.updateFile();
+    ini.updateFile();
     return true;
 }
 

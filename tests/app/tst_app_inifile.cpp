@@ -247,6 +247,28 @@ private slots:
         QCOMPARE(readBytes(file), before);
     }
 
+    void fileReadInPartIsNeverWrittenBack()
+    {
+        const QString big = path("big.ini");
+        {
+            QFile f(big);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[MAIN]\r\nKeep=1\r\nPad=");
+            f.write(QByteArray(int(TIniFile::MaxFileSize), 'x'));
+            f.write("\r\n[Tail]\r\nLast=1\r\n");
+        }
+        const qint64 size = QFileInfo(big).size();
+        TIniFile ini(big);
+        QVERIFY(ini.readInPart());
+        QCOMPARE(ini.readInteger("MAIN", "Keep", 0), 1);
+        ini.writeInteger("MAIN", "Keep", 2);
+        QVERIFY(!ini.updateFile());
+        QCOMPARE(QFileInfo(big).size(), size);
+        // What was read may still go to another file.
+        QVERIFY(ini.saveToFile(path("part.ini")));
+        QCOMPARE(TIniFile(path("part.ini")).readInteger("MAIN", "Keep", 0), 2);
+    }
+
     void missingFileIsEmpty()
     {
         TIniFile ini(path("does-not-exist.ini"));
