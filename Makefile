@@ -1,28 +1,24 @@
-# Thin wrapper around CMake: "make run" and "make test" work on a fresh Debian 12.
+# For those who have make: the same steps as run.sh and test.sh.
 BUILD ?= build
-JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps build run test bench clean
 
 all: build
 
 deps:
-	@scripts/install-deps
+	@sh scripts/install-deps
 
-configure: deps
-	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+build: deps
+	@BUILD=$(BUILD) sh scripts/build
 
-build: configure
-	@cmake --build $(BUILD) -j $(JOBS)
+run:
+	@sh ./run.sh
 
-run: build
-	./$(BUILD)/wavelore
-
-test: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+test:
+	@sh ./test.sh
 
 bench: build
-	@if [ -x bench/run ]; then bench/run $(BUILD); else echo "no benchmarks"; fi
+	@sh bench/run $(BUILD)
 
 clean:
 	rm -rf $(BUILD)

@@ -2,9 +2,9 @@
 // running the mediainfo command-line tool once per file, on the same generated files.
 
 #include "BenchMedia.h"
-#include "app/Types.h"
-#include "media/MediaInfo.h"
-#include "platform/Platform.h"
+#include "core/base/Types.h"
+#include "core/media/MediaInfo.h"
+#include "core/platform/Platform.h"
 
 #include <QCoreApplication>
 #include <QDir>

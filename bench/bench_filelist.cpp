@@ -4,10 +4,10 @@
 // at most 10 % on top of the analysis.
 
 #include "BenchMedia.h"
-#include "app/Types.h"
-#include "filelist/FileAdder.h"
-#include "filelist/FileListModel.h"
-#include "platform/Platform.h"
+#include "core/base/Types.h"
+#include "core/filelist/FileAdder.h"
+#include "core/filelist/FileListModel.h"
+#include "core/platform/Platform.h"
 
 #include <QCoreApplication>
 #include <QDir>

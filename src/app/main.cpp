@@ -1,6 +1,6 @@
-#include "app/AppPaths.h"
-#include "app/MainWindow.h"
-#include "app/TerminationSignals.h"
+#include "core/settings/AppPaths.h"
+#include "gui/mainwindow/MainWindow.h"
+#include "core/platform/TerminationSignals.h"
 
 #include <QApplication>
 

@@ -1,15 +1,15 @@
 // "command": the FFmpeg arguments a conversion of one file would run with.
 
-#include "app/AppPaths.h"
+#include "core/settings/AppPaths.h"
 #include "cli/CliCommand.h"
-#include "encoding/CommandBuilder.h"
-#include "encoding/FFmpegEncoders.h"
-#include "encoding/OutputFormats.h"
-#include "encoding/OutputNaming.h"
-#include "encoding/Profiles.h"
-#include "media/FFmpegInfo.h"
-#include "media/FFprobe.h"
-#include "platform/Platform.h"
+#include "core/encoding/CommandBuilder.h"
+#include "core/encoding/FFmpegEncoders.h"
+#include "core/encoding/OutputFormats.h"
+#include "core/encoding/OutputNaming.h"
+#include "core/encoding/Profiles.h"
+#include "core/media/FFmpegInfo.h"
+#include "core/media/FFprobe.h"
+#include "core/platform/Platform.h"
 
 #include <QFileInfo>
 

@@ -1,11 +1,11 @@
 // "info": what the analysis learns about media files, as text or as JSON.
 
-#include "app/AppPaths.h"
-#include "app/Procs.h"
+#include "core/settings/AppPaths.h"
+#include "core/base/Procs.h"
 #include "cli/CliCommand.h"
-#include "media/FFmpegInfo.h"
-#include "media/FFprobe.h"
-#include "platform/Platform.h"
+#include "core/media/FFmpegInfo.h"
+#include "core/media/FFprobe.h"
+#include "core/platform/Platform.h"
 
 #include <QFileInfo>
 #include <QJsonArray>

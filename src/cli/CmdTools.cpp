@@ -1,8 +1,8 @@
 // "tools": where the program finds ffmpeg, ffplay, ffprobe and MediaInfo.
 
-#include "app/AppPaths.h"
+#include "core/settings/AppPaths.h"
 #include "cli/CliCommand.h"
-#include "platform/Platform.h"
+#include "core/platform/Platform.h"
 
 static int runTools(const QStringList &args)
 {

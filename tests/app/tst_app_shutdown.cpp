@@ -1,7 +1,7 @@
 // The built program in a copy of the build folder, stopped with signals: the settings
 // file must come out as the program writes it on a normal close.
 
-#include "app/IniFile.h"
+#include "core/base/IniFile.h"
 
 #include <QtTest>
 

@@ -1,0 +1,347 @@
+#include "core/base/IniFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringConverter>
+#include <QStringDecoder>
+
+#include <cmath>
+#include <limits>
+
+static QString fold(const QString &s) { return s.trimmed().toCaseFolded(); }
+
+TIniFile::TIniFile(const QString &fileName)
+{
+    load(fileName);
+}
+
+bool TIniFile::load(const QString &fileName)
+{
+    clear();
+    m_fileName = fileName;
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    loadFromBytes(f.read(MaxFileSize));
+    m_readInPart = !f.atEnd();
+    return true;
+}
+
+void TIniFile::clear()
+{
+    m_readInPart = false;
+    m_sections.clear();
+    m_sectionIndex.clear();
+}
+
+QString TIniFile::decodeText(const QByteArray &bytes)
+{
+    const auto enc = QStringConverter::encodingForData(bytes);
+    QStringDecoder dec(enc.value_or(QStringConverter::System), QStringConverter::Flag::Default);
+    QString text = dec(bytes);
+    if (!text.isEmpty() && text.at(0) == QChar(0xFEFF))
+        text.remove(0, 1);
+    return text;
+}
+
+void TIniFile::loadFromBytes(const QByteArray &bytes)
+{
+    loadFromText(decodeText(bytes));
+}
+
+void TIniFile::loadFromText(const QString &text)
+{
+    clear();
+    Section *current = nullptr;
+    qsizetype pos = 0;
+    const qsizetype n = text.size();
+    while (pos < n) {
+        qsizetype end = pos;
+        while (end < n && text.at(end) != QLatin1Char('\n') && text.at(end) != QLatin1Char('\r'))
+            ++end;
+        const QString line = text.mid(pos, end - pos).trimmed();
+        // CR LF, LF and a lone CR all end a line.
+        if (end < n && text.at(end) == QLatin1Char('\r') && end + 1 < n && text.at(end + 1) == QLatin1Char('\n'))
+            ++end;
+        pos = end + 1;
+
+        if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
+            continue;
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']')) && line.size() >= 2) {
+            current = &sectionForWrite(line.mid(1, line.size() - 2).trimmed());
+            continue;
+        }
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (!current || eq <= 0)
+            continue; // keys outside a section and lines without a name are not data
+        const QString key = line.left(eq).trimmed();
+        if (key.isEmpty())
+            continue;
+        const QString folded = key.toCaseFolded();
+        if (current->index.contains(folded))
+            continue; // the first occurrence of a duplicated key wins
+        current->index.insert(folded, current->entries.size());
+        current->entries.append({key, line.mid(eq + 1).trimmed()});
+    }
+}
+
+const TIniFile::Section *TIniFile::findSection(const QString &section) const
+{
+    const auto it = m_sectionIndex.constFind(fold(section));
+    return it == m_sectionIndex.constEnd() ? nullptr : &m_sections.at(*it);
+}
+
+TIniFile::Section &TIniFile::sectionForWrite(const QString &section)
+{
+    const QString folded = fold(section);
+    const auto it = m_sectionIndex.constFind(folded);
+    if (it != m_sectionIndex.constEnd())
+        return m_sections[*it];
+    m_sectionIndex.insert(folded, m_sections.size());
+    m_sections.append(Section{section.trimmed(), {}, {}});
+    return m_sections.last();
+}
+
+const TIniFile::Entry *TIniFile::findEntry(const QString &section, const QString &key) const
+{
+    const Section *s = findSection(section);
+    if (!s)
+        return nullptr;
+    const auto it = s->index.constFind(fold(key));
+    return it == s->index.constEnd() ? nullptr : &s->entries.at(*it);
+}
+
+bool TIniFile::sectionExists(const QString &section) const
+{
+    return findSection(section) != nullptr;
+}
+
+bool TIniFile::valueExists(const QString &section, const QString &key) const
+{
+    return findEntry(section, key) != nullptr;
+}
+
+QStringList TIniFile::sections() const
+{
+    QStringList out;
+    for (const Section &s : m_sections)
+        out << s.name;
+    return out;
+}
+
+QStringList TIniFile::keys(const QString &section) const
+{
+    QStringList out;
+    if (const Section *s = findSection(section))
+        for (const Entry &e : s->entries)
+            out << e.key;
+    return out;
+}
+
+QString TIniFile::readString(const QString &section, const QString &key, const QString &def) const
+{
+    const Entry *e = findEntry(section, key);
+    return e ? e->value : def;
+}
+
+bool TIniFile::parseInteger(const QString &text, int &value)
+{
+    QString s = text.trimmed();
+    bool negative = false;
+    if (s.startsWith(QLatin1Char('-')) || s.startsWith(QLatin1Char('+'))) {
+        negative = s.at(0) == QLatin1Char('-');
+        s.remove(0, 1);
+    }
+    int base = 10;
+    if (s.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) {
+        base = 16;
+        s.remove(0, 2);
+    } else if (s.startsWith(QLatin1Char('$'))) {
+        base = 16;
+        s.remove(0, 1);
+    }
+    if (s.isEmpty())
+        return false;
+    for (const QChar c : std::as_const(s)) {
+        const bool digit = base == 10 ? (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+                                      : QStringLiteral("0123456789abcdefABCDEF").contains(c);
+        if (!digit)
+            return false;
+    }
+    bool ok = false;
+    const qulonglong magnitude = s.toULongLong(&ok, base);
+    if (!ok)
+        return false;
+    qint64 v;
+    if (base == 16 && !negative && magnitude <= 0xFFFFFFFFull) {
+        // "$FFFFFFFF" is -1 in a 32-bit integer, as colours are written.
+        v = qint64(qint32(quint32(magnitude)));
+    } else {
+        if (magnitude > qulonglong(std::numeric_limits<qint32>::max()) + (negative ? 1 : 0))
+            return false;
+        v = negative ? -qint64(magnitude) : qint64(magnitude);
+    }
+    value = int(v);
+    return true;
+}
+
+int TIniFile::readInteger(const QString &section, const QString &key, int def) const
+{
+    const Entry *e = findEntry(section, key);
+    int v = 0;
+    return (e && parseInteger(e->value, v)) ? v : def;
+}
+
+bool TIniFile::readBool(const QString &section, const QString &key, bool def) const
+{
+    const Entry *e = findEntry(section, key);
+    int v = 0;
+    return (e && parseInteger(e->value, v)) ? v != 0 : def;
+}
+
+double TIniFile::readFloat(const QString &section, const QString &key, double def) const
+{
+    const Entry *e = findEntry(section, key);
+    if (!e)
+        return def;
+    QString s = e->value;
+    s.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double v = s.toDouble(&ok);
+    return (ok && std::isfinite(v)) ? v : def;
+}
+
+QString TIniFile::unbound(const QString &value)
+{
+    QString s = value;
+    if (s.startsWith(QLatin1Char('[')))
+        s.remove(0, 1);
+    if (s.endsWith(QLatin1Char(']')))
+        s.chop(1);
+    return s;
+}
+
+QString TIniFile::readBoundedString(const QString &section, const QString &key, const QString &def) const
+{
+    const Entry *e = findEntry(section, key);
+    return e ? unbound(e->value) : def;
+}
+
+void TIniFile::writeString(const QString &section, const QString &key, const QString &value)
+{
+    Section &s = sectionForWrite(section);
+    const QString folded = fold(key);
+    const auto it = s.index.constFind(folded);
+    if (it != s.index.constEnd()) {
+        s.entries[*it].value = value;
+        return;
+    }
+    s.index.insert(folded, s.entries.size());
+    s.entries.append({key.trimmed(), value});
+}
+
+void TIniFile::writeInteger(const QString &section, const QString &key, int value)
+{
+    writeString(section, key, QString::number(value));
+}
+
+void TIniFile::writeBool(const QString &section, const QString &key, bool value)
+{
+    writeString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void TIniFile::writeFloat(const QString &section, const QString &key, double value)
+{
+    writeString(section, key, QString::number(value, 'g', 15));
+}
+
+void TIniFile::writeBoundedString(const QString &section, const QString &key, const QString &value)
+{
+    writeString(section, key, QLatin1Char('[') + value + QLatin1Char(']'));
+}
+
+void TIniFile::deleteKey(const QString &section, const QString &key)
+{
+    const auto sit = m_sectionIndex.constFind(fold(section));
+    if (sit == m_sectionIndex.constEnd())
+        return;
+    Section &s = m_sections[*sit];
+    const auto it = s.index.constFind(fold(key));
+    if (it == s.index.constEnd())
+        return;
+    s.entries.removeAt(*it);
+    s.index.clear();
+    for (qsizetype i = 0; i < s.entries.size(); ++i)
+        s.index.insert(s.entries.at(i).key.toCaseFolded(), i);
+}
+
+void TIniFile::eraseSection(const QString &section)
+{
+    const auto it = m_sectionIndex.constFind(fold(section));
+    if (it == m_sectionIndex.constEnd())
+        return;
+    m_sections.removeAt(*it);
+    rebuildSectionIndex();
+}
+
+void TIniFile::rebuildSectionIndex()
+{
+    m_sectionIndex.clear();
+    for (qsizetype i = 0; i < m_sections.size(); ++i)
+        m_sectionIndex.insert(m_sections.at(i).name.toCaseFolded(), i);
+}
+
+// A line break inside a value would start a new key on the next read.
+static QString oneLine(const QString &s)
+{
+    if (!s.contains(QLatin1Char('\n')) && !s.contains(QLatin1Char('\r')))
+        return s;
+    QString out = s;
+    out.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    out.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    out.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return out;
+}
+
+QString TIniFile::toText() const
+{
+    QString out;
+    bool first = true;
+    for (const Section &s : m_sections) {
+        if (!first)
+            out += QLatin1String("\r\n");
+        first = false;
+        out += QLatin1Char('[') + oneLine(s.name) + QLatin1String("]\r\n");
+        for (const Entry &e : s.entries)
+            out += oneLine(e.key) + QLatin1Char('=') + oneLine(e.value) + QLatin1String("\r\n");
+    }
+    return out;
+}
+
+QByteArray TIniFile::toBytes() const
+{
+    return QByteArray("\xEF\xBB\xBF") + toText().toUtf8();
+}
+
+bool TIniFile::updateFile() const
+{
+    return saveToFile(m_fileName);
+}
+
+bool TIniFile::saveToFile(const QString &fileName) const
+{
+    if (fileName.isEmpty())
+        return false;
+    if (m_readInPart && QFileInfo(fileName) == QFileInfo(m_fileName))
+        return false;
+    QSaveFile f(fileName);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray data = toBytes();
+    if (f.write(data) != data.size()) {
+        f.cancelWriting();
+        return false;
+    }
+    return f.commit();
+}

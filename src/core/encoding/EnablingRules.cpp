@@ -1,0 +1,205 @@
+#include "core/encoding/EnablingRules.h"
+
+#include "core/base/Types.h"
+#include "core/encoding/AudioParams.h"
+#include "core/encoding/OutputFormats.h"
+
+#include <QLocale>
+
+namespace {
+
+const char *const controlNames[] = {
+    "AudioBitrate",          "AudioSampling",         "AudioChannels",
+    "Volume",                "AudioResampler",        "AudioTrack",
+    "TimeStartFields",       "TimeEndFields",         "Mp3BitrateMode",
+    "Mp3AlgoQuality",        "Mp3LowpassCheck",       "Mp3Lowpass",
+    "Mp3Preset",             "Mp3StereoMode",         "OggLowpassCheck",
+    "OggLowpass",            "OggOutputExt",          "OggPreset",
+    "OggMinMaxBitrate",      "AacFFmpegLowpassCheck", "AacFFmpegLowpass",
+    "AacFFmpegQuality",      "AacFdkPreset",          "AacFdkProfile",
+    "AacFdkLowpassCheck",    "AacFdkLowpass",         "OpusPacketLoss",
+    "FlacChannelMode",       "FlacLpcPassesCheck",    "FlacLpcPasses",
+    "FlacPredictionOrderMinMax", "FlacPartitionOrderMinMax", "WavPackStereoMode",
+    "WavPackCompressionLevel", "WavPackSampleFormat", "WavPackBlockSizeCheck",
+    "WavPackBlockSize",      "OutputCustomFolder",
+};
+static_assert(std::size(controlNames) == size_t(TPanelControl::Count));
+
+constexpr int flacLpcTypeCholesky = 4;
+
+} // namespace
+
+QString PanelControlName(TPanelControl c)
+{
+    const int i = int(c);
+    return (i >= 0 && i < int(TPanelControl::Count)) ? QString::fromLatin1(controlNames[i]) : QString();
+}
+
+bool PanelControlFromName(const QString &name, TPanelControl &c)
+{
+    for (int i = 0; i < int(TPanelControl::Count); ++i)
+        if (name == QLatin1String(controlNames[i])) {
+            c = TPanelControl(i);
+            return true;
+        }
+    return false;
+}
+
+bool ChannelsAllowStereo(const EncoderSettings &s)
+{
+    return s.AudioChannels == 0 || s.AudioChannels == 2;
+}
+
+TPanelControls EnabledPanelControls(const EncoderSettings &s, int outDirMode)
+{
+    using C = TPanelControl;
+    TPanelControls on;
+    const auto set = [&on](C c, bool enabled) {
+        if (enabled)
+            on.insert(c);
+    };
+    const int f = s.OutputFormat;
+    const bool aac = IsAacFormat(f);
+
+    // Bitrate: lossy formats only, and only where the encoder's mode takes a rate.
+    bool bitrate = IsLossyFormat(f);
+    if (f == ofMP3)
+        bitrate = s.Mp3BitrateMode == bmCbr || s.Mp3BitrateMode == bmAbr;
+    else if (f == ofOggVorbis)
+        bitrate = s.OggBitrateMode == 0;
+    else if (aac)
+        bitrate = s.AacEncoder == 1 ? !s.AacFFmpegQualityEnabled : s.AacFdkBitrateMode == 0;
+    set(C::AudioBitrate, bitrate);
+
+    const bool notExtract = f != ofExtract;
+    set(C::AudioSampling, notExtract);
+    set(C::AudioChannels, notExtract);
+    set(C::Volume, notExtract);
+    set(C::AudioResampler, notExtract);
+    set(C::AudioTrack, true);
+
+    set(C::TimeStartFields, s.TimeStart);
+    set(C::TimeEndFields, s.TimeEnd);
+
+    const bool mp3 = f == ofMP3;
+    set(C::Mp3BitrateMode, mp3);
+    set(C::Mp3AlgoQuality, mp3);
+    set(C::Mp3LowpassCheck, mp3);
+    set(C::Mp3Lowpass, mp3 && s.Mp3LowpassFilterEnabled);
+    set(C::Mp3Preset, s.Mp3BitrateMode == bmPreset);
+    set(C::Mp3StereoMode, mp3 && ChannelsAllowStereo(s));
+
+    const bool ogg = f == ofOggVorbis;
+    set(C::OggLowpassCheck, ogg);
+    set(C::OggOutputExt, ogg);
+    set(C::OggLowpass, ogg && s.OggLowpassFilterEnabled);
+    set(C::OggPreset, s.OggBitrateMode == 1);
+    set(C::OggMinMaxBitrate, s.OggBitrateMode == 2);
+
+    set(C::AacFFmpegLowpassCheck, aac);
+    set(C::AacFFmpegLowpass, aac && s.AacFFmpegLowpassFilterEnabled);
+    set(C::AacFFmpegQuality, s.AacFFmpegQualityEnabled);
+    set(C::AacFdkPreset, s.AacFdkBitrateMode == 1);
+    set(C::AacFdkProfile, aac);
+    set(C::AacFdkLowpassCheck, aac);
+    set(C::AacFdkLowpass, aac && s.AacFdkLowpassFilterEnabled);
+
+    set(C::OpusPacketLoss, s.OpusPacketLossEnabled);
+
+    set(C::FlacChannelMode, s.FlacChannelModeEnabled);
+    const bool passesCheck = s.FlacLpcType == flacLpcTypeCholesky;
+    set(C::FlacLpcPassesCheck, passesCheck);
+    set(C::FlacLpcPasses, passesCheck && s.FlacLpcPassesEnabled);
+    set(C::FlacPredictionOrderMinMax, s.FlacPredictionOrderEnabled);
+    set(C::FlacPartitionOrderMinMax, s.FlacPartitionOrderEnabled);
+
+    const bool wv = f == ofWavPack;
+    set(C::WavPackStereoMode, wv && ChannelsAllowStereo(s));
+    set(C::WavPackCompressionLevel, wv);
+    set(C::WavPackSampleFormat, wv);
+    set(C::WavPackBlockSizeCheck, wv);
+    set(C::WavPackBlockSize, wv && s.WavPackBlockSizeEnabled);
+
+    set(C::OutputCustomFolder, outDirMode == 4);
+    return on;
+}
+
+TEncoderPage EncoderPageForFormat(int format)
+{
+    if (!IsValidOutputFormat(format))
+        return TEncoderPage::NONE;
+    const QLatin1String page(OutputFormatInfo(format).Page);
+    static const TEncoderPage all[] = {TEncoderPage::MP3,  TEncoderPage::OGG,  TEncoderPage::AAC,
+                                       TEncoderPage::NONE, TEncoderPage::OPUS, TEncoderPage::FLAC,
+                                       TEncoderPage::ALAC, TEncoderPage::WAVPACK, TEncoderPage::WAV,
+                                       TEncoderPage::EXTRACT};
+    for (TEncoderPage p : all)
+        if (EncoderPageName(p) == page)
+            return p;
+    return TEncoderPage::NONE;
+}
+
+QString EncoderPageName(TEncoderPage page)
+{
+    switch (page) {
+    case TEncoderPage::MP3: return QStringLiteral("MP3");
+    case TEncoderPage::OGG: return QStringLiteral("OGG");
+    case TEncoderPage::AAC: return QStringLiteral("AAC");
+    case TEncoderPage::NONE: return QStringLiteral("NONE");
+    case TEncoderPage::OPUS: return QStringLiteral("OPUS");
+    case TEncoderPage::FLAC: return QStringLiteral("FLAC");
+    case TEncoderPage::ALAC: return QStringLiteral("ALAC");
+    case TEncoderPage::WAVPACK: return QStringLiteral("WAVPACK");
+    case TEncoderPage::WAV: return QStringLiteral("WAV");
+    case TEncoderPage::EXTRACT: return QStringLiteral("EXTRACT");
+    }
+    return QStringLiteral("NONE");
+}
+
+QString AacSubPageName(int aacEncoder)
+{
+    return aacEncoder == 1 ? QStringLiteral("FFMPEG") : QStringLiteral("LIBFDK");
+}
+
+TFlacRangeWarnings FlacRangeWarnings(const EncoderSettings &s)
+{
+    TFlacRangeWarnings w;
+    w.PredictionOrder = s.FlacPredictionOrderEnabled && s.FlacPredictionOrderMax < s.FlacPredictionOrderMin;
+    w.PartitionOrder = s.FlacPartitionOrderEnabled && s.FlacPartitionOrderMax < s.FlacPartitionOrderMin;
+    return w;
+}
+
+QString RequiredEncoder(int format, const EncoderSettings &s)
+{
+    EncoderSettings t = s;
+    t.OutputFormat = format;
+    const QString e = GetSelectedAudioCodecStr(t);
+    return e == QLatin1String("copy") ? QString() : e;
+}
+
+bool EncoderMissing(const QString &encoder, const QSet<QString> &available)
+{
+    return !encoder.isEmpty() && !available.isEmpty() && !available.contains(encoder);
+}
+
+QString AudioHeaderCaption(int format, const QString &extractText)
+{
+    if (!IsValidOutputFormat(format))
+        return QString();
+    const TOutputFormat &f = OutputFormatInfo(format);
+    const QString c1 = QString::fromLatin1(f.Column1);
+    const QString c2 = format == ofExtract ? extractText : QString::fromLatin1(f.Column2);
+    return c1.isEmpty() ? c2 : c1 + QStringLiteral(" - ") + c2;
+}
+
+QString OutputHeaderCaption(int outDirMode, const QString &outDir, const QStringList &modeCaptions)
+{
+    if (outDirMode == 4)
+        return outDir.trimmed();
+    return (outDirMode >= 0 && outDirMode < modeCaptions.size()) ? modeCaptions.at(outDirMode) : QString();
+}
+
+QString VolumeFactorText(int percent)
+{
+    return QString::number(percent / 100.0, 'f', 2) + QLatin1Char('x');
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+// Output file names: folder, extension, prefix and suffix with their placeholders,
+// chapter outputs, and what happens when the output already exists.
+
+#include "core/base/Types.h"
+#include "core/encoding/EncoderSettings.h"
+#include "core/encoding/EncodingRow.h"
+#include "core/encoding/OutputSettings.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+// Texts from the string table, with English defaults.
+struct TNamingTexts {
+    QString CantCreateDirectory = QStringLiteral("Couldn't create directory \"%s\" !");
+    QString Skipped = QStringLiteral("Skipped");
+    QString OK_Overwritten = QStringLiteral("OK - Overwritten");
+    QString OK_Renamed = QStringLiteral("OK - Renamed");
+};
+
+// The suggestions of the prefix and suffix boxes.
+QStringList DefaultPrefixSuggestions();
+QStringList DefaultSuffixSuggestions();
+// Lines of a suggestion file (UTF-8): every line that is not empty and does not begin
+// with "//". Returns the defaults' replacement only when the file exists.
+bool ReadSuggestionFile(const QString &fileName, QStringList &items);
+
+// Extension of the output for the settings and the file being converted.
+QString GetExt(const EncoderSettings &s, const TVideoFileInfo &info, bool withDot);
+
+// Replaces ? * : / \ < > | by replacement and, when replaceQuote, " by '.
+QString ReplaceInvalidFileNameChars(const QString &text, const QString &replacement, bool replaceQuote);
+
+// The name with its extension (after the last "/") replaced by ext, which carries its dot.
+QString ChangeFileExt(const QString &name, const QString &ext);
+
+// Prefix and suffix with <TIMESTAMP> and <OutputFormat> filled in, around the base name.
+QString ProcessFileName(const QString &fileName, const QString &prefix, const QString &suffix, int outputFormat,
+                        const QDateTime &moment = QDateTime::currentDateTime());
+
+// name itself when nothing of that name exists, else name + separator + n (at least
+// digits wide) + extension for the first free n up to 100000; empty when all are taken.
+QString MakeUniqueFileName(const QString &name, const QString &separator, int digits);
+
+// True when both names lead to the same existing file.
+bool IsSameFile(const QString &a, const QString &b);
+
+struct TOutputNameResult {
+    QString FileName;   // empty when none could be formed
+    QString Message;    // empty, "skip", or a text to show before stopping
+    QString Status;     // the row's final status when it is not the usual one
+    bool CloseProgram = false; // an unattended run cannot go on
+};
+
+// The output name for a row. ext carries its dot. The input file is never the output:
+// when the output would replace it, the name is made unique whatever the policy.
+TOutputNameResult GetOutputFileName(const TEncodingRow &row, const QString &ext, bool chapter,
+                                    const OutputSettings &out, int outputFormat, const TRunParams &run,
+                                    const TNamingTexts &texts = {},
+                                    const QDateTime &moment = QDateTime::currentDateTime());

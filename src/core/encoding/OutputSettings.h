@@ -1,0 +1,12 @@
+#pragma once
+#include "core/base/Types.h"
+#include <QString>
+
+struct OutputSettings {
+    int OutDirMode = 0;            // 0 same as input, 1 Desktop, 2 My Music, 3 My Documents, 4 Custom
+    QString OutDir;
+    QString OutputFilePrefix;
+    QString OutputFileSuffix;
+    TOverwriteParams OutputExists = opRename;
+    bool KeepFileDates = false;
+};

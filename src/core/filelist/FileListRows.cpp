@@ -1,0 +1,325 @@
+#include "core/filelist/FileListRows.h"
+
+#include "core/base/Procs.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cmath>
+
+QString ChapterNamePrefix()
+{
+    return QString(ChapterNameIndent, QLatin1Char(' '));
+}
+
+bool IsValidRowIndex(const TFileListModel &m, int row)
+{
+    return m.isValidRow(row);
+}
+
+bool IsChapterRow(const TFileListModel &m, int row)
+{
+    return m.isChapterRow(row);
+}
+
+int GetNgCheckedCount(const TFileListModel &m)
+{
+    return m.checkedCount();
+}
+
+QString GetNgDirectory(const TFileListModel &m, int row)
+{
+    return IsValidRowIndex(m, row) ? m.value(row, colDirectory).toString() : QString();
+}
+
+QString GetNgShortFileName(const TFileListModel &m, int row)
+{
+    return IsValidRowIndex(m, row) ? m.value(row, colFileName).toString() : QString();
+}
+
+QString JoinFolderAndName(const QString &folder, const QString &name)
+{
+    if (folder.isEmpty())
+        return name;
+    QString d = folder;
+    while (d.size() > 1 && d.endsWith(QLatin1Char('/')))
+        d.chop(1);
+    if (d == QLatin1String("/"))
+        return d + name;
+    return d + QLatin1Char('/') + name;
+}
+
+QString FolderOfPath(const QString &fullName)
+{
+    const qsizetype slash = fullName.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0)
+        return QString();
+    if (slash == 0)
+        return QStringLiteral("/");
+    return fullName.left(slash);
+}
+
+QString GetNgFullFileName(const TFileListModel &m, int row)
+{
+    if (!IsValidRowIndex(m, row))
+        return QString();
+    QString name = m.value(row, colFileName).toString();
+    // Only the indent of a chapter row is dropped: a file name may itself begin or end
+    // with blanks on this system, and trimming would name another file.
+    if (IsChapterRow(m, row) && name.startsWith(ChapterNamePrefix()))
+        name.remove(0, ChapterNameIndent);
+    return JoinFolderAndName(m.value(row, colDirectory).toString(), name);
+}
+
+QString FileListKey(const QString &fullName)
+{
+    return fullName.toUpper();
+}
+
+bool IsFileOnList(const TFileListModel &m, const QString &fileName)
+{
+    const QString key = FileListKey(fileName);
+    for (int r = 0; r < m.rowCount(); ++r)
+        if (FileListKey(GetNgFullFileName(m, r)) == key)
+            return true;
+    return false;
+}
+
+QSet<QString> FileListKeys(const TFileListModel &m)
+{
+    QSet<QString> keys;
+    keys.reserve(m.rowCount());
+    for (int r = 0; r < m.rowCount(); ++r)
+        keys.insert(FileListKey(GetNgFullFileName(m, r)));
+    return keys;
+}
+
+TGridInfo GetGridInfo(const TFileListModel &m, const QList<int> &selectedRows)
+{
+    TGridInfo gi;
+    gi.RowCount = m.rowCount();
+    gi.CheckedCount = m.checkedCount();
+    gi.UncheckedCount = gi.RowCount - gi.CheckedCount;
+    QList<int> sel = selectedRows;
+    std::sort(sel.begin(), sel.end());
+    sel.erase(std::unique(sel.begin(), sel.end()), sel.end());
+    for (int r : std::as_const(sel)) {
+        if (!IsValidRowIndex(m, r))
+            continue;
+        ++gi.SelectedCount;
+        if (m.isChecked(r))
+            ++gi.SelectedCheckedCount;
+        else
+            ++gi.SelectedUncheckedCount;
+    }
+    return gi;
+}
+
+void RenumNg(TFileListModel &m)
+{
+    for (int r = 0; r < m.rowCount(); ++r)
+        if (m.value(r, colNo).toLongLong() != r + 1 || !m.value(r, colNo).isValid())
+            m.setValue(r, colNo, qint64(r + 1));
+}
+
+void SetAllChecked(TFileListModel &m, bool checked)
+{
+    for (int r = 0; r < m.rowCount(); ++r)
+        if (m.isChecked(r) != checked)
+            m.setChecked(r, checked);
+}
+
+void InvertChecked(TFileListModel &m)
+{
+    for (int r = 0; r < m.rowCount(); ++r)
+        m.setChecked(r, !m.isChecked(r));
+}
+
+void SetRowsChecked(TFileListModel &m, const QList<int> &rows, bool checked)
+{
+    for (int r : rows)
+        if (IsValidRowIndex(m, r) && m.isChecked(r) != checked)
+            m.setChecked(r, checked);
+}
+
+int RemoveCheckedRows(TFileListModel &m)
+{
+    const int n = m.rowCount();
+    const int checked = m.checkedCount();
+    if (checked == 0)
+        return 0;
+    if (checked == n) {
+        m.clear();
+        return n;
+    }
+    // From the end, removing runs of checked rows at once.
+    int r = n - 1;
+    while (r >= 0) {
+        if (!m.isChecked(r)) {
+            --r;
+            continue;
+        }
+        int first = r;
+        while (first > 0 && m.isChecked(first - 1))
+            --first;
+        m.removeRows(first, r - first + 1);
+        r = first - 1;
+    }
+    RenumNg(m);
+    return checked;
+}
+
+QStringList FileListPaths(const TFileListModel &m)
+{
+    QStringList out;
+    out.reserve(m.rowCount());
+    for (int r = 0; r < m.rowCount(); ++r)
+        out << GetNgFullFileName(m, r);
+    return out;
+}
+
+QString VideoSummary(const TVideoStreamInfo &v)
+{
+    QString s = v.Codec;
+    const QString rate = IntToStrGrouped(std::max(0, v.Bitrate));
+    if (rate != QLatin1String("0"))
+        s += QStringLiteral(", ") + rate + QStringLiteral(" kbit/s");
+    if (v.Width != 0 && v.Height != 0)
+        s += QStringLiteral(", ") + IntToStrGrouped(v.Width) + QStringLiteral(" x ") + IntToStrGrouped(v.Height);
+    return s;
+}
+
+TAudioCells AudioCells(const TAudioStreamInfo &a, const QString &channelsLabel)
+{
+    TAudioCells c;
+    QString k = a.Codec;
+    const QString wma = QStringLiteral("(Windows Media Audio)");
+    const qsizetype at = k.indexOf(wma);
+    if (at >= 0)
+        k.remove(at, wma.size());
+    k = k.trimmed();
+    if ((k.contains(QLatin1String("MPEG Audio - Version 1")) && a.Profile == QLatin1String("Layer 3"))
+        || k.contains(QLatin1String("(MP3)")))
+        k = QStringLiteral("MP3");
+    c.CodecID = a.CodecID;
+    c.Profile = a.Profile;
+    c.Codec = k;
+
+    QString s = k;
+    const QString rate = IntToStrGrouped(a.Bitrate);
+    if (rate != QLatin1String("0")) {
+        s += QStringLiteral(", ") + rate + QStringLiteral(" kbit/s");
+        if (!a.BitrateMode.isEmpty())
+            s += QLatin1Char(' ') + a.BitrateMode;
+    }
+    if (a.Channels != 0)
+        s += QStringLiteral(", ") + channelsLabel + QLatin1Char(' ') + QString::number(a.Channels);
+    if (s.startsWith(QLatin1String(", ")))
+        s.remove(0, 2);
+    if (s.endsWith(QLatin1String(", ")))
+        s.chop(2);
+    c.Summary = s;
+    c.Bitrate = a.Bitrate;
+    c.Channels = a.Channels;
+    c.Sampling = a.SamplingRate;
+    c.StreamSize = a.StreamSize;
+    return c;
+}
+
+qint64 ChapterSizeEstimate(double fileDurationMs, int chapterDurationMs, qint64 fileSize)
+{
+    if (!(fileDurationMs > 0) || chapterDurationMs <= 0 || !(fileDurationMs > chapterDurationMs) || fileSize <= 0)
+        return -1;
+    const double share = double(chapterDurationMs) * 100.0 / fileDurationMs;
+    return qint64(std::llround(double(fileSize) * share / 100.0));
+}
+
+int AppendFileRows(TFileListModel &m, const TAnalysedFile &f, bool checked, int iconIndex, int chapterIconIndex,
+                   const TRowTexts &texts)
+{
+    const QString folder = FolderOfPath(f.FileName);
+    const QString name = QFileInfo(f.FileName).fileName();
+    const TVideoFileInfo &info = f.Info;
+
+    TFileListModel::Row row{};
+    row[colIcon] = -1;
+    row[colFileType] = qint64(0);
+    row[colChapterStart] = qint64(-1);
+    row[colChapterEnd] = qint64(-1);
+    row[colChapterNo] = qint64(-1);
+    row[colNo] = qint64(m.rowCount() + 1);
+    row[colFullFileName] = f.FileName;
+    row[colFileName] = name;
+    row[colDirectory] = folder;
+    row[colActive] = checked;
+    if (f.Analysed) {
+        row[colDuration] = qint64(std::llround(info.Duration));
+        if (info.NumberOfVideoStreams > 0)
+            row[colVideo] = VideoSummary(info.VideoStreams[0]);
+        if (info.NumberOfAudioStreams > 0) {
+            const TAudioCells a = AudioCells(info.AudioStreams[0], texts.ChannelsLabel);
+            row[colAudioCodecID] = a.CodecID;
+            row[colAudioProfile] = a.Profile;
+            if (!a.Codec.isEmpty())
+                row[colAudioCodec] = a.Codec;
+            row[colAudio] = a.Summary;
+            row[colAudioBitrate] = qint64(a.Bitrate);
+            row[colAudioChannels] = qint64(a.Channels);
+            row[colAudioSampling] = qint64(a.Sampling);
+            row[colAudioStreamSize] = a.StreamSize;
+        }
+    }
+    row[colSize] = f.Size;
+    row[colStatus] = texts.Ready;
+    row[colIcon] = iconIndex;
+
+    int chapters = 0;
+    while (chapters < MaxChapters && chapters < info.ChapterCount && info.Chapters[size_t(chapters)].Exists)
+        ++chapters;
+    const bool split = f.Analysed && info.ChapterCount > 1 && chapters > 0;
+    if (split) {
+        row[colMenu] = qint64(1);
+        row[colActive] = false; // the chapters are converted, not the whole file
+        row[colChapterCount] = qint64(info.ChapterCount);
+    }
+    const int fileRow = m.appendRow(row);
+    if (!split)
+        return fileRow;
+
+    for (int i = 0; i < chapters; ++i) {
+        const TMediaChapter &c = info.Chapters[size_t(i)];
+        TFileListModel::Row h{};
+        h[colFileType] = qint64(1);
+        h[colNo] = qint64(m.rowCount() + 1);
+        h[colActive] = true;
+        h[colFileName] = ChapterNamePrefix() + name;
+        h[colFullFileName] = ChapterNamePrefix() + f.FileName;
+        h[colDirectory] = folder;
+        h[colChapterTitle] = c.Title;
+        h[colChapterNo] = qint64(i + 1);
+        h[colDuration] = qint64(c.DurationMs);
+        h[colChapterStart] = qint64(c.StartTimeMs);
+        h[colChapterEnd] = qint64(c.EndTimeMs);
+        h[colIcon] = chapterIconIndex;
+        h[colStatus] = texts.Ready;
+        const qint64 est = ChapterSizeEstimate(info.Duration, c.DurationMs, f.Size);
+        if (est >= 0)
+            h[colSize] = est;
+        m.appendRow(h);
+    }
+    return fileRow;
+}
+
+TColor RowTextColor(bool checked, bool darkStyle, TColor fontColor, TColor inactiveCaptionText)
+{
+    if (checked)
+        return fontColor;
+    return darkStyle ? RGBColor(130, 130, 130) : inactiveCaptionText;
+}
+
+TColor DarkenRowColor(TColor c, bool darkStyle)
+{
+    const double keep = darkStyle ? 0.74 : 0.88;
+    const auto part = [keep](int v) { return std::clamp(int(v * keep), 0, 255); };
+    return RGBColor(part(ColorRed(c)), part(ColorGreen(c)), part(ColorBlue(c)));
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+// Reading and writing the rows of the file list: the row helpers the other parts use,
+// the cells of an analysed file and its chapter rows, the duplicate test, and the
+// colour rules of the rows. No widgets here.
+
+#include "core/base/Types.h"
+#include "core/filelist/FileListModel.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+
+// Chapter rows show their file's name behind this many blanks.
+inline constexpr int ChapterNameIndent = 8;
+QString ChapterNamePrefix();
+
+bool IsValidRowIndex(const TFileListModel &m, int row);
+bool IsChapterRow(const TFileListModel &m, int row);
+int GetNgCheckedCount(const TFileListModel &m);
+// The folder and the file-name cells as they are; empty for an invalid row.
+QString GetNgDirectory(const TFileListModel &m, int row);
+QString GetNgShortFileName(const TFileListModel &m, int row);
+// The path of the row's file (a chapter row gives its file's path); empty for an invalid row.
+QString GetNgFullFileName(const TFileListModel &m, int row);
+
+// folder + one separator + name; a root folder keeps its single separator.
+QString JoinFolderAndName(const QString &folder, const QString &name);
+// The folder part of a full path without a trailing separator, except for the root.
+QString FolderOfPath(const QString &fullName);
+
+// The comparison key of the duplicate test: the path in capital letters.
+QString FileListKey(const QString &fullName);
+bool IsFileOnList(const TFileListModel &m, const QString &fileName);
+// Keys of every row, for callers that test many names at once.
+QSet<QString> FileListKeys(const TFileListModel &m);
+
+TGridInfo GetGridInfo(const TFileListModel &m, const QList<int> &selectedRows);
+
+// colNo := 1, 2, 3 ... in row order.
+void RenumNg(TFileListModel &m);
+void SetAllChecked(TFileListModel &m, bool checked);
+void InvertChecked(TFileListModel &m);
+void SetRowsChecked(TFileListModel &m, const QList<int> &rows, bool checked);
+// Deletes the checked rows and renumbers the rest. Returns the number deleted.
+int RemoveCheckedRows(TFileListModel &m);
+// Full names of every row in order, for a list file.
+QStringList FileListPaths(const TFileListModel &m);
+
+// "AVC, 4 000 kbit/s, 1 920 x 1 080"
+QString VideoSummary(const TVideoStreamInfo &v);
+
+struct TAudioCells {
+    QString Codec; // empty when the stream names none
+    QString CodecID;
+    QString Profile;
+    QString Summary;
+    int Bitrate = 0;
+    int Channels = 0;
+    int Sampling = 0;
+    qint64 StreamSize = 0;
+};
+// channelsLabel is the information window's "Channels:".
+TAudioCells AudioCells(const TAudioStreamInfo &a, const QString &channelsLabel);
+
+// Size of a chapter estimated from its share of the file's duration; -1 when it cannot be.
+qint64 ChapterSizeEstimate(double fileDurationMs, int chapterDurationMs, qint64 fileSize);
+
+// What the analysis found for one file, ready to become rows.
+struct TAnalysedFile {
+    QString FileName; // full path
+    qint64 Size = 0;
+    bool Analysed = false; // false with faNone
+    TVideoFileInfo Info;
+};
+
+struct TRowTexts {
+    QString Ready = QStringLiteral("Ready");
+    QString ChannelsLabel = QStringLiteral("Channels:");
+};
+
+// Appends the file's row and, when its chapters were read and there are more than one,
+// one checked chapter row per chapter after it (the file row then unchecked). Returns
+// the index of the file row.
+int AppendFileRows(TFileListModel &m, const TAnalysedFile &f, bool checked, int iconIndex, int chapterIconIndex,
+                   const TRowTexts &texts);
+
+// Text colour of a row that is not selected: the list's font colour when checked, else grey.
+TColor RowTextColor(bool checked, bool darkStyle, TColor fontColor, TColor inactiveCaptionText);
+// Lowers red, green and blue by 12 percent (26 with a dark style), clamped to 0..255.
+TColor DarkenRowColor(TColor c, bool darkStyle);

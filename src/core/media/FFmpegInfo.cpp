@@ -1,0 +1,302 @@
+#include "core/media/FFmpegInfo.h"
+
+#include "core/base/Procs.h"
+#include "core/process/ConRun.h"
+#include "core/media/MediaInfo.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// Rounds halves to the even neighbour.
+qint64 roundEven(double v)
+{
+    if (!std::isfinite(v))
+        return 0;
+    const double r = std::nearbyint(v);
+    if (r >= double(std::numeric_limits<qint64>::max()) || r <= double(std::numeric_limits<qint64>::min()))
+        return 0;
+    return qint64(r);
+}
+
+// A decimal number with "." or "," as the decimal sign.
+bool number(const QString &s, double &value)
+{
+    static const QRegularExpression re(QStringLiteral("^[+-]?([0-9]+([.,][0-9]*)?|[.,][0-9]+)$"));
+    if (!re.match(s).hasMatch())
+        return false;
+    QString t = s;
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return false;
+    value = v;
+    return true;
+}
+
+// Pieces between commas, trimmed; empty pieces stay except an empty last one.
+QStringList commaPieces(const QString &line)
+{
+    QStringList pieces = line.split(QLatin1Char(','));
+    for (QString &p : pieces)
+        p = p.trimmed();
+    if (!pieces.isEmpty() && pieces.last().isEmpty())
+        pieces.removeLast();
+    return pieces;
+}
+
+// The N of "#0:N": digits after the first ":" within 20 characters after the first "#".
+bool streamIndexOf(const QString &line, int &index)
+{
+    const qsizetype hash = line.indexOf(QLatin1Char('#'));
+    if (hash < 0)
+        return false;
+    const QString near = line.mid(hash + 1, 20);
+    const qsizetype colon = near.indexOf(QLatin1Char(':'));
+    if (colon < 0)
+        return false;
+    qsizetype end = colon + 1;
+    while (end < near.size() && near.at(end).isDigit() && near.at(end).unicode() < 128)
+        ++end;
+    return StrToIntStrict(near.mid(colon + 1, end - colon - 1), index);
+}
+
+void applyFrameRate(QString p, double &fps)
+{
+    if (p.contains(QLatin1String("fps")))
+        p = p.left(p.indexOf(QLatin1String("fps"))).trimmed();
+    if (p.contains(QLatin1String("tbr")))
+        p = p.left(p.indexOf(QLatin1String("tbr"))).trimmed();
+    double v = 0;
+    if (number(p, v))
+        fps = v;
+}
+
+void parseDurationLine(const QString &line, TVideoFileInfo &r)
+{
+    QString t = line.mid(line.indexOf(QLatin1String("Duration:")) + 9);
+    if (!t.contains(QLatin1Char(',')))
+        return;
+    const qsizetype comma = t.indexOf(QLatin1Char(','));
+    const QString d = t.left(comma).trimmed();
+    r.DurationStr = d;
+    double s = FFTimeToSeconds(d);
+    r.Duration = s * 1000.0;
+    r.Seconds = roundEven(s);
+    t = t.mid(comma + 1);
+
+    if (t.contains(QLatin1String("start:"))) {
+        t = t.mid(t.indexOf(QLatin1String("start:")) + 6).trimmed();
+        if (t.contains(QLatin1Char(','))) {
+            double v = 0;
+            if (number(t.left(t.indexOf(QLatin1Char(','))).trimmed(), v)) {
+                r.Start = roundEven(v);
+                s -= v;
+            }
+            if (!(s >= 0))
+                s = 0;
+            r.Seconds = roundEven(s);
+        }
+    }
+    if (t.contains(QLatin1String("bitrate:"))) {
+        QString b = t.mid(t.indexOf(QLatin1String("bitrate:")) + 8);
+        if (b.contains(QLatin1String("kb/s")))
+            b = b.left(b.indexOf(QLatin1String("kb/s"))).trimmed();
+        int n = 0;
+        if (StrToIntStrict(b, n)) {
+            if (n > 100)
+                n -= 60;
+            if (n < 0)
+                n = 0;
+            r.VideoStreams[0].Bitrate = n;
+        }
+    }
+}
+
+void parseVideoLine(const QString &line, TVideoFileInfo &r)
+{
+    ++r.NumberOfVideoStreams;
+    if (r.NumberOfVideoStreams > MaxVideoStreams)
+        return;
+    TVideoStreamInfo &v = r.VideoStreams[size_t(r.NumberOfVideoStreams - 1)];
+    int idx = 0;
+    if (streamIndexOf(line, idx))
+        v.StreamIndex = idx;
+
+    const QStringList pieces = commaPieces(line);
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        QString p = pieces.at(i);
+        switch (i) {
+        case 0: {
+            const qsizetype at = p.indexOf(QLatin1String("Video:"));
+            v.Exists = true;
+            v.Codec = at >= 0 ? p.mid(at + 7).trimmed() : p;
+            break;
+        }
+        case 1:
+            v.PixelFormat = p;
+            break;
+        case 2:
+            if (p.contains(QLatin1Char('x'))) {
+                const qsizetype x = p.indexOf(QLatin1Char('x'));
+                const QString w = p.left(x);
+                QString h = p.mid(x + 1);
+                if (h.contains(QLatin1Char('[')))
+                    h = h.left(h.indexOf(QLatin1Char('[')));
+                h = h.trimmed();
+                int n = 0;
+                if (StrToIntStrict(w, n))
+                    v.Width = n;
+                if (StrToIntStrict(h, n))
+                    v.Height = n;
+            }
+            break;
+        case 3:
+            if (p.contains(QLatin1String("kb/s"))) {
+                p = p.left(p.indexOf(QLatin1String("kb/s"))).trimmed();
+                int n = 0;
+                // Old MPEG-1 streams report the maximum rate here, not the real one.
+                if (StrToIntStrict(p, n) && n > 0 && !(n >= 10000 && v.Codec == QLatin1String("mpeg1video")))
+                    v.Bitrate = n;
+            }
+            if (p.contains(QLatin1String("tbr")) || p.contains(QLatin1String("fps")))
+                applyFrameRate(p, v.FPS);
+            break;
+        case 4:
+            applyFrameRate(p, v.FPS);
+            break;
+        case 5:
+            if (v.FPS == 0)
+                applyFrameRate(p, v.FPS);
+            break;
+        default:
+            break;
+        }
+    }
+    if (v.Bitrate > 0 && v.Width > 0 && v.Height > 0 && v.FPS > 0)
+        v.BitsPerPixel = double(v.Bitrate) * 1000.0 / (v.FPS * v.Width * v.Height);
+    v.Frames = roundEven(double(r.Seconds) * v.FPS);
+}
+
+void parseAudioLine(const QString &line, TVideoFileInfo &r)
+{
+    ++r.NumberOfAudioStreams;
+    if (r.NumberOfAudioStreams > MaxAudioStreams)
+        return;
+    TAudioStreamInfo &a = r.AudioStreams[size_t(r.NumberOfAudioStreams - 1)];
+    int idx = 0;
+    if (streamIndexOf(line, idx))
+        a.StreamIndex = idx;
+
+    const QStringList pieces = commaPieces(line);
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        QString p = pieces.at(i);
+        if (i == 0) {
+            const qsizetype at = p.indexOf(QLatin1String("Audio:"));
+            if (at >= 0) {
+                p = p.mid(at + 7).trimmed();
+                a.Exists = true;
+                a.Codec = p;
+                if (p.contains(QLatin1Char(' ')))
+                    p = p.left(p.indexOf(QLatin1Char(' ')));
+                a.CodecFF = p.trimmed();
+            }
+        }
+        if (p.contains(QLatin1String("kb/s"))) {
+            p = p.left(p.indexOf(QLatin1String("kb/s"))).trimmed();
+            int n = 0;
+            if (StrToIntStrict(p, n))
+                a.Bitrate = n;
+        }
+        if (i == 3) {
+            if (p.contains(QLatin1Char('(')))
+                p = p.left(p.indexOf(QLatin1Char('('))).trimmed();
+            if (p.startsWith(QLatin1Char('s')))
+                p.remove(0, 1);
+            int n = 0;
+            if (StrToIntStrict(p, n))
+                a.BitsPerSample = n;
+        }
+        if (p == QLatin1String("stereo") && a.Channels == 0)
+            a.Channels = 2;
+        if (p == QLatin1String("mono") && a.Channels == 0)
+            a.Channels = 1;
+    }
+}
+
+} // namespace
+
+void ParseFFmpegBanner(const QStringList &lines, TVideoFileInfo &r)
+{
+    int stored = 0;
+    for (const QString &line : lines) {
+        // FFmpeg starts these lines itself; the same words inside a file name or a tag
+        // value (which FFmpeg also prints) must not count.
+        const QString t = line.trimmed();
+        if (t.startsWith(QLatin1String("Duration:")))
+            parseDurationLine(t, r);
+        if (t.startsWith(QLatin1String("Stream #")) && !line.startsWith(QLatin1String("Guess"))
+            && stored < MaxStreamStrs - 1) {
+            r.StreamsStr[size_t(stored)].StreamExists = true;
+            r.StreamsStr[size_t(stored)].Str1 = t;
+            ++stored;
+        }
+    }
+    for (const TSTreamInfoStr &s : r.StreamsStr) {
+        if (!s.StreamExists)
+            break;
+        const bool video = s.Str1.contains(QLatin1String("Video:"));
+        if (video) {
+            parseVideoLine(s.Str1, r);
+            if (r.NumberOfVideoStreams > MaxVideoStreams)
+                continue;
+        }
+        if (s.Str1.contains(QLatin1String("Audio:")))
+            parseAudioLine(s.Str1, r);
+    }
+}
+
+void DeriveFileInfoValues(TVideoFileInfo &r)
+{
+    TVideoStreamInfo &v = r.VideoStreams[0];
+    if (r.NumberOfVideoStreams == 1 && v.StreamSize <= 0) {
+        qint64 sum = 0;
+        const int n = qMin(r.NumberOfAudioStreams, MaxAudioStreams);
+        for (int i = 0; i < n; ++i)
+            sum += r.AudioStreams[size_t(i)].StreamSize;
+        if (sum > 0) {
+            v.StreamSize = r.FileSize - sum;
+            v.StreamSizeStr = FileSizeToStr(v.StreamSize, QStringLiteral(" bytes"));
+            const qint64 pct = r.FileSize == 0 ? 0 : roundEven(double(v.StreamSize) * 100.0 / double(r.FileSize));
+            v.StreamSizeInPercent = int(qBound(qint64(0), pct, qint64(100)));
+        }
+    }
+    TAudioStreamInfo &a = r.AudioStreams[0];
+    if (r.NumberOfAudioStreams == 1 && r.NumberOfDataStreams == 1 && r.OverallBitrate >= a.Bitrate)
+        a.Bitrate = r.OverallBitrate;
+}
+
+void GetFileInfo_FFmpeg(const QString &fileName, const QString &ffmpegExe, const QString &mediaInfoDll,
+                        TVideoFileInfo &info)
+{
+    TVideoFileInfo r;
+    r.FileName = fileName;
+    const QFileInfo fi(fileName);
+    r.FileSize = fileName.isEmpty() || !fi.isFile() ? 0 : fi.size();
+    info = r;
+    if (fileName.isEmpty() || ffmpegExe.isEmpty() || !fi.exists() || !QFileInfo::exists(ffmpegExe))
+        return;
+
+    // The absolute path after "-i" always names a file, whatever its first characters.
+    const TConsoleRunResult run = RunConsoleAppWait(ffmpegExe, {QStringLiteral("-i"), fi.absoluteFilePath()});
+    ParseFFmpegBanner(run.Lines, r);
+    if (!mediaInfoDll.isEmpty())
+        GetFileInfo_MediaInfo(fileName, mediaInfoDll, r);
+    DeriveFileInfoValues(r);
+    info = r;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+// The main analysis of an input file: FFmpeg's report on the input (the banner),
+// completed by the MediaInfo library.
+
+#include "core/base/Types.h"
+
+#include <QString>
+#include <QStringList>
+
+// Replaces info with what ffmpeg and MediaInfo report about fileName. A missing file or
+// ffmpeg leaves only FileName and FileSize. mediaInfoDll may be empty (no MediaInfo step).
+void GetFileInfo_FFmpeg(const QString &fileName, const QString &ffmpegExe,
+                        const QString &mediaInfoDll, TVideoFileInfo &info);
+
+// The banner part alone: reads duration, start and stream lines from ffmpeg's output
+// lines into info (which the caller has cleared).
+void ParseFFmpegBanner(const QStringList &lines, TVideoFileInfo &info);
+
+// Values derived from the combined result: the size of a single video stream from the
+// audio stream sizes, and the bitrate of a lone audio stream from the overall bitrate.
+void DeriveFileInfoValues(TVideoFileInfo &info);

@@ -1,0 +1,134 @@
+#pragma once
+
+// FFprobe's INI description of a file: the container, the streams and the chapters as
+// ordered key/value lists, and the chapter reader for the file list.
+
+#include "core/base/Types.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+using TFFKeyValue = QPair<QString, QString>;
+using TFFKeyValueList = QList<TFFKeyValue>;
+
+enum TFFStreamType { ffstUnknown, ffstAudio, ffstVideo, ffstSubtitle };
+
+// At most this many streams and chapters are read from one output.
+constexpr int MaxFFprobeItems = 201;
+
+QString UnescapeFFprobeIni(const QString &s);
+// Drops what is not INI data from ffprobe's output lines (messages, "Input #" lines ...).
+QStringList CleanFFprobeLines(const QStringList &lines);
+
+class TFFFormat
+{
+public:
+    void ClearAll();
+    void ParseIniString(const QString &s);
+    QString AsText(const QString &sep) const;
+    const TFFKeyValueList &FormatInfo() const { return m_formatInfo; }
+    const TFFKeyValueList &FormatTags() const { return m_formatTags; }
+
+private:
+    TFFKeyValueList m_formatInfo;
+    TFFKeyValueList m_formatTags;
+};
+
+class TFFStream
+{
+public:
+    void ClearAll();
+    QString AsText(const QString &sep) const;
+    const TFFKeyValueList &StreamInfo() const { return m_streamInfo; }
+    const TFFKeyValueList &StreamDisposition() const { return m_streamDisposition; }
+    const TFFKeyValueList &StreamTags() const { return m_streamTags; }
+    TFFStreamType StreamType() const { return m_streamType; }
+
+private:
+    friend class TFFStreams;
+    TFFKeyValueList m_streamInfo;
+    TFFKeyValueList m_streamDisposition;
+    TFFKeyValueList m_streamTags;
+    TFFStreamType m_streamType = ffstUnknown;
+};
+
+class TFFStreams
+{
+public:
+    void ClearAll();
+    // Appends the streams of s; does not clear first.
+    void ParseIniString(const QString &s);
+    QString AsText(const QString &sep) const;
+    const QList<TFFStream> &Items() const { return m_items; }
+
+private:
+    QList<TFFStream> m_items;
+};
+
+class TFFChapter
+{
+public:
+    void ClearAll();
+    QString AsText(const QString &sep) const;
+    const TFFKeyValueList &ChapterInfo() const { return m_chapterInfo; }
+    const TFFKeyValueList &ChapterTags() const { return m_chapterTags; }
+
+private:
+    friend class TFFChapters;
+    TFFKeyValueList m_chapterInfo;
+    TFFKeyValueList m_chapterTags;
+};
+
+class TFFChapters
+{
+public:
+    void ClearAll();
+    // Appends the chapters of s; does not clear first.
+    void ParseIniString(const QString &s);
+    QString AsText(const QString &sep) const;
+    const QList<TFFChapter> &Items() const { return m_items; }
+
+private:
+    QList<TFFChapter> m_items;
+};
+
+class TFFProbe
+{
+public:
+    void ClearAll();
+    // Runs ffprobe (up to three times) on fileName. False when either file is missing.
+    bool ReadFile(const QString &ffprobeExe, const QString &fileName);
+    QString AsText(const QString &sep) const;
+
+    bool ReadFormatInfo() const { return m_readFormatInfo; }
+    void setReadFormatInfo(bool b) { m_readFormatInfo = b; }
+    bool ReadStreamsInfo() const { return m_readStreamsInfo; }
+    void setReadStreamsInfo(bool b) { m_readStreamsInfo = b; }
+    bool ReadChapters() const { return m_readChapters; }
+    void setReadChapters(bool b) { m_readChapters = b; }
+
+    const TFFStreams &Streams() const { return m_streams; }
+    const TFFFormat &Format() const { return m_format; }
+    const TFFChapters &Chapters() const { return m_chapters; }
+    QString FileName() const { return m_fileName; }
+
+    // Turns one run's output lines into the text the parts parse.
+    static QString PrepareOutput(const QStringList &lines);
+
+private:
+    bool m_readFormatInfo = true;
+    bool m_readStreamsInfo = true;
+    bool m_readChapters = true;
+    TFFStreams m_streams;
+    TFFFormat m_format;
+    TFFChapters m_chapters;
+    QString m_fileName;
+};
+
+// Fills Chapters and ChapterCount of info from ffprobe; no other field changes.
+// A missing file or tool leaves info unchanged.
+void GetChapters_FFprobe(const QString &fileName, const QString &ffprobeExe, TVideoFileInfo &info);
+// The chapter part alone, from ffprobe's INI text (unescaped here).
+void ParseChapters_FFprobe(const QString &iniText, TVideoFileInfo &info);

@@ -1,0 +1,213 @@
+#include "core/settings/AppPaths.h"
+
+#include "core/base/IniFile.h"
+#include "core/base/Procs.h"
+#include "core/platform/Platform.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
+QString GetAppDir()
+{
+    QString dir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
+    return StripTrailingDelimiter(dir);
+}
+
+void InitAppParams(TAppParams &p, const QString &appDir, const QString &configDir)
+{
+    const QString cfg = configDir.isEmpty() ? appDir : configDir;
+    p = TAppParams{};
+    p.ToolsDir = appDir + QStringLiteral("/tools");
+    p.LangDir = appDir + QStringLiteral("/lang");
+    p.DataDir = appDir + QStringLiteral("/data");
+    p.StylesDir = appDir + QStringLiteral("/styles");
+    p.ffmpeg = p.ToolsDir + QLatin1Char('/') + Platform::toolRelativePath(Platform::Tool::FFmpeg);
+    p.ffplay = p.ToolsDir + QLatin1Char('/') + Platform::toolRelativePath(Platform::Tool::FFplay);
+    p.ffprobe = p.ToolsDir + QLatin1Char('/') + Platform::toolRelativePath(Platform::Tool::FFprobe);
+    p.MediaInfoDll = p.ToolsDir + QLatin1Char('/') + Platform::toolRelativePath(Platform::Tool::MediaInfo);
+    p.ListFile_Directories = cfg + QStringLiteral("/data/directories.ini");
+    p.DirListFile = cfg + QStringLiteral("/directories.txt");
+    p.LastDir = appDir;
+    p.LanguageIni.clear();
+    p.IniName = cfg + QStringLiteral("/WaveLore.ini");
+    p.AudioBitratesFile = p.DataDir + QStringLiteral("/audio_bitrates.html");
+    p.FileNamePrefixTxt = p.DataDir + QStringLiteral("/FileNamePrefix.txt");
+    p.FileNameSuffixTxt = p.DataDir + QStringLiteral("/FileNameSuffix.txt");
+    p.ProfilesDir = cfg + QStringLiteral("/profiles");
+    p.LastProfileFile = p.ProfilesDir + QStringLiteral("/__Last.ini");
+
+    p.ColorProgressDark = RGBColor(45, 63, 104);
+    p.ColorProgressLight = RGBColor(0, 0, 255);
+    p.ColorOK = RGBColor(16, 135, 233);
+    p.ColorError = RGBColor(239, 75, 75);
+    p.DragAcceptDirectories = true;
+    p.OpenFileAfterIconClick = true;
+    p.FileAnalysis = faFull;
+    p.StyleName = QStringLiteral("Windows");
+    p.SplitChapters = true;
+    p.ScrollProgressToBottom = false;
+    p.KeepFileDates = false;
+    p.DarkStyle = false;
+    p.RecurseSubdirectories = true;
+
+    p.RunParams = TRunParams{};
+    p.RunParams.bSaveHtml = true;
+
+    p.PanelProfile.ColorPanelBackground = RGBColor(88, 88, 88);
+    p.PanelProfile.ColorItem = clWhite;
+    p.PanelProfile.ColorItemFocused = clHighlight;
+    p.PanelProfile.ColorFont = clBlack;
+}
+
+static bool isExistingFile(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    const QFileInfo fi(path);
+    return fi.exists() && !fi.isDir();
+}
+
+static QString resolveTool(QString &field, const QString &toolsDir, const QString &appDir, Platform::Tool tool,
+                           const char *word, const char *version)
+{
+    if (!field.isEmpty()) {
+        const QString full = QFileInfo(field).absoluteFilePath();
+        if (isExistingFile(full)) {
+            field = full;
+            return field;
+        }
+    }
+    QString result = toolsDir + QLatin1Char('/') + Platform::toolRelativePath(tool);
+    if (!isExistingFile(result))
+        result = FindSharedToolPath(appDir.isEmpty() ? GetAppDir() : appDir, QString::fromLatin1(word),
+                                    QStringLiteral("32"), QString::fromLatin1(version));
+    // A Linux user installs the tools with the package manager.
+    if (!isExistingFile(result))
+        result = Platform::findSystemTool(tool);
+    if (!isExistingFile(result))
+        result.clear();
+    field = result;
+    return field;
+}
+
+QString ResolveFfmpegPath(TAppParams &p, const QString &appDir)
+{
+    return resolveTool(p.ffmpeg, p.ToolsDir, appDir, Platform::Tool::FFmpeg, "ffmpeg", DefaultFFmpegToolsVersion);
+}
+
+QString ResolveFfplayPath(TAppParams &p, const QString &appDir)
+{
+    return resolveTool(p.ffplay, p.ToolsDir, appDir, Platform::Tool::FFplay, "ffplay", DefaultFFmpegToolsVersion);
+}
+
+QString ResolveFfprobePath(TAppParams &p, const QString &appDir)
+{
+    return resolveTool(p.ffprobe, p.ToolsDir, appDir, Platform::Tool::FFprobe, "ffprobe", DefaultFFmpegToolsVersion);
+}
+
+QString ResolveMediaInfoPath(TAppParams &p, const QString &appDir)
+{
+    return resolveTool(p.MediaInfoDll, p.ToolsDir, appDir, Platform::Tool::MediaInfo, "MediaInfo", DefaultMediaInfoVersion);
+}
+
+void ResolveAllTools(TAppParams &p, const QString &appDir)
+{
+    ResolveFfmpegPath(p, appDir);
+    ResolveFfplayPath(p, appDir);
+    ResolveFfprobePath(p, appDir);
+    ResolveMediaInfoPath(p, appDir);
+}
+
+static void collectVersionFiles(const QString &dir, const QString &name, int depthLeft, QStringList &out)
+{
+    QDir d(dir);
+    if (!d.exists())
+        return;
+    const QFileInfoList entries =
+        d.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo &fi : entries) {
+        if (fi.isDir()) {
+            if (depthLeft > 0)
+                collectVersionFiles(fi.filePath(), name, depthLeft - 1, out);
+        } else if (fi.fileName().compare(name, Qt::CaseInsensitive) == 0) {
+            out << fi.filePath();
+        }
+    }
+}
+
+static QString searchVersionFiles(const QString &root, const QString &verName, const QString &tool,
+                                  const QString &bits, const QString &version, Platform::Tool which)
+{
+    QStringList files;
+    collectVersionFiles(root, verName, 3, files);
+    std::sort(files.begin(), files.end(),
+              [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    for (const QString &f : std::as_const(files)) {
+        const TIniFile ini(f);
+        const auto up = [&](const char *key) { return ini.readString(QStringLiteral("MAIN"), QLatin1String(key)).toUpper(); };
+        if (up("tool") == tool.toUpper() && up("bits") == bits.toUpper() && up("ver") == version.toUpper())
+            return QFileInfo(f).absolutePath() + QLatin1Char('/') + Platform::toolFileName(which);
+    }
+    return {};
+}
+
+QString FindSharedToolPath(const QString &appDir, const QString &tool, const QString &bits, const QString &version)
+{
+    const QString word = tool.toUpper();
+    Platform::Tool which;
+    QString verName;
+    if (word == QLatin1String("FFMPEG")) {
+        which = Platform::Tool::FFmpeg;
+        verName = QStringLiteral("ffmpeg.ver");
+    } else if (word == QLatin1String("FFPLAY")) {
+        which = Platform::Tool::FFplay;
+        verName = QStringLiteral("ffplay.ver");
+    } else if (word == QLatin1String("FFPROBE")) {
+        which = Platform::Tool::FFprobe;
+        verName = QStringLiteral("ffprobe.ver");
+    } else if (word == QLatin1String("MEDIAINFO")) {
+        which = Platform::Tool::MediaInfo;
+        verName = QStringLiteral("MediaInfo.ver");
+    } else {
+        return {};
+    }
+
+    QString parent = appDir;
+    const qsizetype slash = parent.lastIndexOf(QLatin1Char('/'));
+    if (slash > 0)
+        parent = parent.left(slash);
+    else if (slash == 0)
+        parent = QStringLiteral("/");
+
+    const QString common = parent.endsWith(QLatin1Char('/')) ? parent + QStringLiteral("_common")
+                                                              : parent + QStringLiteral("/_common");
+    QString result = searchVersionFiles(common, verName, tool, bits, version, which);
+    if (!isExistingFile(result))
+        result = searchVersionFiles(parent, verName, tool, bits, version, which);
+    return result;
+}
+
+QString GetPreviewBatchFileName()
+{
+    return StripTrailingDelimiter(Platform::tempDir()) + QStringLiteral("/wavelore_converter_preview")
+           + Platform::scriptExtension();
+}
+
+bool PrepareConfigDir(const QString &appDir, const QString &configDir)
+{
+    if (configDir.isEmpty() || QDir(configDir) == QDir(appDir))
+        return true;
+    const QString profiles = configDir + QStringLiteral("/profiles");
+    const bool firstTime = !QFileInfo::exists(profiles);
+    if (!QDir().mkpath(profiles) || !QDir().mkpath(configDir + QStringLiteral("/data")))
+        return false;
+    if (firstTime) {
+        const QDir shipped(appDir + QStringLiteral("/profiles"));
+        for (const QFileInfo &fi : shipped.entryInfoList({QStringLiteral("*.ini")}, QDir::Files))
+            QFile::copy(fi.filePath(), profiles + QLatin1Char('/') + fi.fileName());
+    }
+    return true;
+}

@@ -1,0 +1,167 @@
+#pragma once
+
+// Reading and writing the settings file "WaveLore.ini": the sections "MAIN",
+// "PROGRESS" and "FileInfo" as plain records. No widgets: the windows copy these
+// records to and from their controls.
+
+#include "core/base/Types.h"
+#include "core/encoding/OutputSettings.h"
+
+#include <QList>
+#include <QSize>
+#include <QString>
+
+class TIniFile;
+
+namespace SettingsKeys {
+inline constexpr auto SectionMain = "MAIN";
+inline constexpr auto SectionProgress = "PROGRESS";
+inline constexpr auto SectionFileInfo = "FileInfo";
+} // namespace SettingsKeys
+
+// Index of the flip panels whose states are kept.
+enum TFlipPanelState : int {
+    fpsOutput,
+    fpsProfile,
+    fpsAudio,
+    fpsAdditional,
+    fpsFlacLpc,
+    fpsFlacPredictionOrder,
+    fpsFlacPartitionOrder,
+    fpsCount
+};
+
+// Key of each flip-panel state, in the order they are written.
+QString FlipPanelKey(TFlipPanelState panel);
+
+struct TMainSettings {
+    static constexpr int DesignedLeft = 274;
+    static constexpr int DesignedTop = 0;
+    static constexpr int DesignedWidth = 1044;
+    static constexpr int DesignedHeight = 734;
+    static constexpr int MinWidth = 650;
+    static constexpr int MinHeight = 400;
+    static constexpr int MinRowHeight = 12;
+    static constexpr int MaxRowHeight = 50;
+    static constexpr int MinListFontSize = 6;
+    static constexpr int MaxListFontSize = 20;
+
+    bool Maximized = false;
+    int Left = DesignedLeft;
+    int Top = DesignedTop;
+    int Width = DesignedWidth;
+    int Height = DesignedHeight;
+    bool RightPanelCollapsed = false;
+
+    OutputSettings Output;   // cbOutputExists, OutDirMode, OutDir, KeepFileDates, prefix, suffix
+    int AfterConversion = 0; // cbAfterConversion: 0 nothing, 1 close the program, 2 power off
+
+    bool GridLines = true;
+    bool RowIndicator = true;
+    bool GridFooter = true;
+    int RowHeight = 22;
+    bool AllowRowMoving = true;
+    bool AllowColumnMoving = true;
+    QString ListFontName = QStringLiteral("Segoe UI");
+    int ListFontSize = 8;
+
+    bool PanelExpanded[fpsCount] = {true, true, true, false, false, false, false};
+
+    QString AacExtractFormat = QStringLiteral("m4a");
+    QString OggVorbisOutputExt = QStringLiteral("ogg");
+
+    // Read only, for hand editing.
+    bool EscExit = false;
+
+    // The list's columns (name, tag, position, width, visibility); internal columns
+    // (non-zero tag) are neither read nor written.
+    QList<TColumnInfo> Columns;
+};
+
+// The first-run flag: true unless the settings file exists and its "Left" in "MAIN"
+// reads as the integer 0.
+bool CheckIniFile(const QString &iniName);
+
+// "3,220,1" (blanks anywhere are ignored) into Position, Width and Visible. False, and
+// ci unchanged, unless the text is exactly three integers.
+bool ngTryIniStrToColumnInfo(const QString &text, TColumnInfo &ci);
+QString ColumnInfoToIniStr(const TColumnInfo &ci);
+
+int HeaderHeightForFontSize(int pointSize);
+
+QString OutDirModeToKeyword(int mode);
+int OutDirModeFromKeyword(const QString &word);
+QString FileAnalysisToKeyword(TFileAnalysis fa);
+TFileAnalysis FileAnalysisFromKeyword(const QString &word);
+QString AacExtractFormatFromKeyword(const QString &word);
+QString OggVorbisOutputExtFromKeyword(const QString &word);
+
+// The screen the window opens on: "Left" and "Top" are checked against primary; the
+// window size is kept within desktop (all screens together). Empty sizes check nothing.
+struct TScreenInfo {
+    QSize primary;
+    QSize desktop;
+};
+
+// Section "MAIN" in the reading order. s and params hold the values in force, which
+// are the defaults of absent or unreadable keys. Tool paths that do not name an
+// existing file fall back to the tool lookup under appDir.
+void ReadMainSettings(const TIniFile &ini, TMainSettings &s, TAppParams &params, const TScreenInfo &screen,
+                      const QString &appDir);
+
+// Section "MAIN" in the writing order, then the column keys in the order of s.Columns.
+// "Left", "Top", "Width" and "Height" are left as they are while maximized, and
+// "StyleName" is written only when writeStyleName is set.
+void WriteMainSettings(TIniFile &ini, const TMainSettings &s, const TAppParams &params, bool writeStyleName);
+
+struct TProgressSettings {
+    static constexpr int DesignedWidth = 774;
+    static constexpr int DesignedHeight = 383;
+    static constexpr int MinWidth = 600;
+    static constexpr int MinHeight = 300;
+
+    bool DontShowEncoderOutput = false;
+    bool CloseAfterConversion = true;
+    int Left = 0;
+    int Top = 0;
+    int Width = DesignedWidth;
+    int Height = DesignedHeight;
+    bool AutoScrollMemoToBottom = true;
+};
+
+// "Left" and "Top" are written but not read: the window opens centred on its owner.
+void ReadProgressSettings(const TIniFile &ini, TProgressSettings &s, const TScreenInfo &screen);
+void WriteProgressSettings(TIniFile &ini, const TProgressSettings &s);
+
+enum TFileInfoTab : int { fitBasic, fitMediaInfo, fitFFprobe, fitHex };
+enum TMediaInfoView : int { mivHtml, mivText, mivJson };
+
+struct TFileInfoSettings {
+    static constexpr int DesignedWidth = 760;
+    static constexpr int DesignedHeight = 680;
+    static constexpr int MinWidth = 560;
+    static constexpr int MinHeight = 620;
+    static constexpr int MaxExtraWidth = 400;
+
+    int Width = DesignedWidth;
+    int Height = DesignedHeight;
+    TFileInfoTab ActiveTab = fitBasic;
+    TMediaInfoView MediaInfoTab = mivHtml;
+};
+
+void ReadFileInfoSettings(const TIniFile &ini, TFileInfoSettings &s, const TScreenInfo &screen);
+void WriteFileInfoSettings(TIniFile &ini, const TFileInfoSettings &s);
+
+// Loads the file afresh, writes one section's keys and writes the whole file back, so
+// every other section and key stays as it was. False when it could not be written.
+bool SaveFileInfoSettings(const QString &iniName, const TFileInfoSettings &s);
+
+// The main window's reading: nothing happens when iniName does not exist (false);
+// otherwise "MAIN" is read and the file is written back.
+bool LoadMainSettingsFile(const QString &iniName, TMainSettings &s, TAppParams &params, const TScreenInfo &screen,
+                          const QString &appDir);
+
+// The main window's saving: "MAIN", then "PROGRESS" when progress is given, into the
+// file as it is on disk. A failure leaves the file as it was and returns false.
+bool SaveMainSettingsFile(const QString &iniName, const TMainSettings &s, const TAppParams &params,
+                          bool writeStyleName, const TProgressSettings *progress);

@@ -1,0 +1,217 @@
+#include "gui/controls/MultiColumnCombo.h"
+
+#include <QAbstractItemView>
+#include <QEvent>
+#include <QPainter>
+#include <QStandardItemModel>
+#include <QStyledItemDelegate>
+#include <QStylePainter>
+
+namespace {
+constexpr int cellPadding = 6;
+}
+
+class TMultiColumnDelegate : public QStyledItemDelegate
+{
+public:
+    explicit TMultiColumnDelegate(TMultiColumnCombo *combo) : QStyledItemDelegate(combo), m_combo(combo) {}
+
+    void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        m_combo->paintCells(p, option.rect, index.row(), option.state & QStyle::State_Selected, true);
+    }
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        int w = 0;
+        for (int cw : m_combo->columnWidths())
+            w += cw;
+        const QString note = index.data(TMultiColumnCombo::NoteRole).toString();
+        if (!note.isEmpty())
+            w += m_combo->fontMetrics().horizontalAdvance(note) + 2 * cellPadding;
+        return {w, m_combo->fontMetrics().height() + 6};
+    }
+
+private:
+    TMultiColumnCombo *m_combo;
+};
+
+TMultiColumnCombo::TMultiColumnCombo(QWidget *parent) : QComboBox(parent)
+{
+    setItemDelegate(new TMultiColumnDelegate(this));
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    setMinimumContentsLength(6);
+}
+
+void TMultiColumnCombo::setRows(const QList<QStringList> &rows, const QList<int> &kinds)
+{
+    const int keep = currentIndex();
+    const QSignalBlocker block(this);
+    clear();
+    for (int i = 0; i < rows.size(); ++i) {
+        QStringList cells = rows.at(i);
+        // Trailing empty cells are no columns.
+        while (cells.size() > 1 && cells.last().isEmpty())
+            cells.removeLast();
+        addItem(cells.join(QStringLiteral("  ")));
+        setItemData(i, cells, CellsRole);
+        setItemData(i, i < kinds.size() ? kinds.at(i) : 0, KindRole);
+        setItemData(i, cells.join(QStringLiteral(" - ")), Qt::ToolTipRole);
+    }
+    setCurrentIndex(keep >= 0 && keep < count() ? keep : (count() ? 0 : -1));
+    recomputeWidths();
+}
+
+QStringList TMultiColumnCombo::rowCells(int row) const
+{
+    return itemData(row, CellsRole).toStringList();
+}
+
+void TMultiColumnCombo::setCell(int row, int column, const QString &text)
+{
+    if (row < 0 || row >= count() || column < 0)
+        return;
+    QStringList cells = rowCells(row);
+    while (cells.size() <= column)
+        cells << QString();
+    cells[column] = text;
+    setItemData(row, cells, CellsRole);
+    setItemText(row, cells.join(QStringLiteral("  ")));
+    recomputeWidths();
+}
+
+void TMultiColumnCombo::setRowNote(int row, const QString &note)
+{
+    if (row < 0 || row >= count())
+        return;
+    setItemData(row, note.isEmpty() ? QVariant() : QVariant(note), NoteRole);
+    const QStringList cells = rowCells(row);
+    setItemData(row, note.isEmpty() ? cells.join(QStringLiteral(" - ")) : cells.join(QStringLiteral(" - ")) + QStringLiteral(" (") + note + QLatin1Char(')'),
+                Qt::ToolTipRole);
+    update();
+}
+
+QString TMultiColumnCombo::rowNote(int row) const
+{
+    return itemData(row, NoteRole).toString();
+}
+
+QList<int> TMultiColumnCombo::columnWidths() const
+{
+    return m_widths;
+}
+
+void TMultiColumnCombo::recomputeWidths()
+{
+    m_widths.clear();
+    const QFontMetrics fm = fontMetrics();
+    for (int r = 0; r < count(); ++r) {
+        const QStringList cells = rowCells(r);
+        for (int c = 0; c < cells.size(); ++c) {
+            const int w = cells.at(c).isEmpty() && c == 0 ? fm.horizontalAdvance(QStringLiteral("MM"))
+                                                           : fm.horizontalAdvance(cells.at(c));
+            if (c >= m_widths.size())
+                m_widths << 0;
+            m_widths[c] = qMax(m_widths[c], w + 2 * cellPadding);
+        }
+    }
+    updateGeometry();
+    update();
+}
+
+QColor TMultiColumnCombo::kindColor(int kind) const
+{
+    const QColor base = palette().color(QPalette::Base);
+    const QColor tint = kind == 1 ? QColor(70, 130, 220) : kind == 2 ? QColor(60, 170, 90) : QColor(220, 150, 40);
+    const qreal a = base.lightnessF() > 0.5 ? 0.22 : 0.35;
+    return QColor::fromRgbF(base.redF() * (1 - a) + tint.redF() * a, base.greenF() * (1 - a) + tint.greenF() * a,
+                            base.blueF() * (1 - a) + tint.blueF() * a);
+}
+
+void TMultiColumnCombo::paintCells(QPainter *p, const QRect &r, int row, bool selected, bool inPopup) const
+{
+    const QPalette &pal = palette();
+    const QStringList cells = rowCells(row);
+    const int kind = itemData(row, KindRole).toInt();
+    const QString note = rowNote(row);
+    p->save();
+    if (inPopup)
+        p->fillRect(r, selected ? pal.color(QPalette::Highlight) : pal.color(QPalette::Base));
+    const QColor text = selected && inPopup ? pal.color(QPalette::HighlightedText)
+                        : isEnabled()       ? pal.color(QPalette::Text)
+                                            : pal.color(QPalette::Disabled, QPalette::Text);
+    const QColor grid = pal.color(QPalette::Base).darker(105);
+    int x = r.left();
+    for (int c = 0; c < cells.size(); ++c) {
+        const bool last = c == cells.size() - 1;
+        int w = c < m_widths.size() ? m_widths.at(c) : 0;
+        if (last && note.isEmpty())
+            w = qMax(w, r.right() - x + 1);
+        const QRect cell(x, r.top(), w, r.height());
+        if (c == 0 && kind != 0 && !(selected && inPopup))
+            p->fillRect(cell, kindColor(kind));
+        p->setPen(text);
+        const QRect tr = cell.adjusted(cellPadding, 0, -cellPadding, 0);
+        p->drawText(tr, Qt::AlignVCenter | Qt::AlignLeft, p->fontMetrics().elidedText(cells.at(c), Qt::ElideRight, tr.width()));
+        x += w;
+        if (!last && inPopup) {
+            p->setPen(grid);
+            p->drawLine(x - 1, r.top(), x - 1, r.bottom());
+        }
+        if (x > r.right())
+            break;
+    }
+    if (!note.isEmpty() && x < r.right()) {
+        QFont f = p->font();
+        f.setItalic(true);
+        p->setFont(f);
+        p->setPen(selected && inPopup ? text : QColor(200, 40, 40));
+        const QRect tr(x + cellPadding, r.top(), r.right() - x - cellPadding, r.height());
+        p->drawText(tr, Qt::AlignVCenter | Qt::AlignLeft, QFontMetrics(f).elidedText(note, Qt::ElideRight, tr.width()));
+    }
+    p->restore();
+}
+
+QSize TMultiColumnCombo::sizeHint() const
+{
+    QSize s = QComboBox::sizeHint();
+    return {qMin(s.width(), 200), s.height()};
+}
+
+QSize TMultiColumnCombo::minimumSizeHint() const
+{
+    return {60, QComboBox::minimumSizeHint().height()};
+}
+
+void TMultiColumnCombo::showPopup()
+{
+    int w = 0;
+    for (int cw : m_widths)
+        w += cw;
+    int note = 0;
+    for (int r = 0; r < count(); ++r)
+        if (!rowNote(r).isEmpty())
+            note = qMax(note, fontMetrics().horizontalAdvance(rowNote(r)) + 2 * cellPadding);
+    view()->setMinimumWidth(qMax(width(), w + note + 24));
+    QComboBox::showPopup();
+}
+
+void TMultiColumnCombo::paintEvent(QPaintEvent *)
+{
+    QStylePainter p(this);
+    QStyleOptionComboBox opt;
+    initStyleOption(&opt);
+    opt.currentText.clear();
+    p.drawComplexControl(QStyle::CC_ComboBox, opt);
+    if (currentIndex() < 0)
+        return;
+    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
+    p.setClipRect(field);
+    paintCells(&p, field.adjusted(-cellPadding + 2, 0, 0, 0), currentIndex(), false, false);
+}
+
+void TMultiColumnCombo::changeEvent(QEvent *event)
+{
+    QComboBox::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        recomputeWidths();
+}

@@ -1,0 +1,44 @@
+#include "gui/controls/SecondaryForm.h"
+
+#include <QScreen>
+#include <QShowEvent>
+
+TSecondaryForm::TSecondaryForm(QWidget *owner, const TAppStrings &strings, const QSize &designedClientSize,
+                               const QSize &minimumSize)
+    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      m_strings(strings)
+{
+    setModal(false);
+    setMinimumSize(minimumSize);
+    resize(designedClientSize);
+}
+
+void TSecondaryForm::setStaysOnTop(bool on)
+{
+    if (staysOnTop() == on)
+        return;
+    const bool wasVisible = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, on);
+    if (wasVisible)
+        show();
+}
+
+bool TSecondaryForm::staysOnTop() const
+{
+    return windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+}
+
+void TSecondaryForm::showEvent(QShowEvent *event)
+{
+    if (m_centreOnShow && !event->spontaneous()) {
+        if (const QWidget *owner = parentWidget(); owner && owner->isVisible()) {
+            QRect r = frameGeometry();
+            r.moveCenter(owner->frameGeometry().center());
+            if (const QScreen *s = owner->screen())
+                r.moveTopLeft(QPoint(std::max(r.left(), s->availableGeometry().left()),
+                                     std::max(r.top(), s->availableGeometry().top())));
+            move(r.topLeft());
+        }
+    }
+    QDialog::showEvent(event);
+}

@@ -1,0 +1,396 @@
+#include "gui/encoding/EncoderPanel.h"
+
+#include "gui/controls/CollapsibleGroup.h"
+#include "gui/controls/MultiColumnCombo.h"
+#include "core/encoding/OutputFormats.h"
+#include "core/encoding/ProfileItemLook.h"
+#include "core/encoding/Profiles.h"
+#include "gui/encoding/AdditionalSection.h"
+#include "gui/encoding/AudioSection.h"
+#include "gui/encoding/OutputSection.h"
+#include "gui/encoding/PanelBinder.h"
+#include "gui/encoding/ProfileSection.h"
+#include "core/i18n/AppStrings.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFontDatabase>
+#include <QPlainTextEdit>
+#include <QFileInfo>
+#include <QLabel>
+#include <QSlider>
+#include <QStackedWidget>
+#include <QUrl>
+
+TEncoderPanel::TEncoderPanel(const TAppParams *app, QObject *parent)
+    : QObject(parent), m_app(app), m_binder(new TPanelBinder(&m_settings, this))
+{
+    m_outputSection = new TOutputSection(m_binder, &m_output);
+    m_profileSection = new TProfileSection;
+    m_audioSection = new TAudioSection(m_binder);
+    m_additionalSection = new TAdditionalSection(m_binder, &m_afterConversion);
+    m_audioSection->setAutoWord(m_autoWord, m_firstAudioTrack);
+
+    connect(m_binder, &TPanelBinder::changed, this, &TEncoderPanel::onUserChange);
+    connect(m_outputSection, &TOutputSection::outputChanged, this, [this] {
+        InitControls();
+        Q_EMIT outputChanged();
+    });
+    connect(m_outputSection, &TOutputSection::editOutputDirListRequested, this,
+            &TEncoderPanel::editOutputDirListRequested);
+    connect(m_additionalSection, &TAdditionalSection::afterConversionChanged, this,
+            &TEncoderPanel::afterConversionChanged);
+    connect(m_audioSection, &TAudioSection::defaultRequested, this, [this](TEncoderPage p) { SetDefault(p); });
+    connect(m_audioSection, &TAudioSection::bitrateInfoRequested, this, [this] {
+        if (m_app && QFileInfo(m_app->AudioBitratesFile).isFile())
+            QDesktopServices::openUrl(QUrl::fromLocalFile(m_app->AudioBitratesFile));
+    });
+    connect(m_profileSection->cbProfile, &QComboBox::activated, this, &TEncoderPanel::applyProfileItem);
+    m_outputSection->setFallbackFolder(QCoreApplication::applicationDirPath());
+    // English until the program applies its language.
+    SetLang(TAppStrings());
+}
+
+TEncoderPanel::~TEncoderPanel()
+{
+    // The sections call into the binder: they go with the panel (unless their window
+    // has freed them already).
+    delete m_outputSection.data();
+    delete m_profileSection.data();
+    delete m_audioSection.data();
+    delete m_additionalSection.data();
+}
+
+TOutputSection *TEncoderPanel::outputSection() const { return m_outputSection; }
+TProfileSection *TEncoderPanel::profileSection() const { return m_profileSection; }
+TAudioSection *TEncoderPanel::audioSection() const { return m_audioSection; }
+TAdditionalSection *TEncoderPanel::additionalSection() const { return m_additionalSection; }
+
+TEncoderPanel::TPanelState TEncoderPanel::panelState() const
+{
+    const TAudioSection *a = m_audioSection;
+    return {{a->gbFlacLpc->isExpanded(), a->gbFlacPredictionOrder->isExpanded(), a->gbFlacPartitionOrder->isExpanded()}};
+}
+
+void TEncoderPanel::setPanelState(const TPanelState &state)
+{
+    TAudioSection *a = m_audioSection;
+    a->gbFlacLpc->setExpanded(state.FlacGroupsExpanded[0]);
+    a->gbFlacPredictionOrder->setExpanded(state.FlacGroupsExpanded[1]);
+    a->gbFlacPartitionOrder->setExpanded(state.FlacGroupsExpanded[2]);
+}
+
+bool TEncoderPanel::isUpdatingControls() const
+{
+    return m_binder->isUpdating();
+}
+
+void TEncoderPanel::setSettings(const EncoderSettings &s)
+{
+    m_settings = s;
+    refreshControls();
+    InitControls();
+}
+
+void TEncoderPanel::setOutput(const OutputSettings &o)
+{
+    m_output = o;
+    m_outputSection->refresh();
+    InitControls();
+}
+
+void TEncoderPanel::setAfterConversion(int index)
+{
+    m_afterConversion = index;
+    m_additionalSection->refreshAfterConversion();
+}
+
+void TEncoderPanel::setFileSettings(const QString &aacExtractFormat, const QString &oggVorbisOutputExt)
+{
+    static const char *const words[] = {"m4a", "aac", "mka"};
+    m_settings.AacExtractFormat = QString::fromLatin1(words[AacExtractFormatIndex(aacExtractFormat)]);
+    m_settings.OggVorbisOutputExt =
+        oggVorbisOutputExt.trimmed().compare(QLatin1String("oga"), Qt::CaseInsensitive) == 0 ? QStringLiteral("oga")
+                                                                                             : QStringLiteral("ogg");
+    refreshControls();
+    InitControls();
+}
+
+void TEncoderPanel::refreshControls()
+{
+    m_binder->refresh();
+    m_outputSection->refresh();
+    m_additionalSection->refreshAfterConversion();
+}
+
+void TEncoderPanel::onUserChange()
+{
+    InitControls();
+    Q_EMIT settingsChanged();
+}
+
+bool TEncoderPanel::fdkAvailable() const
+{
+    return m_encoders.isEmpty() || m_encoders.contains(QStringLiteral("libfdk_aac"));
+}
+
+TFontParams PickMonospaceFont(const QStringList &families)
+{
+    const auto has = [&families](const char *name) { return families.contains(QLatin1String(name), Qt::CaseInsensitive); };
+    if (has("Fira Mono"))
+        return {QStringLiteral("Fira Mono"), 9};
+    if (has("Consolas"))
+        return {QStringLiteral("Consolas"), 10};
+    return {QStringLiteral("Courier New"), 9};
+}
+
+void TEncoderPanel::PrepareControls()
+{
+    const TPanelBinder::Updating guard(m_binder);
+    m_audioSection->setAudioTrackItems({});
+    if (m_app && !m_app->MonospaceFont.Name.isEmpty()) {
+        // A font the system lacks falls back to its own fixed-width font.
+        QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        if (QFontDatabase::families().contains(m_app->MonospaceFont.Name, Qt::CaseInsensitive))
+            mono = QFont(m_app->MonospaceFont.Name, m_app->MonospaceFont.Size > 0 ? m_app->MonospaceFont.Size : 9);
+        m_additionalSection->memoCL1->setFont(mono);
+        m_additionalSection->memoCL2->setFont(mono);
+    }
+    if (m_app) {
+        m_outputSection->setNameSuggestions(m_app->FileNamePrefixTxt, m_app->FileNameSuffixTxt);
+        QStringList dirs;
+        for (const TListFileRec &r : m_app->ArrListOutputDirectories)
+            if (r.Active)
+                dirs << r.ItemValue;
+        m_outputSection->setOutputDirectories(dirs);
+    }
+    SetDefaultParams();
+}
+
+void TEncoderPanel::SetDefaultParams()
+{
+    ::SetDefaultParams(m_settings, fdkAvailable(), m_autoWord);
+    m_afterConversion = 0;
+    refreshControls();
+    InitControls();
+}
+
+void TEncoderPanel::SetDefault(TEncoderPage page, bool initControls)
+{
+    switch (page) {
+    case TEncoderPage::MP3: SetDefault_MP3(m_settings); break;
+    case TEncoderPage::OGG: SetDefault_Ogg(m_settings); break;
+    case TEncoderPage::AAC: SetDefault_AAC(m_settings, fdkAvailable()); break;
+    case TEncoderPage::OPUS: SetDefault_Opus(m_settings); break;
+    case TEncoderPage::FLAC: SetDefault_Flac(m_settings); break;
+    case TEncoderPage::WAVPACK: SetDefault_WavPack(m_settings); break;
+    case TEncoderPage::ALAC: SetDefault_ALAC(m_settings); break;
+    case TEncoderPage::WAV: SetDefault_WAV(m_settings); break;
+    case TEncoderPage::NONE:
+    case TEncoderPage::EXTRACT: return;
+    }
+    refreshControls();
+    if (initControls)
+        InitControls();
+    Q_EMIT settingsChanged();
+}
+
+void TEncoderPanel::actSetDefault_AllEncodersExecute()
+{
+    SetDefaultParams();
+    {
+        const QSignalBlocker block(m_profileSection->cbProfile);
+        m_profileSection->cbProfile->setCurrentIndex(1);
+    }
+    InitControls();
+    Q_EMIT settingsChanged();
+}
+
+bool TEncoderPanel::LoadProfile(const QString &fileName)
+{
+    if (!::LoadProfile(fileName, m_settings, m_autoWord))
+        return false;
+    refreshControls();
+    InitControls();
+    Q_EMIT settingsChanged();
+    return true;
+}
+
+bool TEncoderPanel::SaveProfile(const QString &fileName)
+{
+    const bool ok = ::SaveProfile(fileName, m_settings);
+    // The memo lines were trimmed for saving; the user sees them so.
+    refreshControls();
+    return ok;
+}
+
+void TEncoderPanel::GetProfiles()
+{
+    const QList<TProfileInfo> list =
+        m_app ? ::GetProfiles(m_app->ProfilesDir, m_app->LastProfileFile) : QList<TProfileInfo>();
+    m_profileSection->cbProfile->setProfiles(m_lastSessionText, m_defaultsText, list, m_extractText);
+}
+
+int TEncoderPanel::profileIndexOf(const QString &fileName) const
+{
+    const QString name = QFileInfo(fileName).fileName();
+    const QList<TProfileInfo> &list = m_profileSection->cbProfile->profiles();
+    for (int i = 0; i < list.size(); ++i)
+        if (list.at(i).ShortFileName.compare(name, Qt::CaseInsensitive) == 0)
+            return i + 2;
+    return 0;
+}
+
+void TEncoderPanel::applyProfileItem(int index)
+{
+    if (index == 1) {
+        actSetDefault_AllEncodersExecute();
+        return;
+    }
+    if (index == 0) {
+        if (m_app)
+            LoadProfile(m_app->LastProfileFile);
+    } else if (index >= 2) {
+        const QList<TProfileInfo> &list = m_profileSection->cbProfile->profiles();
+        if (!list.isEmpty() && m_app) {
+            const int i = index - 2 < list.size() ? index - 2 : 0;
+            LoadProfile(QDir(m_app->ProfilesDir).filePath(list.at(i).ShortFileName));
+        }
+    }
+    InitControls();
+}
+
+void TEncoderPanel::InitControls()
+{
+    if (m_inInitControls)
+        return;
+    m_inInitControls = true;
+    const TPanelBinder::Updating guard(m_binder);
+
+    m_enabled = EnabledPanelControls(m_settings, m_output.OutDirMode);
+    const auto apply = [this](const QHash<TPanelControl, QList<QWidget *>> &governed) {
+        for (auto it = governed.cbegin(); it != governed.cend(); ++it)
+            for (QWidget *w : it.value())
+                w->setEnabled(m_enabled.contains(it.key()));
+    };
+    apply(m_audioSection->governed());
+    apply(m_additionalSection->governed());
+    for (QWidget *w : m_outputSection->customFolderControls())
+        w->setEnabled(m_enabled.contains(TPanelControl::OutputCustomFolder));
+
+    m_audioSection->showPage(EncoderPageForFormat(m_settings.OutputFormat), m_settings.AacEncoder);
+
+    const TFlacRangeWarnings w = FlacRangeWarnings(m_settings);
+    const auto warn = [this](TCollapsibleGroup *g, bool on) {
+        if (!on)
+            g->hideWarning();
+        else if (!g->isWarningShown() || g->warningText() != m_invalidMinMax)
+            g->showWarning(m_invalidMinMax);
+    };
+    warn(m_audioSection->gbFlacPredictionOrder, w.PredictionOrder);
+    warn(m_audioSection->gbFlacPartitionOrder, w.PartitionOrder);
+
+    m_audioSection->lblVolumeFactor->setText(VolumeFactorText(m_settings.Volume));
+    refreshEncoderNotes();
+    m_inInitControls = false;
+    Q_EMIT controlsInitialized();
+}
+
+void TEncoderPanel::refreshEncoderNotes()
+{
+    TMultiColumnCombo *formats = m_audioSection->cbOutputFormat;
+    for (int f = 0; f < OutputFormatCount; ++f)
+        formats->setRowNote(f, EncoderMissing(RequiredEncoder(f, m_settings), m_encoders) ? NotAvailableText() : QString());
+    m_audioSection->cbAacEncoder->setRowNote(
+        0, EncoderMissing(QStringLiteral("libfdk_aac"), m_encoders) ? NotAvailableText() : QString());
+    const QString need = RequiredEncoder(m_settings.OutputFormat, m_settings);
+    m_encoderWarning = EncoderMissing(need, m_encoders)
+                           ? QStringLiteral("\u26A0 %1: %2").arg(need, NotAvailableText())
+                           : QString();
+    m_audioSection->lblEncoderWarning->setText(m_encoderWarning);
+    m_audioSection->lblEncoderWarning->setVisible(!m_encoderWarning.isEmpty());
+}
+
+void TEncoderPanel::SetLang(const TAppStrings &strings)
+{
+    const TMainModuleStrings &t = strings.Main;
+    const QString oldAuto = m_autoWord;
+    m_autoWord = t.Auto;
+    // A rate left at "Auto" follows the language; a number stays.
+    if (IsAutoText(m_settings.AudioBitrate, oldAuto) || IsAutoText(m_settings.AudioBitrate, m_autoWord))
+        m_settings.AudioBitrate = m_autoWord;
+    if (IsAutoText(m_settings.AudioSampling, oldAuto) || IsAutoText(m_settings.AudioSampling, m_autoWord))
+        m_settings.AudioSampling = m_autoWord;
+    m_firstAudioTrack = t.FirstAudioTrack;
+    m_extractText = t.ExtractAudioStream;
+    m_lastSessionText = t.cbProfile_TheLastSessionSettings;
+    m_defaultsText = t.cbProfile_DefaultSettings;
+    m_invalidMinMax = LabelText(t.InvalidMinMax);
+    {
+        const TPanelBinder::Updating guard(m_binder);
+        m_audioSection->setAutoWord(m_autoWord, m_firstAudioTrack);
+        m_binder->SetLang(strings);
+        TProfileCombo *cb = m_profileSection->cbProfile;
+        if (cb->count() >= 2) {
+            cb->setItemText(0, m_lastSessionText);
+            cb->setItemText(1, m_defaultsText);
+            for (int i = 2; i < cb->count(); ++i)
+                if (const TProfileInfo *p = cb->profileAt(i); p && p->Extract)
+                    cb->setItemText(i, ProfileItemText(*p, m_extractText));
+        } else {
+            GetProfiles();
+        }
+    }
+    refreshControls();
+    // Texts changed: warnings are shown again in the new language.
+    m_audioSection->gbFlacPredictionOrder->hideWarning();
+    m_audioSection->gbFlacPartitionOrder->hideWarning();
+    InitControls();
+}
+
+void TEncoderPanel::setStyleName(const QString &styleName)
+{
+    m_profileSection->cbProfile->setStyleName(styleName);
+    m_additionalSection->setDark(IsDarkStyleName(styleName));
+}
+
+void TEncoderPanel::setAvailableEncoders(const QSet<QString> &encoders)
+{
+    m_encoders = encoders;
+    InitControls();
+}
+
+void TEncoderPanel::setAudioTrackItems(const QStringList &items)
+{
+    {
+        const TPanelBinder::Updating guard(m_binder);
+        m_audioSection->setAudioTrackItems(items);
+    }
+    if (m_settings.AudioTrackNo > items.size())
+        m_settings.AudioTrackNo = 0;
+    m_binder->refresh();
+    InitControls();
+}
+
+void TEncoderPanel::setAudioTrackList(const QStringList &allItems, int index)
+{
+    const QStringList rest = allItems.isEmpty() ? QStringList() : allItems.mid(1);
+    m_settings.AudioTrackNo = (index >= 0 && index <= rest.size()) ? index : 0;
+    setAudioTrackItems(rest);
+}
+
+void TEncoderPanel::setOutputDirectories(const QStringList &dirs)
+{
+    m_outputSection->setOutputDirectories(dirs);
+}
+
+QString TEncoderPanel::audioHeaderCaption() const
+{
+    return AudioHeaderCaption(m_settings.OutputFormat, m_extractText);
+}
+
+QString TEncoderPanel::outputHeaderCaption() const
+{
+    return OutputHeaderCaption(m_output.OutDirMode, m_output.OutDir, m_outputSection->modeCaptions());
+}

@@ -1,0 +1,243 @@
+#include "gui/encoding/OutputSection.h"
+
+#include "gui/encoding/PanelBinder.h"
+#include "core/i18n/AppStrings.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QUrl>
+
+QStringList ReadNameSuggestions(const QString &fileName, bool *exists)
+{
+    QStringList out;
+    QFile f(fileName);
+    const bool ok = !fileName.isEmpty() && f.open(QIODevice::ReadOnly);
+    if (exists)
+        *exists = ok;
+    if (!ok)
+        return out;
+    QString text = QString::fromUtf8(f.readAll());
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    for (QString line : text.split(QLatin1Char('\n'))) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        if (line.isEmpty() || line.startsWith(QLatin1String("//")))
+            continue;
+        out << line;
+    }
+    return out;
+}
+
+namespace {
+
+QComboBox *editableCombo(const char *name)
+{
+    auto *c = new QComboBox;
+    c->setObjectName(QString::fromLatin1(name));
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    c->setMinimumContentsLength(8);
+    return c;
+}
+
+void setItemsKeepText(QComboBox *c, const QStringList &items)
+{
+    const QString text = c->currentText();
+    const QSignalBlocker block(c);
+    c->clear();
+    c->addItems(items);
+    c->setEditText(text);
+}
+
+} // namespace
+
+TOutputSection::TOutputSection(TPanelBinder *binder, OutputSettings *output, QWidget *parent)
+    : QWidget(parent), m_b(binder), m_out(output)
+{
+    setObjectName(QStringLiteral("OutputSection"));
+    auto *g = new QGridLayout(this);
+    g->setContentsMargins(0, 0, 0, 0);
+    g->setHorizontalSpacing(4);
+    g->setVerticalSpacing(5);
+
+    cbOutDirMode = new QComboBox;
+    cbOutDirMode->setObjectName(QStringLiteral("cbOutDirMode"));
+    cbOutDirMode->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cbOutDirMode->setMinimumContentsLength(12);
+    for (int i = 0; i < 5; ++i)
+        cbOutDirMode->addItem(QString());
+    g->addWidget(cbOutDirMode, 0, 0, 1, 4);
+
+    cbOutDir = editableCombo("cbOutDir");
+    btnBrowseOutDir = new QToolButton;
+    btnBrowseOutDir->setObjectName(QStringLiteral("btnBrowseOutDir"));
+    btnBrowseOutDir->setText(QStringLiteral("..."));
+    btnBrowseOutDir->setFixedWidth(26);
+    btnExploreOutDir = new QToolButton;
+    btnExploreOutDir->setObjectName(QStringLiteral("btnExploreOutDir"));
+    btnExploreOutDir->setIcon(QIcon::fromTheme(QStringLiteral("folder-open")));
+    btnEditOutputDirList = new QToolButton;
+    btnEditOutputDirList->setObjectName(QStringLiteral("btnEditOutputDirList"));
+    btnEditOutputDirList->setIcon(QIcon::fromTheme(QStringLiteral("view-list-text"),
+                                                   QIcon::fromTheme(QStringLiteral("document-edit"))));
+    if (btnExploreOutDir->icon().isNull())
+        btnExploreOutDir->setText(QStringLiteral("Explore"));
+    if (btnEditOutputDirList->icon().isNull())
+        btnEditOutputDirList->setText(QStringLiteral("List"));
+    g->addWidget(cbOutDir, 1, 0);
+    g->addWidget(btnBrowseOutDir, 1, 1);
+    g->addWidget(btnExploreOutDir, 1, 2);
+    g->addWidget(btnEditOutputDirList, 1, 3);
+
+    auto *lblPrefix = new QLabel;
+    cbOutputFilePrefix = editableCombo("cbOutputFilePrefix");
+    auto *lblSuffix = new QLabel;
+    cbOutputFileSuffix = editableCombo("cbOutputFileSuffix");
+    auto *names = new QGridLayout;
+    names->setContentsMargins(0, 0, 0, 0);
+    names->setHorizontalSpacing(6);
+    names->addWidget(lblPrefix, 0, 0);
+    names->addWidget(lblSuffix, 0, 1);
+    names->addWidget(cbOutputFilePrefix, 1, 0);
+    names->addWidget(cbOutputFileSuffix, 1, 1);
+    g->addLayout(names, 2, 0, 1, 4);
+
+    auto *lblExists = new QLabel;
+    cbOutputExists = new QComboBox;
+    cbOutputExists->setObjectName(QStringLiteral("cbOutputExists"));
+    for (int i = 0; i < 3; ++i)
+        cbOutputExists->addItem(QString());
+    auto *exists = new QHBoxLayout;
+    exists->setContentsMargins(0, 0, 0, 0);
+    exists->addWidget(lblExists);
+    exists->addWidget(cbOutputExists, 1);
+    g->addLayout(exists, 3, 0, 1, 4);
+
+    chKeepFileDates = new QCheckBox;
+    chKeepFileDates->setObjectName(QStringLiteral("chKeepFileDates"));
+    g->addWidget(chKeepFileDates, 4, 0, 1, 4);
+
+    m_b->text([=, this](const TAppStrings &s) {
+        const TMainModuleStrings &t = s.Main;
+        const QString modes[5] = {t.OutDirMode_TheSame, t.OutDirMode_Desktop, t.OutDirMode_MyMusic,
+                                  t.OutDirMode_MyDocuments, t.OutDirMode_Custom};
+        for (int i = 0; i < 5; ++i)
+            cbOutDirMode->setItemText(i, LabelText(modes[i]));
+        cbOutDir->setToolTip(LabelText(t.OutputDir));
+        btnBrowseOutDir->setToolTip(LabelText(t.actBrowseOutDir));
+        m_browseCaption = LabelText(t.actBrowseOutDir);
+        btnExploreOutDir->setToolTip(LabelText(t.actExploreOutDir));
+        btnEditOutputDirList->setToolTip(LabelText(t.EditOutputDirList));
+        lblPrefix->setText(LabelText(t.cbOutputFilePrefix));
+        lblSuffix->setText(LabelText(t.cbOutputFileSuffix));
+        lblExists->setText(LabelText(t.lblIfOutputExists));
+        cbOutputExists->setItemText(0, LabelText(t.cbOutputExists_Rename));
+        cbOutputExists->setItemText(1, LabelText(t.cbOutputExists_Overwrite));
+        cbOutputExists->setItemText(2, LabelText(t.cbOutputExists_Skip));
+        chKeepFileDates->setText(LabelText(t.chKeepDates));
+        chKeepFileDates->setToolTip(LabelText(t.KeepDates));
+    });
+
+    setNameSuggestions(QString(), QString());
+
+    connect(cbOutDirMode, &QComboBox::currentIndexChanged, this,
+            [this](int i) { commit([i](OutputSettings &o) { o.OutDirMode = i; }); });
+    connect(cbOutDir, &QComboBox::currentTextChanged, this,
+            [this](const QString &t) { commit([t](OutputSettings &o) { o.OutDir = t; }); });
+    connect(cbOutputFilePrefix, &QComboBox::currentTextChanged, this,
+            [this](const QString &t) { commit([t](OutputSettings &o) { o.OutputFilePrefix = t; }); });
+    connect(cbOutputFileSuffix, &QComboBox::currentTextChanged, this,
+            [this](const QString &t) { commit([t](OutputSettings &o) { o.OutputFileSuffix = t; }); });
+    connect(cbOutputExists, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (i >= 0)
+            commit([i](OutputSettings &o) { o.OutputExists = TOverwriteParams(i); });
+    });
+    connect(chKeepFileDates, &QCheckBox::toggled, this,
+            [this](bool on) { commit([on](OutputSettings &o) { o.KeepFileDates = on; }); });
+    connect(btnBrowseOutDir, &QToolButton::clicked, this, &TOutputSection::browse);
+    connect(btnExploreOutDir, &QToolButton::clicked, this, &TOutputSection::explore);
+    connect(btnEditOutputDirList, &QToolButton::clicked, this, &TOutputSection::editOutputDirListRequested);
+}
+
+QList<QWidget *> TOutputSection::customFolderControls() const
+{
+    return {cbOutDir, btnBrowseOutDir, btnExploreOutDir, btnEditOutputDirList};
+}
+
+void TOutputSection::commit(const std::function<void(OutputSettings &)> &write)
+{
+    if (m_b->isUpdating())
+        return;
+    write(*m_out);
+    Q_EMIT outputChanged();
+}
+
+void TOutputSection::refresh()
+{
+    const TPanelBinder::Updating guard(m_b);
+    cbOutDirMode->setCurrentIndex(m_out->OutDirMode >= 0 && m_out->OutDirMode < 5 ? m_out->OutDirMode : 0);
+    cbOutDir->setEditText(m_out->OutDir);
+    cbOutputFilePrefix->setEditText(m_out->OutputFilePrefix);
+    cbOutputFileSuffix->setEditText(m_out->OutputFileSuffix);
+    const int e = int(m_out->OutputExists);
+    cbOutputExists->setCurrentIndex(e >= 0 && e < 3 ? e : 0);
+    chKeepFileDates->setChecked(m_out->KeepFileDates);
+}
+
+void TOutputSection::setOutputDirectories(const QStringList &dirs)
+{
+    const TPanelBinder::Updating guard(m_b);
+    setItemsKeepText(cbOutDir, dirs);
+}
+
+void TOutputSection::setNameSuggestions(const QString &prefixFile, const QString &suffixFile)
+{
+    const TPanelBinder::Updating guard(m_b);
+    bool has = false;
+    QStringList prefixes = ReadNameSuggestions(prefixFile, &has);
+    if (!has)
+        prefixes = {QStringLiteral("<TIMESTAMP> - "), QStringLiteral("<OutputFormat> - ")};
+    QStringList suffixes = ReadNameSuggestions(suffixFile, &has);
+    if (!has)
+        suffixes = {QStringLiteral(" - <TIMESTAMP>"), QStringLiteral(" - <OutputFormat>")};
+    setItemsKeepText(cbOutputFilePrefix, prefixes);
+    setItemsKeepText(cbOutputFileSuffix, suffixes);
+}
+
+QStringList TOutputSection::modeCaptions() const
+{
+    QStringList out;
+    for (int i = 0; i < cbOutDirMode->count(); ++i)
+        out << cbOutDirMode->itemText(i);
+    return out;
+}
+
+QString TOutputSection::browseStartFolder() const
+{
+    const QString dir = m_out->OutDir.trimmed();
+    return (!dir.isEmpty() && QFileInfo(dir).isDir()) ? dir : m_fallbackFolder;
+}
+
+void TOutputSection::browse()
+{
+    const QString dir = QFileDialog::getExistingDirectory(this, m_browseCaption, browseStartFolder());
+    if (dir.isEmpty())
+        return;
+    cbOutDir->setEditText(QDir::toNativeSeparators(dir));
+}
+
+void TOutputSection::explore()
+{
+    QDesktopServices::openUrl(QUrl::fromLocalFile(browseStartFolder()));
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+// Ties the panel's controls to the EncoderSettings they show. Each binding knows how
+// to fill its control from the model and how to write a user's change back; while the
+// program itself fills the controls (the updating-controls flag) changes are ignored.
+
+#include "core/encoding/EncoderSettings.h"
+
+#include <QObject>
+
+#include <functional>
+
+class QAbstractButton;
+class QAbstractSlider;
+class QComboBox;
+class QSpinBox;
+class TAppStrings;
+
+class TPanelBinder : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TPanelBinder(EncoderSettings *settings, QObject *parent = nullptr);
+
+    EncoderSettings &settings() { return *m_s; }
+
+    // A list whose row is the field; a row outside the list shows no selection.
+    void combo(QComboBox *w, int EncoderSettings::*field);
+    void check(QAbstractButton *w, bool EncoderSettings::*field);
+    void spin(QSpinBox *w, int EncoderSettings::*field);
+    void slider(QAbstractSlider *w, int EncoderSettings::*field);
+    // A control with its own filling; it reports user changes through commit().
+    void custom(std::function<void()> refresh);
+    // Texts of the string table, applied by SetLang.
+    void text(std::function<void(const TAppStrings &)> apply);
+
+    // Fills every bound control from the model.
+    void refresh();
+    void SetLang(const TAppStrings &strings);
+
+    // The updating-controls flag.
+    bool isUpdating() const { return m_updating; }
+    // Applies a user's change to the model and reports it, unless the program is
+    // filling the controls.
+    void commit(const std::function<void(EncoderSettings &)> &write);
+
+    class Updating
+    {
+    public:
+        explicit Updating(TPanelBinder *b) : m_b(b), m_was(b->m_updating) { b->m_updating = true; }
+        ~Updating() { m_b->m_updating = m_was; }
+        Updating(const Updating &) = delete;
+        Updating &operator=(const Updating &) = delete;
+
+    private:
+        TPanelBinder *m_b;
+        bool m_was;
+    };
+
+Q_SIGNALS:
+    // The user changed the model through a control.
+    void changed();
+
+private:
+    EncoderSettings *m_s;
+    bool m_updating = false;
+    QList<std::function<void()>> m_refreshers;
+    QList<std::function<void(const TAppStrings &)>> m_texts;
+};
+
+// Text of the string table ready for a label: the stored escapes turned into line breaks.
+QString LabelText(const QString &stored);

@@ -1,0 +1,531 @@
+#include "gui/filelist/FileGrid.h"
+
+#include "core/settings/SettingsFile.h"
+#include "gui/appearance/AppIcons.h"
+#include "core/filelist/FileListColumns.h"
+#include "core/filelist/FileListModel.h"
+
+#include <QApplication>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QHeaderView>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+const QString kRowsMime = QStringLiteral("application/x-wavelore-rows");
+constexpr int IndicatorWidth = 14;
+
+// The row indicator: a narrow strip left of the rows with a triangle at the current row.
+class TRowIndicator : public QHeaderView
+{
+public:
+    explicit TRowIndicator(QWidget *parent) : QHeaderView(Qt::Vertical, parent)
+    {
+        setSectionResizeMode(QHeaderView::Fixed);
+        setSectionsClickable(true);
+        setHighlightSections(false);
+    }
+    QSize sizeHint() const override { return {IndicatorWidth, QHeaderView::sizeHint().height()}; }
+
+protected:
+    void paintSection(QPainter *p, const QRect &rect, int logicalIndex) const override
+    {
+        const QPalette &pal = palette();
+        p->fillRect(rect, pal.color(QPalette::Button));
+        p->setPen(pal.color(QPalette::Midlight));
+        p->drawLine(rect.topRight(), rect.bottomRight());
+        p->drawLine(rect.bottomLeft(), rect.bottomRight());
+        const auto *table = qobject_cast<const QTableView *>(parentWidget());
+        if (!table || !table->selectionModel() || table->selectionModel()->currentIndex().row() != logicalIndex)
+            return;
+        const int h = std::min(8, rect.height() - 4);
+        const QPoint c = rect.center();
+        const QPolygon tri({QPoint(c.x() - h / 4 - 1, c.y() - h / 2), QPoint(c.x() + h / 2 - 1, c.y()),
+                            QPoint(c.x() - h / 4 - 1, c.y() + h / 2)});
+        p->setRenderHint(QPainter::Antialiasing);
+        p->setPen(Qt::NoPen);
+        p->setBrush(pal.color(QPalette::ButtonText));
+        p->drawPolygon(tri);
+    }
+    QSize sectionSizeFromContents(int) const override { return {IndicatorWidth, defaultSectionSize()}; }
+};
+
+// Column headers: the check-box column shows a check-box picture centred.
+class TGridHeader : public QHeaderView
+{
+public:
+    explicit TGridHeader(QWidget *parent) : QHeaderView(Qt::Horizontal, parent)
+    {
+        m_checkPicture = AppIcons::bundled(TAppIcon::CheckBoxHeader);
+    }
+
+protected:
+    void paintSection(QPainter *p, const QRect &rect, int logicalIndex) const override
+    {
+        p->save();
+        QHeaderView::paintSection(p, rect, logicalIndex);
+        p->restore();
+        if (logicalIndex == colActive) {
+            const int side = std::min(16, rect.height() - 4);
+            const QRect r(rect.center().x() - side / 2 + 1, rect.center().y() - side / 2 + 1, side, side);
+            m_checkPicture.paint(p, r);
+        }
+    }
+
+private:
+    QIcon m_checkPicture;
+};
+
+class TFileGridDelegate : public QStyledItemDelegate
+{
+public:
+    TFileGridDelegate(TFileGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
+    void initStyleOption(QStyleOptionViewItem *opt, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(opt, index);
+        if (index.data(TFileListModel::BoldRole).toBool())
+            opt->font.setBold(true);
+        if (!index.data(TFileListModel::RowCheckedRole).toBool()) {
+            const QColor grey = opt->palette.color(QPalette::Disabled, QPalette::Text);
+            opt->palette.setColor(QPalette::Active, QPalette::Text, grey);
+            opt->palette.setColor(QPalette::Inactive, QPalette::Text, grey);
+        }
+        const TFileListModel *m = m_grid->model();
+        if (m && m->sortColumn() == index.column() && m->rowCount() > 0)
+            opt->backgroundBrush = opt->palette.color(QPalette::Base).darker(106);
+        if (index.column() == colActive)
+            opt->features &= ~QStyleOptionViewItem::HasCheckIndicator;
+    }
+
+    void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        if (index.column() != colActive && index.column() != colIcon) {
+            QStyledItemDelegate::paint(p, option, index);
+            return;
+        }
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        opt.text.clear();
+        const QWidget *w = option.widget;
+        QStyle *style = w ? w->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, p, w);
+        if (index.column() == colActive) {
+            QStyleOptionViewItem check = opt;
+            check.rect = checkRect(option);
+            check.state &= ~QStyle::State_HasFocus;
+            check.state |= index.data(Qt::CheckStateRole).toInt() == Qt::Checked ? QStyle::State_On : QStyle::State_Off;
+            style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &check, p, w);
+        } else {
+            const QIcon icon = m_grid->iconFor(index.data(TFileListModel::ValueRole).toInt());
+            if (!icon.isNull()) {
+                const int side = std::min(16, option.rect.height() - 2);
+                icon.paint(p, QRect(option.rect.center().x() - side / 2 + 1, option.rect.center().y() - side / 2 + 1,
+                                    side, side));
+            }
+        }
+    }
+
+    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                     const QModelIndex &index) override
+    {
+        if (index.column() != colActive)
+            return QStyledItemDelegate::editorEvent(event, model, option, index);
+        const auto toggle = [&] {
+            const bool on = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+            return model->setData(index, on ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+        };
+        switch (event->type()) {
+        case QEvent::MouseButtonRelease: {
+            const auto *me = static_cast<QMouseEvent *>(event);
+            // A click anywhere in the cell toggles it.
+            if (me->button() == Qt::LeftButton && option.rect.contains(me->position().toPoint()))
+                return toggle();
+            return false;
+        }
+        case QEvent::MouseButtonDblClick:
+            return true; // swallow, or the second click would toggle back twice
+        case QEvent::KeyPress: {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Space || key == Qt::Key_Select)
+                return toggle();
+            return false;
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    static QRect checkRect(const QStyleOptionViewItem &option)
+    {
+        const QWidget *w = option.widget;
+        QStyle *style = w ? w->style() : QApplication::style();
+        const int side = style->pixelMetric(QStyle::PM_IndicatorWidth, &option, w);
+        return QRect(option.rect.center().x() - side / 2 + 1, option.rect.center().y() - side / 2 + 1, side, side);
+    }
+
+    TFileGrid *m_grid;
+};
+
+} // namespace
+
+// The totals below the rows, each under its column.
+class TFooterStrip : public QWidget
+{
+public:
+    TFooterStrip(TFileGrid *grid) : QWidget(grid), m_grid(grid)
+    {
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+    int cellLeft(int col) const
+    {
+        const QTableView *v = m_grid->view();
+        return v->geometry().x() - x() + v->viewport()->geometry().x() + v->columnViewportPosition(col);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        const QPalette &pal = palette();
+        p.fillRect(rect(), pal.color(QPalette::Button));
+        p.setPen(pal.color(QPalette::Mid));
+        p.drawLine(rect().topLeft(), rect().topRight());
+        const TFileListModel *m = m_grid->model();
+        const QTableView *v = m_grid->view();
+        if (!m)
+            return;
+        const int left = v->geometry().x() - x() + v->viewport()->geometry().x();
+        const int right = left + v->viewport()->width();
+        p.setClipRect(QRect(left, 0, right - left, height()));
+        for (int col = 0; col < FileListColumnCount; ++col) {
+            if (v->isColumnHidden(col))
+                continue;
+            const QRect cell(cellLeft(col), 1, v->columnWidth(col), height() - 1);
+            const bool numeric = FileListColumn(col).Kind != TColumnKind::Text;
+            if (numeric)
+                p.fillRect(cell.adjusted(1, 1, -1, -1), pal.color(QPalette::Base).darker(103));
+            p.setPen(pal.color(QPalette::Midlight));
+            p.drawLine(cell.topRight(), cell.bottomRight());
+            const QString text = m->footerText(col);
+            if (text.isEmpty())
+                continue;
+            p.setPen(pal.color(QPalette::ButtonText));
+            const QRect inner = cell.adjusted(4, 0, -4, 0);
+            p.drawText(inner, (FileListColumn(col).Centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter,
+                       p.fontMetrics().elidedText(text, Qt::ElideRight, inner.width()));
+        }
+    }
+
+private:
+    TFileGrid *m_grid;
+};
+
+TFileGridView::TFileGridView(QWidget *parent) : QTableView(parent)
+{
+    setHorizontalHeader(new TGridHeader(this));
+    setVerticalHeader(new TRowIndicator(this));
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setAlternatingRowColors(false);
+    setDragDropMode(QAbstractItemView::DragDrop);
+    setDefaultDropAction(Qt::MoveAction);
+    setDragDropOverwriteMode(false);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+    setDropIndicatorShown(false); // drawn by paintEvent: the rows move, they are not copied
+    horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setSortIndicatorShown(true);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    horizontalHeader()->setMinimumSectionSize(8);
+    horizontalHeader()->setStretchLastSection(false);
+    horizontalHeader()->setTextElideMode(Qt::ElideRight);
+    setTextElideMode(Qt::ElideRight);
+    setRowMovingAllowed(true);
+}
+
+TFileListModel *TFileGridView::listModel() const
+{
+    return qobject_cast<TFileListModel *>(model());
+}
+
+void TFileGridView::setRowMovingAllowed(bool allowed)
+{
+    m_rowMoving = allowed;
+    setDragEnabled(allowed);
+}
+
+void TFileGridView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QTableView::currentChanged(current, previous);
+    verticalHeader()->viewport()->update();
+}
+
+void TFileGridView::startDrag(Qt::DropActions)
+{
+    if (!m_rowMoving || !selectionModel() || !selectionModel()->hasSelection())
+        return;
+    auto *mime = new QMimeData;
+    mime->setData(kRowsMime, QByteArray());
+    auto *drag = new QDrag(this);
+    drag->setMimeData(mime);
+    // The drop itself moves the rows; nothing is removed here afterwards.
+    drag->exec(Qt::MoveAction, Qt::MoveAction);
+    m_dropRow = -1;
+    viewport()->update();
+}
+
+void TFileGridView::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->source() == this && event->mimeData()->hasFormat(kRowsMime)) {
+        event->setDropAction(Qt::MoveAction);
+        event->accept();
+    } else {
+        event->ignore(); // files from outside go to the window
+    }
+}
+
+void TFileGridView::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (event->source() != this || !event->mimeData()->hasFormat(kRowsMime)) {
+        event->ignore();
+        return;
+    }
+    m_dropRow = dropRowAt(event->position().toPoint());
+    event->setDropAction(Qt::MoveAction);
+    event->accept();
+    viewport()->update();
+}
+
+void TFileGridView::dragLeaveEvent(QDragLeaveEvent *event)
+{
+    m_dropRow = -1;
+    viewport()->update();
+    QTableView::dragLeaveEvent(event);
+}
+
+int TFileGridView::dropRowAt(const QPoint &pos) const
+{
+    const QModelIndex idx = indexAt(pos);
+    if (!idx.isValid())
+        return model() ? model()->rowCount() : 0;
+    return pos.y() > visualRect(idx).center().y() ? idx.row() + 1 : idx.row();
+}
+
+void TFileGridView::dropEvent(QDropEvent *event)
+{
+    TFileListModel *m = listModel();
+    if (event->source() != this || !event->mimeData()->hasFormat(kRowsMime) || !m) {
+        event->ignore();
+        return;
+    }
+    const int dest = dropRowAt(event->position().toPoint());
+    QList<int> rows;
+    for (const QModelIndex &idx : selectionModel()->selectedRows())
+        rows << idx.row();
+    std::sort(rows.begin(), rows.end());
+    const int before = int(std::count_if(rows.begin(), rows.end(), [dest](int r) { return r < dest; }));
+    if (m->moveRowsTo(rows, dest)) {
+        const int first = dest - before;
+        QItemSelection sel(m->index(first, 0), m->index(first + int(rows.size()) - 1, FileListColumnCount - 1));
+        selectionModel()->select(sel, QItemSelectionModel::ClearAndSelect);
+        selectionModel()->setCurrentIndex(m->index(first, currentIndex().column() < 0 ? 0 : currentIndex().column()),
+                                          QItemSelectionModel::NoUpdate);
+    }
+    m_dropRow = -1;
+    event->setDropAction(Qt::MoveAction);
+    event->accept();
+    viewport()->update();
+}
+
+void TFileGridView::paintEvent(QPaintEvent *event)
+{
+    QTableView::paintEvent(event);
+    if (m_dropRow < 0 || !model())
+        return;
+    int y = 0;
+    if (m_dropRow < model()->rowCount())
+        y = rowViewportPosition(m_dropRow);
+    else if (model()->rowCount() > 0)
+        y = rowViewportPosition(model()->rowCount() - 1) + rowHeight(model()->rowCount() - 1);
+    QPainter p(viewport());
+    p.setPen(QPen(palette().color(QPalette::Highlight), 2));
+    p.drawLine(0, y, viewport()->width(), y);
+}
+
+TFileGrid::TFileGrid(QWidget *parent) : QWidget(parent), m_view(new TFileGridView(this)), m_footer(new TFooterStrip(this))
+{
+    m_view->setItemDelegate(new TFileGridDelegate(this));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_view, 1);
+    layout->addWidget(m_footer);
+    m_hiddenWidths.fill(0, FileListColumnCount);
+
+    QHeaderView *h = m_view->horizontalHeader();
+    h->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(h, &QWidget::customContextMenuRequested, this,
+            [this, h](const QPoint &pos) { Q_EMIT headerMenuRequested(h->mapToGlobal(pos)); });
+    m_view->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_view, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { Q_EMIT listMenuRequested(m_view->viewport()->mapToGlobal(pos)); });
+
+    const auto repaintFooter = [this] { m_footer->update(); };
+    connect(h, &QHeaderView::sectionResized, this, repaintFooter);
+    connect(h, &QHeaderView::sectionMoved, this, repaintFooter);
+    connect(h, &QHeaderView::geometriesChanged, this, repaintFooter);
+    connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, this, repaintFooter);
+    connect(m_view->verticalHeader(), &QHeaderView::geometriesChanged, this, repaintFooter);
+}
+
+TFileGrid::~TFileGrid()
+{
+    // The children outlive this part of the object and still emit while they are torn down.
+    m_view->horizontalHeader()->disconnect(this);
+    m_view->verticalHeader()->disconnect(this);
+    m_view->horizontalScrollBar()->disconnect(this);
+    m_view->disconnect(this);
+}
+
+QWidget *TFileGrid::footer() const
+{
+    return m_footer;
+}
+
+void TFileGrid::setModel(TFileListModel *model)
+{
+    m_model = model;
+    QHeaderView *h = m_view->horizontalHeader();
+    // No sorting until the user clicks a header.
+    h->setSortIndicator(-1, Qt::AscendingOrder);
+    m_view->setModel(model);
+    m_view->setSortingEnabled(true);
+    connect(model, &TFileListModel::footerChanged, m_footer, qOverload<>(&QWidget::update));
+    applyColumnLayout(DesignedColumnLayout());
+}
+
+void TFileGrid::applyLook(const TMainSettings &s)
+{
+    m_view->setShowGrid(s.GridLines);
+    m_view->verticalHeader()->setVisible(s.RowIndicator);
+    m_footer->setVisible(s.GridFooter);
+    m_view->setRowMovingAllowed(s.AllowRowMoving);
+    m_view->horizontalHeader()->setSectionsMovable(s.AllowColumnMoving);
+
+    QFont f = font();
+    f.setFamily(s.ListFontName);
+    f.setPointSize(std::clamp(s.ListFontSize, int(TMainSettings::MinListFontSize), int(TMainSettings::MaxListFontSize)));
+    m_view->setFont(f);
+    m_view->horizontalHeader()->setFont(f);
+    m_footer->setFont(f);
+    m_view->horizontalHeader()->setFixedHeight(HeaderHeightForFontSize(f.pointSize()));
+
+    const int rowHeight = std::clamp(s.RowHeight, int(TMainSettings::MinRowHeight), int(TMainSettings::MaxRowHeight));
+    QHeaderView *rows = m_view->verticalHeader();
+    rows->setMinimumSectionSize(TMainSettings::MinRowHeight);
+    rows->setDefaultSectionSize(rowHeight);
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    m_footer->setFixedHeight(rowHeight + 2);
+}
+
+void TFileGrid::storeLook(TMainSettings &s) const
+{
+    s.GridLines = m_view->showGrid();
+    s.RowIndicator = !m_view->verticalHeader()->isHidden();
+    s.GridFooter = !m_footer->isHidden();
+    s.AllowRowMoving = m_view->rowMovingAllowed();
+    s.AllowColumnMoving = m_view->horizontalHeader()->sectionsMovable();
+    s.ListFontName = m_view->font().family();
+    s.ListFontSize = m_view->font().pointSize();
+    s.RowHeight = m_view->verticalHeader()->defaultSectionSize();
+}
+
+QList<TColumnInfo> TFileGrid::columnLayout() const
+{
+    QList<TColumnInfo> out = DesignedColumnLayout();
+    const QHeaderView *h = m_view->horizontalHeader();
+    for (TColumnInfo &ci : out) {
+        const int col = ci.Index;
+        ci.Position = h->visualIndex(col);
+        ci.Visible = !h->isSectionHidden(col);
+        ci.Width = ci.Visible ? h->sectionSize(col) : (m_hiddenWidths.at(col) > 0 ? m_hiddenWidths.at(col) : ci.Width);
+    }
+    return out;
+}
+
+void TFileGrid::applyColumnLayout(const QList<TColumnInfo> &layout)
+{
+    QHeaderView *h = m_view->horizontalHeader();
+    if (h->count() != FileListColumnCount)
+        return;
+    QList<TColumnInfo> cols = layout;
+    cols.erase(std::remove_if(cols.begin(), cols.end(), [](const TColumnInfo &c) { return !IsValidFileListColumn(c.Index); }),
+               cols.end());
+    // Ties and gaps in the stored positions resolve by column order.
+    std::stable_sort(cols.begin(), cols.end(), [](const TColumnInfo &a, const TColumnInfo &b) {
+        return a.Position != b.Position ? a.Position < b.Position : a.Index < b.Index;
+    });
+    const bool blocked = h->blockSignals(true);
+    for (int i = 0; i < cols.size(); ++i)
+        h->moveSection(h->visualIndex(cols.at(i).Index), i);
+    h->blockSignals(blocked);
+    for (const TColumnInfo &c : std::as_const(cols)) {
+        const bool internal = FileListColumn(c.Index).Tag != 0;
+        const int width = c.Width > 0 ? c.Width : DefaultColumnWidth;
+        h->resizeSection(c.Index, width);
+        m_hiddenWidths[c.Index] = width;
+        h->setSectionHidden(c.Index, internal || !c.Visible);
+    }
+    m_footer->update();
+}
+
+bool TFileGrid::isColumnVisible(int col) const
+{
+    return IsValidFileListColumn(col) && !m_view->horizontalHeader()->isSectionHidden(col);
+}
+
+void TFileGrid::setColumnVisible(int col, bool visible)
+{
+    if (!IsValidFileListColumn(col) || FileListColumn(col).Tag != 0 || isColumnVisible(col) == visible)
+        return;
+    QHeaderView *h = m_view->horizontalHeader();
+    if (!visible)
+        m_hiddenWidths[col] = h->sectionSize(col);
+    h->setSectionHidden(col, !visible);
+    if (visible && m_hiddenWidths.at(col) > 0)
+        h->resizeSection(col, m_hiddenWidths.at(col));
+    m_footer->update();
+}
+
+void TFileGrid::setIconProvider(std::function<QIcon(int)> provider)
+{
+    m_iconProvider = std::move(provider);
+    m_view->viewport()->update();
+}
+
+QIcon TFileGrid::iconFor(int index) const
+{
+    return (index >= 0 && m_iconProvider) ? m_iconProvider(index) : QIcon();
+}
+
+int TFileGrid::footerCellLeft(int col) const
+{
+    return m_footer->cellLeft(col);
+}

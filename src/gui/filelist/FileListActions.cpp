@@ -1,0 +1,67 @@
+#include "gui/filelist/FileListActions.h"
+
+#include "core/i18n/AppStrings.h"
+#include "gui/appearance/AppIcons.h"
+#include "gui/controls/ActionMaker.h"
+
+#include <QAction>
+
+TFileListActions::TFileListActions(QWidget *owner)
+{
+    actAddFiles = MakeAction(owner, "actAddFiles", QStringLiteral("Ctrl+O"));
+    actAddFolder = MakeAction(owner, "actAddFolder", QStringLiteral("Ctrl+F"));
+    actRemoveChecked = MakeAction(owner, "actRemoveChecked");
+    actClearFileList = MakeAction(owner, "actClearFileList");
+    actCheckAll = MakeAction(owner, "actCheckAll", QStringLiteral("Ctrl+A"));
+    actUncheckAll = MakeAction(owner, "actUncheckAll");
+    actInvertSelection = MakeAction(owner, "actInvertSelection", QStringLiteral("Ctrl+I"));
+    actCheckSelected = MakeAction(owner, "actCheckSelected");
+    actUncheckSelected = MakeAction(owner, "actUncheckSelected");
+    actRenumberFiles = MakeAction(owner, "actRenumberFiles");
+    actLoadFileList = MakeAction(owner, "actLoadFileList", QStringLiteral("Ctrl+Shift+O"));
+    actSaveFileList = MakeAction(owner, "actSaveFileList", QStringLiteral("Ctrl+Shift+S"));
+    actExploreDirectory = MakeAction(owner, "actExploreDirectory");
+    actShowSelectedFileProperties = MakeAction(owner, "actShowSelectedFileProperties");
+
+    const auto icon = [](QAction *a, TAppIcon i) { a->setIcon(AppIcons::icon(i)); };
+    icon(actAddFiles, TAppIcon::AddFiles);
+    icon(actAddFolder, TAppIcon::AddFolder);
+    icon(actRemoveChecked, TAppIcon::Remove);
+    icon(actClearFileList, TAppIcon::ClearList);
+    icon(actCheckAll, TAppIcon::CheckAll);
+    icon(actUncheckAll, TAppIcon::UncheckAll);
+    icon(actInvertSelection, TAppIcon::Invert);
+    icon(actCheckSelected, TAppIcon::CheckSelected);
+    icon(actUncheckSelected, TAppIcon::UncheckSelected);
+    icon(actRenumberFiles, TAppIcon::Renumber);
+    icon(actLoadFileList, TAppIcon::LoadFileList);
+    icon(actSaveFileList, TAppIcon::SaveFileList);
+    icon(actExploreDirectory, TAppIcon::ExploreDir);
+    icon(actShowSelectedFileProperties, TAppIcon::Properties);
+}
+
+QList<QAction *> TFileListActions::all() const
+{
+    return {actAddFiles,        actAddFolder,     actRemoveChecked,   actClearFileList,   actCheckAll,
+            actUncheckAll,      actInvertSelection, actCheckSelected, actUncheckSelected, actRenumberFiles,
+            actLoadFileList,    actSaveFileList,  actExploreDirectory, actShowSelectedFileProperties};
+}
+
+void TFileListActions::SetLang(const TMainModuleStrings &t) const
+{
+    SetActionTexts(actAddFiles, t.actAddFiles, t.btnAdd);
+    SetActionTexts(actAddFolder, t.actAddFolder, t.btnAddFolder);
+    SetActionTexts(actRemoveChecked, t.actRemoveChecked, t.btnRemove);
+    SetActionTexts(actClearFileList, t.actClearFileList);
+    SetActionTexts(actCheckAll, t.actCheckAll);
+    SetActionTexts(actUncheckAll, t.actUncheckAll);
+    SetActionTexts(actInvertSelection, t.actInvertSelection);
+    SetActionTexts(actCheckSelected, t.actCheckSelected);
+    SetActionTexts(actUncheckSelected, t.actUncheckSelected);
+    SetActionTexts(actRenumberFiles, t.actRenumberFiles);
+    SetActionTexts(actLoadFileList, t.actLoadFileList);
+    SetActionTexts(actSaveFileList, t.actSaveFileList);
+    // Names the selected row's folder once the list commands fill it in.
+    SetActionTexts(actExploreDirectory, FormatMsg(t.actExploreDirectory, QString()));
+    SetActionTexts(actShowSelectedFileProperties, t.actShowSelectedFileProperties);
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+// The file list's commands. The list commands create, connect and enable them; the
+// main window only places them in its menus and toolbars.
+
+#include <QList>
+
+class QAction;
+class QMenu;
+class QWidget;
+struct TMainModuleStrings;
+
+struct TFileListActions {
+    explicit TFileListActions(QWidget *owner);
+
+    QAction *actAddFiles, *actAddFolder, *actRemoveChecked, *actClearFileList, *actCheckAll, *actUncheckAll,
+        *actInvertSelection, *actCheckSelected, *actUncheckSelected, *actRenumberFiles, *actLoadFileList,
+        *actSaveFileList, *actExploreDirectory, *actShowSelectedFileProperties;
+
+    QList<QAction *> all() const;
+    void SetLang(const TMainModuleStrings &t) const;
+};

@@ -1,0 +1,575 @@
+#include "gui/filelist/FileListCommands.h"
+
+#include "core/base/Procs.h"
+#include "gui/appearance/FileIcons.h"
+#include "core/filelist/FileListModel.h"
+#include "core/filelist/FileListRows.h"
+#include "core/filelist/ListFiles.h"
+#include "core/filelist/SelectionTracker.h"
+#include "core/i18n/AppStrings.h"
+#include "core/media/CodecTables.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QCollator>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLocale>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QMimeDatabase>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+// The freedesktop file-manager interface, offered by most Linux file managers.
+const QString kFileManagerService = QStringLiteral("org.freedesktop.FileManager1");
+
+bool fileManagerAvailable()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected() || !bus.interface())
+        return false;
+    if (bus.interface()->isServiceRegistered(kFileManagerService).value())
+        return true;
+    const QDBusReply<QStringList> names = bus.interface()->activatableServiceNames();
+    return names.isValid() && names.value().contains(kFileManagerService);
+}
+
+// Asks the file manager to act on a file; fallback runs when it cannot.
+void callFileManager(const QString &method, const QString &file, const std::function<void()> &fallback)
+{
+    if (!fileManagerAvailable()) {
+        if (fallback)
+            fallback();
+        return;
+    }
+    QDBusMessage msg = QDBusMessage::createMethodCall(kFileManagerService, QStringLiteral("/org/freedesktop/FileManager1"),
+                                                      kFileManagerService, method);
+    msg << QStringList{QUrl::fromLocalFile(file).toString()} << QString();
+    auto *watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(msg, 5000));
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [watcher, fallback] {
+        if (watcher->isError() && fallback)
+            fallback();
+        watcher->deleteLater();
+    });
+}
+
+QString permissionsText(QFileDevice::Permissions p)
+{
+    const struct {
+        QFileDevice::Permission flag;
+        char c;
+    } bits[] = {{QFileDevice::ReadOwner, 'r'}, {QFileDevice::WriteOwner, 'w'}, {QFileDevice::ExeOwner, 'x'},
+                {QFileDevice::ReadGroup, 'r'}, {QFileDevice::WriteGroup, 'w'}, {QFileDevice::ExeGroup, 'x'},
+                {QFileDevice::ReadOther, 'r'}, {QFileDevice::WriteOther, 'w'}, {QFileDevice::ExeOther, 'x'}};
+    QString s;
+    for (const auto &b : bits)
+        s += p.testFlag(b.flag) ? QLatin1Char(b.c) : QLatin1Char('-');
+    return s;
+}
+
+void showOwnPropertiesDialog(const QString &file, QWidget *parent)
+{
+    auto *dlg = new QDialog(parent);
+    dlg->setAttribute(Qt::WA_DeleteOnClose);
+    dlg->setObjectName(QStringLiteral("FileProperties"));
+    dlg->setWindowTitle(QFileInfo(file).fileName());
+    auto *layout = new QVBoxLayout(dlg);
+    auto *form = new QFormLayout;
+    for (const auto &row : FilePropertyRows(file)) {
+        auto *value = new QLabel(row.second, dlg);
+        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        form->addRow(row.first + QLatin1Char(':'), value);
+    }
+    layout->addLayout(form);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, dlg);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dlg, &QDialog::close);
+    layout->addWidget(buttons);
+    dlg->show();
+}
+
+bool isListFile(const QString &path)
+{
+    return path.endsWith(QLatin1String(".lst"), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+QString DialogFilter(const QString &text, const QString &patterns)
+{
+    QString name = text;
+    static const QRegularExpression ownPattern(QStringLiteral("\\s*\\([^()]*\\)\\s*$"));
+    name.remove(ownPattern);
+    return name.trimmed() + QStringLiteral(" (") + patterns + QLatin1Char(')');
+}
+
+QList<QPair<QString, QString>> FilePropertyRows(const QString &fileName)
+{
+    const QFileInfo fi(fileName);
+    const QLocale loc;
+    const auto when = [&loc](const QDateTime &t) {
+        return t.isValid() ? loc.toString(t.toLocalTime(), QLocale::LongFormat) : QString();
+    };
+    QList<QPair<QString, QString>> rows;
+    rows << qMakePair(QStringLiteral("Name"), fi.fileName());
+    rows << qMakePair(QStringLiteral("Folder"), QDir::toNativeSeparators(fi.absolutePath()));
+    rows << qMakePair(QStringLiteral("Size"),
+                      FileSizeToStr(fi.size(), QStringLiteral(" bytes")) + QStringLiteral(" (")
+                          + IntToStrGrouped(fi.size()) + QStringLiteral(" bytes)"));
+    rows << qMakePair(QStringLiteral("Type"), QMimeDatabase().mimeTypeForFile(fi).comment());
+    rows << qMakePair(QStringLiteral("Created"), when(fi.birthTime()));
+    rows << qMakePair(QStringLiteral("Modified"), when(fi.lastModified()));
+    rows << qMakePair(QStringLiteral("Accessed"), when(fi.lastRead()));
+    rows << qMakePair(QStringLiteral("Permissions"),
+                      permissionsText(fi.permissions()) + QStringLiteral("  ") + fi.owner() + QLatin1Char(':')
+                          + fi.group());
+    return rows;
+}
+
+TFileListUi TFileListUi::desktop()
+{
+    TFileListUi ui;
+    ui.chooseFiles = [](QWidget *parent, const QString &dir, const QString &filter) {
+        return QFileDialog::getOpenFileNames(parent, QString(), dir, filter);
+    };
+    ui.chooseFolder = [](QWidget *parent, const QString &dir) {
+        return QFileDialog::getExistingDirectory(parent, QString(), dir);
+    };
+    ui.chooseListToOpen = [](QWidget *parent, const QString &dir, const QString &filter) {
+        return QFileDialog::getOpenFileName(parent, QString(), dir, filter);
+    };
+    ui.chooseListToSave = [](QWidget *parent, const QString &dir, const QString &filter) {
+        QFileDialog dlg(parent, QString(), dir, filter);
+        dlg.setAcceptMode(QFileDialog::AcceptSave);
+        dlg.setDefaultSuffix(QStringLiteral("lst"));
+        return dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty() ? dlg.selectedFiles().constFirst()
+                                                                                  : QString();
+    };
+    ui.warn = [](QWidget *parent, const QString &caption, const QString &text) {
+        QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Ok, parent);
+        box.setWindowFlag(Qt::WindowStaysOnTopHint);
+        box.exec();
+    };
+    ui.openFolder = [](const QString &folder) { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); };
+    ui.revealFile = [](const QString &file) {
+        callFileManager(QStringLiteral("ShowItems"), file,
+                        [file] { QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(file).absolutePath())); });
+    };
+    ui.showProperties = [](const QString &file) {
+        callFileManager(QStringLiteral("ShowItemProperties"), file,
+                        [file] { showOwnPropertiesDialog(file, QApplication::activeWindow()); });
+    };
+    ui.openFile = [](const QString &file) { QDesktopServices::openUrl(QUrl::fromLocalFile(file)); };
+    return ui;
+}
+
+TFileListCommands::TFileListCommands(TFileListModel *model, QAbstractItemView *view, TAppStrings *strings,
+                                     TAppParams *params, QWidget *dialogParent, QObject *parent)
+    : QObject(parent), m_model(model), m_view(view), m_strings(strings), m_params(params),
+      m_dialogParent(dialogParent), m_actions(dialogParent), m_adder(new TFileAdder(model, this)),
+      m_tracker(new TSelectionTracker(model, &strings->Main, this)), m_ui(TFileListUi::desktop())
+{
+    refreshSettings();
+    connect(m_adder, &TFileAdder::progress, this, [this] {
+        m_model->CalcFooter();
+        if (m_view)
+            m_view->scrollToBottom();
+    });
+    connect(m_adder, &TFileAdder::finished, this, [this] {
+        if (m_view)
+            m_view->viewport()->update();
+        changed();
+        Q_EMIT addingFinished();
+    });
+    connect(m_adder, &TFileAdder::listFileError, this, [this](const QString &file, const QString &error) {
+        if (m_ui.warn)
+            m_ui.warn(m_dialogParent, QStringLiteral("Wavelore"), QDir::toNativeSeparators(file) + QStringLiteral("\n\n") + error);
+    });
+    if (m_view) {
+        connect(m_view, &QAbstractItemView::clicked, this, &TFileListCommands::cellClicked);
+        if (QItemSelectionModel *sm = m_view->selectionModel()) {
+            connect(sm, &QItemSelectionModel::selectionChanged, this, &TFileListCommands::InitControls);
+            connect(sm, &QItemSelectionModel::currentRowChanged, this,
+                    [this](const QModelIndex &current) { m_tracker->ngSelectCell(current.row()); });
+        }
+    }
+    // Check boxes clicked in the grid and rows added or removed elsewhere change the
+    // enabling rules; one refresh per pass of the event loop is enough.
+    const auto later = [this] {
+        if (m_refreshPending)
+            return;
+        m_refreshPending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_refreshPending = false;
+            InitControls();
+            Q_EMIT listChanged();
+        });
+    };
+    connect(m_model, &QAbstractItemModel::dataChanged, this,
+            [later](const QModelIndex &tl, const QModelIndex &br) {
+                if (tl.column() <= colActive && br.column() >= colActive)
+                    later();
+            });
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, later);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, later);
+    connect(m_model, &QAbstractItemModel::modelReset, this, later);
+    TSelectionHooks hooks;
+    hooks.selectedRow = [this] { return selectedRow(); };
+    m_tracker->setHooks(hooks);
+    connectActions();
+}
+
+TFileListCommands::~TFileListCommands() = default;
+
+void TFileListCommands::refreshSettings()
+{
+    m_adder->setOptions(AddOptionsFromParams(*m_params));
+    TRowTexts texts;
+    texts.Ready = m_strings->Main.Ready;
+    texts.ChannelsLabel = m_strings->FileInfo.lblChannels;
+    m_adder->setTexts(texts);
+    m_tracker->setTools(m_params->ffmpeg, m_params->MediaInfoDll);
+}
+
+void TFileListCommands::setFileIcons(TFileIcons *icons, int chapterIconIndex)
+{
+    m_icons = icons;
+    m_adder->setChapterIconIndex(chapterIconIndex);
+    if (icons)
+        m_adder->setIconIndexProvider([icons](const QString &f) { return icons->GetFileIconIndex(f); });
+    else
+        m_adder->setIconIndexProvider({});
+}
+
+void TFileListCommands::connectActions()
+{
+    const TFileListActions *a = &m_actions;
+    const auto hook = [this](QAction *action, void (TFileListCommands::*f)()) {
+        connect(action, &QAction::triggered, this, f);
+    };
+    hook(a->actAddFiles, &TFileListCommands::actAddFilesExecute);
+    hook(a->actAddFolder, &TFileListCommands::actAddFolderExecute);
+    hook(a->actCheckAll, &TFileListCommands::actCheckAllExecute);
+    hook(a->actUncheckAll, &TFileListCommands::actUncheckAllExecute);
+    hook(a->actInvertSelection, &TFileListCommands::actInvertSelectionExecute);
+    hook(a->actCheckSelected, &TFileListCommands::actCheckSelectedExecute);
+    hook(a->actUncheckSelected, &TFileListCommands::actUncheckSelectedExecute);
+    hook(a->actRemoveChecked, &TFileListCommands::actRemoveCheckedExecute);
+    hook(a->actClearFileList, &TFileListCommands::actClearFileListExecute);
+    hook(a->actRenumberFiles, &TFileListCommands::actRenumFilesExecute);
+    hook(a->actLoadFileList, &TFileListCommands::actLoadFileListExecute);
+    hook(a->actSaveFileList, &TFileListCommands::actSaveFileListExecute);
+    hook(a->actExploreDirectory, &TFileListCommands::actExploreDirectoryExecute);
+    hook(a->actShowSelectedFileProperties, &TFileListCommands::actShowSelectedFilePropertiesExecute);
+    a->actAddFiles->setEnabled(true);
+    a->actAddFolder->setEnabled(true);
+    a->actLoadFileList->setEnabled(true);
+    InitControls();
+}
+
+QList<int> TFileListCommands::selectedRows() const
+{
+    QList<int> rows;
+    if (!m_view || !m_view->selectionModel())
+        return rows;
+    for (const QModelIndex &i : m_view->selectionModel()->selectedRows())
+        rows << i.row();
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+int TFileListCommands::selectedRow() const
+{
+    if (!m_view || !m_view->selectionModel())
+        return -1;
+    const QItemSelectionModel *sm = m_view->selectionModel();
+    const int current = sm->currentIndex().row();
+    if (IsValidRowIndex(*m_model, current) && sm->isRowSelected(current, QModelIndex()))
+        return current;
+    const QList<int> rows = selectedRows();
+    return rows.isEmpty() ? -1 : rows.constFirst();
+}
+
+TGridInfo TFileListCommands::gridInfo() const
+{
+    return GetGridInfo(*m_model, selectedRows());
+}
+
+void TFileListCommands::InitControls()
+{
+    const TGridInfo gi = gridInfo();
+    const int n = gi.RowCount;
+    const TFileListActions *a = &m_actions;
+    a->actSaveFileList->setEnabled(n > 0);
+    a->actClearFileList->setEnabled(n > 0);
+    a->actInvertSelection->setEnabled(n > 0);
+    a->actRenumberFiles->setEnabled(n > 0);
+    a->actCheckAll->setEnabled(n > 0 && gi.CheckedCount < n);
+    a->actUncheckAll->setEnabled(n > 0 && gi.UncheckedCount < n);
+    a->actCheckSelected->setEnabled(gi.SelectedUncheckedCount > 0);
+    a->actUncheckSelected->setEnabled(gi.SelectedCheckedCount > 0);
+    a->actRemoveChecked->setEnabled(gi.CheckedCount > 0);
+    const int row = selectedRow();
+    const bool valid = IsValidRowIndex(*m_model, row);
+    a->actExploreDirectory->setEnabled(valid);
+    a->actShowSelectedFileProperties->setEnabled(valid);
+    const QString caption = FormatMsg(m_strings->Main.actExploreDirectory,
+                                      valid ? QDir::toNativeSeparators(GetNgDirectory(*m_model, row)) : QString());
+    a->actExploreDirectory->setText(caption);
+    a->actExploreDirectory->setToolTip(caption);
+}
+
+void TFileListCommands::changed()
+{
+    m_model->CalcFooter();
+    InitControls();
+    Q_EMIT listChanged();
+}
+
+void TFileListCommands::actCheckAllExecute()
+{
+    SetAllChecked(*m_model, true);
+    changed();
+}
+
+void TFileListCommands::actUncheckAllExecute()
+{
+    SetAllChecked(*m_model, false);
+    changed();
+}
+
+void TFileListCommands::actInvertSelectionExecute()
+{
+    InvertChecked(*m_model);
+    changed();
+}
+
+void TFileListCommands::actCheckSelectedExecute()
+{
+    SetRowsChecked(*m_model, selectedRows(), true);
+    changed();
+}
+
+void TFileListCommands::actUncheckSelectedExecute()
+{
+    SetRowsChecked(*m_model, selectedRows(), false);
+    changed();
+}
+
+void TFileListCommands::actRemoveCheckedExecute()
+{
+    RemoveCheckedRows(*m_model);
+    changed();
+}
+
+void TFileListCommands::actClearFileListExecute()
+{
+    m_model->clear();
+    changed();
+}
+
+void TFileListCommands::actRenumFilesExecute()
+{
+    RenumNg(*m_model);
+    changed();
+}
+
+void TFileListCommands::startRun()
+{
+    refreshSettings();
+}
+
+void TFileListCommands::actAddFilesExecute()
+{
+    if (!m_ui.chooseFiles)
+        return;
+    const QString filter = DialogFilter(m_strings->Main.dlgOpen_Filter1, SupportedFileExtPatterns());
+    const QStringList files = m_ui.chooseFiles(m_dialogParent, m_initialFolder, filter);
+    if (files.isEmpty())
+        return;
+    UpdateInitialFolders(QFileInfo(files.constFirst()).absolutePath());
+    addFiles(files);
+}
+
+void TFileListCommands::addFiles(const QStringList &files)
+{
+    startRun();
+    m_adder->addFiles(files);
+}
+
+void TFileListCommands::actAddFolderExecute()
+{
+    if (!m_ui.chooseFolder)
+        return;
+    const QString folder = m_ui.chooseFolder(m_dialogParent, m_initialFolder);
+    if (folder.isEmpty())
+        return;
+    addFolder(folder);
+}
+
+void TFileListCommands::addFolder(const QString &folder)
+{
+    startRun();
+    UpdateInitialFolders(folder);
+    if (!folder.isEmpty())
+        m_adder->addFolder(folder);
+}
+
+void TFileListCommands::actLoadFileListExecute()
+{
+    if (!m_ui.chooseListToOpen)
+        return;
+    const QString lst = m_ui.chooseListToOpen(m_dialogParent, m_initialFolder,
+                                              DialogFilter(m_strings->Main.dlgOpenFileList_Filter,
+                                                           QStringLiteral("*.lst *.LST")));
+    if (lst.isEmpty())
+        return;
+    UpdateInitialFolders(QFileInfo(lst).absolutePath());
+    LoadFileList(lst);
+}
+
+void TFileListCommands::LoadFileList(const QString &lstFile)
+{
+    startRun();
+    m_adder->addListFile(lstFile);
+}
+
+void TFileListCommands::actSaveFileListExecute()
+{
+    if (!m_ui.chooseListToSave)
+        return;
+    const QString lst = m_ui.chooseListToSave(m_dialogParent, m_initialFolder,
+                                              DialogFilter(m_strings->Main.dlgSaveFileList_Filter,
+                                                           QStringLiteral("*.lst *.LST")));
+    if (lst.isEmpty())
+        return;
+    // Saving swallows its errors, as every save of the program's own files does.
+    SaveFileList(lst);
+}
+
+bool TFileListCommands::SaveFileList(const QString &lstFile, QString *error)
+{
+    return WriteListFile(lstFile, FileListPaths(*m_model), error);
+}
+
+void TFileListCommands::actExploreDirectoryExecute()
+{
+    const int row = selectedRow();
+    if (!IsValidRowIndex(*m_model, row))
+        return;
+    const QString d = GetNgDirectory(*m_model, row);
+    const QString f = GetNgFullFileName(*m_model, row);
+    if (QFileInfo(d).isDir()) {
+        if (QFileInfo::exists(f)) {
+            if (m_ui.revealFile)
+                m_ui.revealFile(f);
+        } else if (m_ui.openFolder) {
+            m_ui.openFolder(d);
+        }
+    } else if (m_ui.warn) {
+        m_ui.warn(m_dialogParent, QStringLiteral("Warning"),
+                  QStringLiteral("Directory \"") + QDir::toNativeSeparators(d) + QStringLiteral("\" does not exists!"));
+    }
+}
+
+void TFileListCommands::actShowSelectedFilePropertiesExecute()
+{
+    const int row = selectedRow();
+    const QString f = GetNgFullFileName(*m_model, row);
+    if (!f.isEmpty() && QFileInfo::exists(f) && m_ui.showProperties)
+        m_ui.showProperties(f);
+}
+
+void TFileListCommands::dropPaths(const QStringList &paths)
+{
+    startRun();
+    QStringList sorted = paths;
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [&collator](const QString &a, const QString &b) { return collator.compare(a, b) < 0; });
+    for (const QString &p : std::as_const(sorted)) {
+        const QFileInfo fi(p);
+        if (isListFile(p) && fi.isFile()) {
+            m_adder->addListFile(p);
+        } else if (fi.isDir()) {
+            if (m_params->DragAcceptDirectories) {
+                UpdateInitialFolders(p);
+                m_adder->addFolder(p);
+            }
+        } else {
+            m_adder->addFiles({p});
+            UpdateInitialFolders(fi.absolutePath());
+        }
+    }
+    m_adder->addStep([this] { RenumNg(*m_model); });
+}
+
+void TFileListCommands::UpdateInitialFolders(const QString &dir)
+{
+    if (m_initialFolder == dir)
+        return;
+    m_initialFolder = dir;
+    Q_EMIT initialFolderChanged(dir);
+}
+
+void TFileListCommands::cellClicked(const QModelIndex &index)
+{
+    if (!index.isValid() || index.column() != colIcon || !IsValidRowIndex(*m_model, index.row()))
+        return;
+    if (!m_params->OpenFileAfterIconClick)
+        return;
+    const QString f = GetNgFullFileName(*m_model, index.row());
+    if (QFileInfo(f).isFile() && m_ui.openFile)
+        m_ui.openFile(f);
+}
+
+void TFileListCommands::installDropTarget(QWidget *w)
+{
+    w->setAcceptDrops(true);
+    w->installEventFilter(this);
+}
+
+bool TFileListCommands::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
+        auto *e = static_cast<QDragMoveEvent *>(event);
+        if (e->mimeData()->hasUrls()) {
+            e->acceptProposedAction();
+            return true;
+        }
+    } else if (event->type() == QEvent::Drop) {
+        auto *e = static_cast<QDropEvent *>(event);
+        QStringList paths;
+        for (const QUrl &u : e->mimeData()->urls())
+            if (u.isLocalFile())
+                paths << u.toLocalFile();
+        if (!paths.isEmpty()) {
+            e->acceptProposedAction();
+            dropPaths(paths);
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}

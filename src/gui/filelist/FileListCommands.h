@@ -1,0 +1,127 @@
+#pragma once
+
+// The file list's commands: adding files, folders, dropped items and list files,
+// checking and removing rows, list files, the selected row's folder and properties,
+// the icon click and the enabling rules. The main window connects it and stays thin.
+
+#include "core/base/Types.h"
+#include "core/filelist/FileAdder.h"
+#include "gui/filelist/FileListActions.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QAbstractItemView;
+class QModelIndex;
+class QWidget;
+class TAppStrings;
+class TFileIcons;
+class TFileListModel;
+class TSelectionTracker;
+
+// The dialogs and desktop calls the commands use; tests replace them.
+struct TFileListUi {
+    std::function<QStringList(QWidget *, const QString &dir, const QString &filter)> chooseFiles;
+    std::function<QString(QWidget *, const QString &dir)> chooseFolder;
+    std::function<QString(QWidget *, const QString &dir, const QString &filter)> chooseListToOpen;
+    std::function<QString(QWidget *, const QString &dir, const QString &filter)> chooseListToSave;
+    std::function<void(QWidget *, const QString &caption, const QString &text)> warn;
+    std::function<void(const QString &file)> revealFile;    // folder shown with the file selected
+    std::function<void(const QString &folder)> openFolder;
+    std::function<void(const QString &file)> showProperties;
+    std::function<void(const QString &file)> openFile;      // the desktop's default program
+    static TFileListUi desktop(); // the real ones
+};
+
+// A Qt file-dialog filter from a string-table text such as "List files (*.LST)":
+// the text without its own pattern, and the patterns given.
+QString DialogFilter(const QString &text, const QString &patterns);
+
+// Name, folder, size, type, dates and permissions of a file, as label/value pairs.
+QList<QPair<QString, QString>> FilePropertyRows(const QString &fileName);
+
+class TFileListCommands : public QObject
+{
+    Q_OBJECT
+public:
+    TFileListCommands(TFileListModel *model, QAbstractItemView *view, TAppStrings *strings, TAppParams *params,
+                      QWidget *dialogParent, QObject *parent = nullptr);
+    ~TFileListCommands() override;
+
+    void setUi(const TFileListUi &ui) { m_ui = ui; }
+    void setFileIcons(TFileIcons *icons, int chapterIconIndex);
+    // The list's commands, owned, connected and enabled here.
+    const TFileListActions &actions() const { return m_actions; }
+
+    TFileAdder *adder() const { return m_adder; }
+    TSelectionTracker *tracker() const { return m_tracker; }
+
+    QList<int> selectedRows() const;
+    int selectedRow() const; // the current row when it is selected, else -1
+    TGridInfo gridInfo() const;
+
+    // The enabling rules of the list's commands and the "Explore directory" caption.
+    void InitControls();
+    // Texts and tools may have changed (language, options).
+    void refreshSettings();
+
+    void actCheckAllExecute();
+    void actUncheckAllExecute();
+    void actInvertSelectionExecute();
+    void actCheckSelectedExecute();
+    void actUncheckSelectedExecute();
+    void actRemoveCheckedExecute();
+    void actClearFileListExecute();
+    void actRenumFilesExecute();
+    void actLoadFileListExecute();
+    void actSaveFileListExecute();
+    void actExploreDirectoryExecute();
+    void actShowSelectedFilePropertiesExecute();
+    void actAddFilesExecute();
+    void actAddFolderExecute();
+
+    // The work behind the commands, for callers that already have the names.
+    void addFiles(const QStringList &files);
+    void addFolder(const QString &folder);
+    void LoadFileList(const QString &lstFile);
+    bool SaveFileList(const QString &lstFile, QString *error = nullptr);
+    void dropPaths(const QStringList &paths);
+
+    void UpdateInitialFolders(const QString &dir);
+    QString initialFolder() const { return m_initialFolder; }
+
+    // Files dropped on w from a file manager are added.
+    void installDropTarget(QWidget *w);
+
+Q_SIGNALS:
+    // Rows or check boxes changed: the window applies its enabling rules.
+    void listChanged();
+    // A run of adding ended (stopped or not).
+    void addingFinished();
+    void initialFolderChanged(const QString &dir);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void connectActions();
+    void changed();
+    void cellClicked(const QModelIndex &index);
+    void startRun();
+
+    TFileListModel *m_model;
+    QAbstractItemView *m_view;
+    TAppStrings *m_strings;
+    TAppParams *m_params;
+    QWidget *m_dialogParent;
+    TFileListActions m_actions;
+    TFileIcons *m_icons = nullptr;
+    TFileAdder *m_adder;
+    TSelectionTracker *m_tracker;
+    TFileListUi m_ui;
+    QString m_initialFolder;
+    bool m_refreshPending = false;
+};

@@ -1,0 +1,552 @@
+#include "gui/mainwindow/MainWindow.h"
+
+#include "core/base/AppLinks.h"
+#include "core/settings/AppPaths.h"
+#include "core/settings/CloseSequence.h"
+#include "gui/mainwindow/MainActions.h"
+#include "gui/mainwindow/SettingsPanel.h"
+#include "core/encoding/FFmpegEncoders.h"
+#include "gui/encoding/EncoderCommands.h"
+#include "gui/encoding/AdditionalSection.h"
+#include "gui/encoding/AudioSection.h"
+#include "gui/encoding/EncoderPanel.h"
+#include "gui/encoding/OutputSection.h"
+#include "gui/encoding/ProfileSection.h"
+#include "gui/appearance/AppIcons.h"
+#include "gui/controls/FlipPanel.h"
+#include "gui/appearance/FileIcons.h"
+#include "gui/filelist/FileGrid.h"
+#include "gui/filelist/FileListCommands.h"
+#include "gui/filelist/FileListColumnActions.h"
+#include "core/filelist/FileListModel.h"
+#include "core/filelist/SelectionTracker.h"
+#include "core/i18n/LanguageSetup.h"
+#include "core/platform/Platform.h"
+#include "gui/windows/FormAbout.h"
+#include "gui/windows/FormCheckUpdate.h"
+#include "gui/windows/FormCmdLine.h"
+#include "gui/conversion/FormErrors.h"
+#include "gui/windows/FormFileInfo.h"
+#include "gui/windows/FormListFileEdit.h"
+#include "gui/windows/FormOptions.h"
+#include "gui/conversion/FormProgress.h"
+#include "gui/windows/FormToolsInfo.h"
+#include "gui/controls/SecondaryForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QSplitter>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+
+#include <array>
+
+namespace {
+
+QString windowCaption()
+{
+    return QStringLiteral("Wavelore %1  [%2-bit]").arg(QStringLiteral(WAVELORE_VERSION)).arg(QSysInfo::WordSize);
+}
+
+QTimer *oneShot(QObject *parent, const char *name, int ms)
+{
+    auto *t = new QTimer(parent);
+    t->setObjectName(QString::fromLatin1(name));
+    t->setSingleShot(true);
+    t->setInterval(ms);
+    return t;
+}
+
+} // namespace
+
+TFormMain::TFormMain(const QString &appDir, QWidget *parent) : QMainWindow(parent), m_appDir(appDir)
+{
+    setObjectName(QStringLiteral("FormMain"));
+    AppIcons::init();
+
+    // The start-up order matters: each step relies on the ones before it.
+    m_tray = new QSystemTrayIcon(AppIcons::bundled(TAppIcon::App), this);
+    setWindowIcon(AppIcons::bundled(TAppIcon::App));
+
+    setMinimumSize(TMainSettings::MinWidth, TMainSettings::MinHeight);
+    resize(DesignedWidth, DesignedHeight);
+
+    m_stayOnTop = false;
+    m_afterFirstShow = false;
+
+    const QString configDir = Platform::settingsDir(appDir);
+    PrepareConfigDir(appDir, configDir);
+    InitAppParams(AppParams, appDir, configDir);
+    ResolveAllTools(AppParams, appDir);
+    AppParams.LnkShortName = QStringLiteral("Wavelore.desktop");
+    AppParams.StyleName = QStringLiteral("Windows");
+    AppParams.ScrollProgressToBottom = true;
+
+    m_tray->setToolTip(QStringLiteral("Wavelore"));
+    Strings.SetEN();
+    AppParams.BatPreview = GetPreviewBatchFileName();
+
+    tmParseRunParams = oneShot(this, "tmParseRunParams", 800);
+    tmFixControlPos = oneShot(this, "tmFixControlPos", 100);
+    tmExit = oneShot(this, "tmExit", 200);
+    buildWindow();
+    connectCommands();
+
+    setWindowTitle(windowCaption());
+
+    m_firstRun = CheckIniFile(AppParams.IniName);
+    // The language of the last run, or on the first run the system's.
+    LangIniList = PrepareLangIniList(AppParams.LangDir);
+    AppParams.LanguageIni = ChooseStartLanguage(Strings, AppParams.LangDir, m_firstRun, AppParams.IniName);
+
+    // The lists and their defaults; rows whose encoder this ffmpeg lacks say so.
+    TFFmpegEncoderCache encoders;
+    m_encoderPanel->setAvailableEncoders(encoders.encoders(AppParams.ffmpeg));
+    AppParams.MonospaceFont = PickMonospaceFont(QFontDatabase::families());
+    m_encoderPanel->PrepareControls();
+
+    // A failure to create the profiles folder is ignored.
+    QDir().mkpath(AppParams.ProfilesDir);
+
+    // The last session's encoder settings, then the settings file.
+    if (QFileInfo::exists(AppParams.LastProfileFile))
+        m_encoderPanel->LoadProfile(AppParams.LastProfileFile);
+    LoadSettingsFromIni();
+    SetLang();
+    InitControls();
+    m_encoderPanel->GetProfiles();
+
+    CalcFooter();
+    tmFixControlPos->start();
+}
+
+TFormMain::~TFormMain()
+{
+    // The secondary windows read the string table, a member: they go first.
+    qDeleteAll(findChildren<TSecondaryForm *>(QString(), Qt::FindDirectChildrenOnly));
+}
+
+void TFormMain::buildWindow()
+{
+    m_actions = new TMainActions(this);
+    m_model = new TFileListModel(this);
+    m_grid = new TFileGrid(this);
+    m_grid->setObjectName(QStringLiteral("ng"));
+    m_grid->setModel(m_model);
+    m_fileIcons = std::make_unique<TFileIcons>(-1);
+    m_chapterIconIndex = m_fileIcons->AddIcon(TFileIcons::ChapterKey(), TFileIcons::ChapterIcon());
+    m_grid->setIconProvider([this](int index) { return m_fileIcons->icon(index); });
+    m_columnActions = new TFileListColumnActions(m_grid, this);
+    // The features own their commands; the window places them.
+    m_listCommands = new TFileListCommands(m_model, m_grid->view(), &Strings, &AppParams, this, this);
+    m_encoderPanel = new TEncoderPanel(&AppParams, this);
+    m_encoderCommands = new TEncoderCommands(m_encoderPanel, &AppParams, &Strings, this);
+    m_actions->setFeatureActions(&m_listCommands->actions(), m_columnActions, &m_encoderCommands->actions());
+
+    m_actions->buildMenuBar(menuBar());
+
+    m_mainToolBar = addToolBar(QString());
+    m_mainToolBar->setObjectName(QStringLiteral("tbMain"));
+    m_mainToolBar->setMovable(false);
+    m_mainToolBar->setFloatable(false);
+    m_mainToolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_mainToolBar->setIconSize(QSize(22, 22));
+    m_mainToolBar->setContextMenuPolicy(Qt::PreventContextMenu);
+    m_actions->buildMainToolBar(m_mainToolBar);
+
+    m_listToolBar = new QToolBar(this);
+    m_listToolBar->setObjectName(QStringLiteral("tbList"));
+    m_listToolBar->setOrientation(Qt::Vertical);
+    m_listToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    m_listToolBar->setIconSize(QSize(20, 20));
+    m_actions->buildListToolBar(m_listToolBar);
+
+    auto *left = new QWidget(this);
+    auto *leftLayout = new QHBoxLayout(left);
+    leftLayout->setContentsMargins(2, 2, 0, 2);
+    leftLayout->setSpacing(2);
+    leftLayout->addWidget(m_listToolBar);
+    leftLayout->addWidget(m_grid, 1);
+
+    m_panel = new TSettingsPanel(m_actions, this);
+    m_splitter = new QSplitter(Qt::Horizontal, this);
+    m_splitter->setObjectName(QStringLiteral("spRight"));
+    m_splitter->setChildrenCollapsible(false);
+    m_splitter->addWidget(left);
+    m_splitter->addWidget(m_panel);
+    m_splitter->setStretchFactor(0, 1);
+    m_splitter->setStretchFactor(1, 0);
+    left->setMinimumWidth(TSettingsPanel::SplitterMinSize);
+    m_splitter->setSizes({DesignedWidth - TSettingsPanel::DesignedWidth, TSettingsPanel::DesignedWidth});
+    m_panel->setSplitter(m_splitter);
+    m_panel->section(TSettingsPanel::Output)->bodyLayout()->addWidget(m_encoderPanel->outputSection());
+    m_panel->section(TSettingsPanel::Profile)->bodyLayout()->addWidget(m_encoderPanel->profileSection());
+    m_panel->section(TSettingsPanel::Audio)->bodyLayout()->addWidget(m_encoderPanel->audioSection());
+    m_panel->section(TSettingsPanel::Additional)->bodyLayout()->addWidget(m_encoderPanel->additionalSection());
+    setCentralWidget(m_splitter);
+
+    m_popNg = m_actions->buildListMenu(this);
+    m_popColumns = new QMenu(this);
+    m_popColumns->setObjectName(QStringLiteral("popColumns"));
+    m_columnActions->fillMenu(m_popColumns);
+    m_popTi = m_actions->buildTrayMenu(this);
+    m_tray->setContextMenu(m_popTi);
+
+    // Hints stay 10 s before they hide.
+    for (QToolBar *bar : {m_mainToolBar, m_listToolBar})
+        for (QToolButton *b : bar->findChildren<QToolButton *>())
+            b->setToolTipDuration(10000);
+}
+
+void TFormMain::connectCommands()
+{
+    TMainActions *a = m_actions;
+    connect(a->actExit, &QAction::triggered, this, &QWidget::close);
+    connect(a->actEsc, &QAction::triggered, this, &TFormMain::actEscExecute);
+    connect(a->actStayOnTop, &QAction::triggered, this, &TFormMain::actStayOnTopExecute);
+    connect(a->actMinimizeToTray, &QAction::triggered, this, &TFormMain::actMinimizeToTrayExecute);
+    connect(a->actShowHideMainWindow, &QAction::triggered, this, &TFormMain::actShowHideMainWindowExecute);
+    connect(a->actHelp, &QAction::triggered, this, &TFormMain::actHelpExecute);
+    connect(a->actGoToHomePage, &QAction::triggered, this, [] { QDesktopServices::openUrl(QUrl(AppLinks::homePage())); });
+    connect(a->actFacebook, &QAction::triggered, this, [] { QDesktopServices::openUrl(QUrl(AppLinks::facebook())); });
+    connect(a->actTwitter, &QAction::triggered, this, [] { QDesktopServices::openUrl(QUrl(AppLinks::twitter())); });
+
+    connect(a->actShowHideSettingsPanel, &QAction::triggered, this, &TFormMain::actShowHideSettingsPanelExecute);
+    const auto showOnly = [this](TSettingsPanel::Section s) { return [this, s] { m_panel->showOnly(s); }; };
+    connect(a->actShowOutput, &QAction::triggered, this, showOnly(TSettingsPanel::Output));
+    connect(a->actShowProfile, &QAction::triggered, this, showOnly(TSettingsPanel::Profile));
+    connect(a->actShowAudio, &QAction::triggered, this, showOnly(TSettingsPanel::Audio));
+    connect(a->actShowAdditional, &QAction::triggered, this, showOnly(TSettingsPanel::Additional));
+    connect(a->actPanelsExpand, &QAction::triggered, this, [this] { m_panel->setAllExpanded(true); });
+    connect(a->actPanelsCollapse, &QAction::triggered, this, [this] { m_panel->setAllExpanded(false); });
+    connect(m_panel, &TSettingsPanel::sectionsChanged, this, &TFormMain::InitControls);
+    connect(m_panel, &TSettingsPanel::expandedAgain, tmFixControlPos, qOverload<>(&QTimer::start));
+
+    // The encoder menu's commands, and what the panel's changes mean for the window.
+    connect(m_encoderPanel, &TEncoderPanel::controlsInitialized, this, &TFormMain::updateSectionCaptions);
+    connect(m_encoderPanel, &TEncoderPanel::settingsChanged, this, &TFormMain::InitControls);
+    connect(m_encoderPanel, &TEncoderPanel::outputChanged, this, [this] {
+        AppParams.KeepFileDates = m_encoderPanel->output().KeepFileDates;
+        InitControls();
+    });
+    connect(m_encoderPanel, &TEncoderPanel::editOutputDirListRequested, a->actEditOutputDirList, &QAction::trigger);
+    if (!Hooks.SaveLastProfile)
+        Hooks.SaveLastProfile = [this] { m_encoderPanel->SaveProfile(AppParams.LastProfileFile); };
+
+    // The file list's commands, drops on the window and the selected row's tracking.
+    m_listCommands->setFileIcons(m_fileIcons.get(), m_chapterIconIndex);
+    m_listCommands->installDropTarget(this);
+    connect(m_listCommands, &TFileListCommands::listChanged, this, &TFormMain::InitControls);
+    TSelectionHooks track = m_listCommands->tracker()->hooks();
+    track.setCaption = [this](const QString &caption) { setWindowTitle(caption); };
+    track.isFileInfoVisible = [this] { return FormFileInfo && FormFileInfo->isVisible(); };
+    track.isCmdLineVisible = [this] { return FormCmdLine && FormCmdLine->isVisible(); };
+    track.audioTrackIndex = [this] { return m_encoderPanel->settings().AudioTrackNo; };
+    track.setAudioTrackItems = [this](const QStringList &items, int index) {
+        m_encoderPanel->setAudioTrackList(items, index);
+    };
+    m_listCommands->tracker()->setHooks(track);
+
+    connect(m_grid, &TFileGrid::headerMenuRequested, this, [this](const QPoint &p) { m_popColumns->popup(p); });
+    connect(m_grid, &TFileGrid::listMenuRequested, this, [this](const QPoint &p) { m_popNg->popup(p); });
+
+    connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger && !isVisible())
+            actShowHideMainWindowExecute();
+    });
+    connect(m_popTi, &QMenu::aboutToShow, this, &TFormMain::InitControls);
+
+    connect(tmParseRunParams, &QTimer::timeout, this, [this] {
+        if (Hooks.ParseRunParams)
+            Hooks.ParseRunParams();
+    });
+    connect(tmFixControlPos, &QTimer::timeout, m_panel, &TSettingsPanel::realign);
+    connect(tmExit, &QTimer::timeout, this, [this] {
+        if (Hooks.ForgetPreview)
+            Hooks.ForgetPreview();
+        close();
+    });
+}
+
+void TFormMain::createSecondaryForms()
+{
+    if (FormOptions)
+        return;
+    FormOptions = new TFormOptions(this, Strings);
+    FormProgress = new TFormProgress(this, Strings, AppParams, AppParams.IniName);
+    FormFileInfo = new TFormFileInfo(this, Strings, AppParams.IniName);
+    FormErrors = new TFormErrors(this, Strings);
+    FormCmdLine = new TFormCmdLine(this, Strings);
+    FormAbout = new TFormAbout(this, Strings);
+    FormToolsInfo = new TFormToolsInfo(this, Strings);
+    FormListFileEdit = new TFormListFileEdit(this, Strings);
+    FormCheckUpdate = new TFormCheckUpdate(this, Strings);
+    m_formOrder.clear();
+    for (QObject *f : std::initializer_list<QObject *>{FormOptions, FormProgress, FormFileInfo, FormErrors, FormCmdLine,
+                                                        FormAbout, FormToolsInfo, FormListFileEdit, FormCheckUpdate})
+        m_formOrder << f->objectName();
+}
+
+QList<TSecondaryForm *> TFormMain::secondaryForms() const
+{
+    // Windows that stay above the main window; the list editor is a modal dialog.
+    QList<TSecondaryForm *> out;
+    for (TSecondaryForm *f : std::initializer_list<TSecondaryForm *>{
+             FormOptions, FormProgress, FormFileInfo, FormErrors, FormAbout, FormToolsInfo, FormCheckUpdate, FormCmdLine})
+        if (f)
+            out << f;
+    return out;
+}
+
+QStringList TFormMain::secondaryFormOrder() const
+{
+    return m_formOrder;
+}
+
+TScreenInfo TFormMain::screenInfo() const
+{
+    const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!s)
+        return {};
+    return TScreenInfo{QGuiApplication::primaryScreen()->size(), s->virtualSize()};
+}
+
+void TFormMain::setUpdatingControls(bool on)
+{
+    m_updatingControls = on;
+    m_columnActions->setUpdatingControls(on);
+}
+
+void TFormMain::LoadSettingsFromIni()
+{
+    setUpdatingControls(true);
+    // Defaults in force: the designed look, with the desktop's font for the list.
+    const QFont appFont = QApplication::font();
+    m_settings.ListFontName = appFont.family();
+    m_settings.ListFontSize = std::clamp(appFont.pointSize() > 0 ? appFont.pointSize() : 9,
+                                         int(TMainSettings::MinListFontSize), int(TMainSettings::MaxListFontSize));
+    m_settings.Columns = m_grid->columnLayout();
+    for (int i = 0; i < TSettingsPanel::SectionCount; ++i)
+        m_settings.PanelExpanded[i] = m_panel->section(TSettingsPanel::Section(i))->isExpanded();
+
+    if (LoadMainSettingsFile(AppParams.IniName, m_settings, AppParams, screenInfo(), m_appDir)) {
+        // The saved language wins over the one chosen at start.
+        ApplyLanguage(Strings, AppParams.LangDir, AppParams.LanguageIni);
+    }
+
+    m_actions->actEsc->setEnabled(m_settings.EscExit);
+    for (int i = 0; i < TSettingsPanel::SectionCount; ++i)
+        m_panel->section(TSettingsPanel::Section(i))->setExpanded(m_settings.PanelExpanded[i]);
+    // Without a key the FLAC groups keep their default, collapsed.
+    TEncoderPanel::TPanelState panelState;
+    for (int i = 0; i < int(panelState.FlacGroupsExpanded.size()); ++i)
+        panelState.FlacGroupsExpanded[i] = m_settings.PanelExpanded[fpsFlacLpc + i];
+    m_encoderPanel->setPanelState(panelState);
+    move(m_settings.Left, m_settings.Top);
+    resize(m_settings.Width, m_settings.Height);
+    if (m_settings.Maximized)
+        setWindowState(windowState() | Qt::WindowMaximized);
+    if (m_settings.RightPanelCollapsed != m_panel->isCollapsed())
+        m_panel->toggleCollapsed();
+    m_grid->applyColumnLayout(m_settings.Columns);
+    m_grid->applyLook(m_settings);
+    m_encoderPanel->setOutput(m_settings.Output);
+    m_encoderPanel->setAfterConversion(m_settings.AfterConversion);
+    m_encoderPanel->setFileSettings(m_settings.AacExtractFormat, m_settings.OggVorbisOutputExt);
+    m_encoderPanel->setStyleName(AppParams.StyleName);
+    AppParams.KeepFileDates = m_settings.Output.KeepFileDates;
+    setUpdatingControls(false);
+}
+
+void TFormMain::SaveSettingsToIni()
+{
+    m_settings.Maximized = windowState().testFlag(Qt::WindowMaximized);
+    if (!m_settings.Maximized) {
+        const QRect g = windowState().testFlag(Qt::WindowMinimized) ? normalGeometry() : QRect(pos(), size());
+        m_settings.Left = g.x();
+        m_settings.Top = g.y();
+        m_settings.Width = g.width();
+        m_settings.Height = g.height();
+    }
+    m_settings.RightPanelCollapsed = m_panel->isCollapsed();
+    for (int i = 0; i < TSettingsPanel::SectionCount; ++i)
+        m_settings.PanelExpanded[i] = m_panel->section(TSettingsPanel::Section(i))->isExpanded();
+    const TEncoderPanel::TPanelState panelState = m_encoderPanel->panelState();
+    for (int i = 0; i < int(panelState.FlacGroupsExpanded.size()); ++i)
+        m_settings.PanelExpanded[fpsFlacLpc + i] = panelState.FlacGroupsExpanded[i];
+    m_settings.Columns = m_grid->columnLayout();
+    m_grid->storeLook(m_settings);
+    m_settings.Output = m_encoderPanel->output();
+    m_settings.Output.KeepFileDates = AppParams.KeepFileDates;
+    m_settings.AfterConversion = m_encoderPanel->afterConversion();
+    m_settings.AacExtractFormat = m_encoderPanel->settings().AacExtractFormat;
+    m_settings.OggVorbisOutputExt = m_encoderPanel->settings().OggVorbisOutputExt;
+
+    TProgressSettings progress;
+    if (FormProgress)
+        progress = FormProgress->settings();
+    // Errors while saving are swallowed: the file then stays as it was.
+    SaveMainSettingsFile(AppParams.IniName, m_settings, AppParams, true, FormProgress ? &progress : nullptr);
+}
+
+void TFormMain::SetLang()
+{
+    const bool wasUpdating = m_updatingControls;
+    setUpdatingControls(true);
+    m_actions->SetLang(Strings, m_panel->isCollapsed());
+    m_listCommands->actions().SetLang(Strings.Main);
+    m_encoderCommands->actions().SetLang(Strings.Main);
+    m_columnActions->SetLang(Strings.Main);
+    m_model->setTexts(FileListHeaderTexts(Strings.Main), Strings.Main.Yes, Strings.Main.AverageShort);
+    m_panel->SetLang(Strings);
+    m_encoderPanel->SetLang(Strings);
+    setUpdatingControls(wasUpdating);
+    InitControls();
+}
+
+void TFormMain::InitControls()
+{
+    const TMainModuleStrings &t = Strings.Main;
+    m_actions->actShowHideMainWindow->setText(isVisible() ? t.actMinimizeToTray : t.actShowMainWindow);
+    m_actions->actShowHideSettingsPanel->setText(m_panel->isCollapsed() ? t.actShowSettingsPanel
+                                                                        : t.actHideSettingsPanel);
+    m_actions->actStayOnTop->setChecked(m_stayOnTop);
+    m_encoderPanel->InitControls();
+    if (m_listCommands)
+        m_listCommands->InitControls();
+    CalcFooter();
+}
+
+void TFormMain::CalcFooter()
+{
+    m_model->CalcFooter();
+}
+
+void TFormMain::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    InitControls();
+    if (!m_afterFirstShow) {
+        m_afterFirstShow = true;
+        tmParseRunParams->start();
+    }
+}
+
+void TFormMain::hideEvent(QHideEvent *event)
+{
+    QMainWindow::hideEvent(event);
+    InitControls();
+}
+
+void TFormMain::closeEvent(QCloseEvent *event)
+{
+    TCloseSteps steps;
+    steps.isConverting = [this] { return bConverting; };
+    steps.isPreviewPlaying = Hooks.IsPreviewPlaying;
+    steps.requestStopAdding = [this] { m_listCommands->adder()->requestStop(); };
+    steps.closePreview = Hooks.ClosePreview;
+    steps.startExitTimer = [this] { tmExit->start(); };
+    steps.saveSettings = [this] { SaveSettingsToIni(); };
+    steps.saveListFiles = Hooks.SaveListFiles;
+    steps.deletePreviewBatch = [this] { DeletePreviewBatchFile(AppParams.BatPreview); };
+    steps.saveLastProfile = Hooks.SaveLastProfile;
+    steps.closeSecondaryForms = [this] { CloseAllSecondaryForms(); };
+    steps.hideMainWindow = [this] {
+        hide();
+        m_tray->hide();
+    };
+    // A close during a conversion is refused: the conversion owns the window until it ends.
+    if (RunCloseSequence(steps, AppParams.RunParams.bAutoClose) != TCloseOutcome::Closed) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    Q_EMIT closed();
+}
+
+void TFormMain::CloseAllSecondaryForms()
+{
+    for (QWidget *f : std::initializer_list<QWidget *>{FormCmdLine, FormFileInfo, FormAbout, FormErrors, FormOptions,
+                                                        FormProgress})
+        if (f && f->isVisible())
+            f->close();
+}
+
+void TFormMain::actStayOnTopExecute()
+{
+    m_stayOnTop = !m_stayOnTop;
+    const bool wasVisible = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, m_stayOnTop);
+    if (wasVisible)
+        show(); // changing the flag re-creates the native window hidden
+    // The secondary windows follow, so they stay above the main window.
+    for (TSecondaryForm *f : secondaryForms())
+        f->setStaysOnTop(m_stayOnTop);
+    m_actions->actStayOnTop->setChecked(m_stayOnTop);
+}
+
+void TFormMain::actMinimizeToTrayExecute()
+{
+    if (QSystemTrayIcon::isSystemTrayAvailable()) {
+        m_tray->show();
+        hide();
+    } else {
+        // Without a tray the window could not be found again: minimise it instead.
+        showMinimized();
+    }
+    InitControls();
+}
+
+void TFormMain::actShowHideMainWindowExecute()
+{
+    if (isVisible()) {
+        for (QWidget *w : std::initializer_list<QWidget *>{FormOptions, this, FormProgress, FormAbout})
+            if (w)
+                w->hide();
+    } else {
+        show();
+        raise();
+        activateWindow();
+        if (bConverting && FormProgress)
+            FormProgress->show();
+    }
+    m_tray->setVisible(!isVisible() && QSystemTrayIcon::isSystemTrayAvailable());
+    InitControls();
+}
+
+void TFormMain::actEscExecute()
+{
+    if (!bConverting)
+        close();
+}
+
+void TFormMain::actHelpExecute()
+{
+    QDesktopServices::openUrl(QUrl::fromLocalFile(m_appDir + QLatin1Char('/') + AppLinks::quickStartPage()));
+}
+
+void TFormMain::actShowHideSettingsPanelExecute()
+{
+    m_panel->toggleCollapsed();
+    InitControls();
+}
+
+void TFormMain::updateSectionCaptions()
+{
+    m_panel->section(TSettingsPanel::Output)->setRightCaption(m_encoderPanel->outputHeaderCaption());
+    const QString warning = m_encoderPanel->encoderWarning();
+    m_panel->section(TSettingsPanel::Audio)->setRightCaption(
+        warning.isEmpty() ? m_encoderPanel->audioHeaderCaption() : warning, !warning.isEmpty());
+}

@@ -1,0 +1,164 @@
+#pragma once
+
+// The main window: the program's frame. It brings the subsystems up in a fixed order,
+// owns the file list, the settings panel, the commands, the tray icon and the timers,
+// and shuts everything down in a fixed order.
+
+#include "core/settings/SettingsFile.h"
+#include "core/base/Types.h"
+#include "core/i18n/AppStrings.h"
+#include "core/i18n/LangIniList.h"
+
+#include <QMainWindow>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class QMenu;
+class QSplitter;
+class QSystemTrayIcon;
+class QTimer;
+class QToolBar;
+class TFileGrid;
+class TFileIcons;
+class TFileListCommands;
+class TFileListColumnActions;
+class TFileListModel;
+class TMainActions;
+class TSecondaryForm;
+class TSettingsPanel;
+class TEncoderCommands;
+class TEncoderPanel;
+class TFormAbout;
+class TFormCheckUpdate;
+class TFormCmdLine;
+class TFormErrors;
+class TFormFileInfo;
+class TFormListFileEdit;
+class TFormOptions;
+class TFormProgress;
+class TFormToolsInfo;
+
+// Work of other parts of the program that the frame calls at its place in the start,
+// close and timer sequences. An empty hook is skipped.
+struct TMainHooks {
+    std::function<void()> ParseRunParams;    // about 800 ms after the first showing
+    std::function<bool()> IsPreviewPlaying;  // closing waits for a playing preview
+    std::function<void()> ClosePreview;
+    std::function<void()> ForgetPreview;     // when the exit timer fires
+    std::function<void()> SaveListFiles;
+    std::function<void()> SaveLastProfile;
+};
+
+class TFormMain : public QMainWindow
+{
+    Q_OBJECT
+public:
+    static constexpr int DesignedWidth = TMainSettings::DesignedWidth;
+    static constexpr int DesignedHeight = TMainSettings::DesignedHeight;
+
+    explicit TFormMain(const QString &appDir, QWidget *parent = nullptr);
+    ~TFormMain() override;
+
+    // The secondary windows, created after the main window in their fixed order.
+    void createSecondaryForms();
+    QStringList secondaryFormOrder() const;
+
+    TAppParams AppParams;
+    TAppStrings Strings;
+    TLangIniList LangIniList;
+    TMainHooks Hooks;
+    bool bConverting = false;     // set by the conversion driver
+
+    TFormOptions *FormOptions = nullptr;
+    TFormProgress *FormProgress = nullptr;
+    TFormFileInfo *FormFileInfo = nullptr;
+    TFormErrors *FormErrors = nullptr;
+    TFormCmdLine *FormCmdLine = nullptr;
+    TFormAbout *FormAbout = nullptr;
+    TFormToolsInfo *FormToolsInfo = nullptr;
+    TFormListFileEdit *FormListFileEdit = nullptr;
+    TFormCheckUpdate *FormCheckUpdate = nullptr;
+
+    TMainActions *actions() const { return m_actions; }
+    TSettingsPanel *settingsPanel() const { return m_panel; }
+    // The settings panel's sections as a view of the encoder and output settings.
+    TEncoderPanel *encoderPanel() const { return m_encoderPanel; }
+    TFileGrid *grid() const { return m_grid; }
+    TFileListModel *listModel() const { return m_model; }
+    TFileListColumnActions *columnActions() const { return m_columnActions; }
+    TFileListCommands *listCommands() const { return m_listCommands; }
+    TFileIcons *fileIcons() const { return m_fileIcons.get(); }
+    QSystemTrayIcon *trayIcon() const { return m_tray; }
+    QMenu *listMenu() const { return m_popNg; }
+    QMenu *columnsMenu() const { return m_popColumns; }
+    QToolBar *mainToolBar() const { return m_mainToolBar; }
+    QToolBar *listToolBar() const { return m_listToolBar; }
+    const TMainSettings &settings() const { return m_settings; }
+    bool isFirstRun() const { return m_firstRun; }
+    bool isStayOnTop() const { return m_stayOnTop; }
+    bool isAfterFirstShow() const { return m_afterFirstShow; }
+
+    QTimer *tmParseRunParams;
+    QTimer *tmFixControlPos;
+    QTimer *tmExit;
+
+    void LoadSettingsFromIni();
+    void SaveSettingsToIni();
+    void SetLang();
+    void InitControls();
+    void CalcFooter();
+    void CloseAllSecondaryForms();
+
+    // The frame's commands.
+    void actStayOnTopExecute();
+    void actMinimizeToTrayExecute();
+    void actShowHideMainWindowExecute();
+    void actEscExecute();
+    void actHelpExecute();
+    void actShowHideSettingsPanelExecute();
+
+Q_SIGNALS:
+    // The close sequence has run to its end; the program may quit.
+    void closed();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildWindow();
+    void connectCommands();
+    QList<TSecondaryForm *> secondaryForms() const;
+    TScreenInfo screenInfo() const;
+
+    QString m_appDir;
+    TMainSettings m_settings;
+    TMainActions *m_actions = nullptr;
+    TFileListModel *m_model = nullptr;
+    TFileGrid *m_grid = nullptr;
+    TFileListColumnActions *m_columnActions = nullptr;
+    TFileListCommands *m_listCommands = nullptr;
+    std::unique_ptr<TFileIcons> m_fileIcons;
+    int m_chapterIconIndex = -1;
+    TSettingsPanel *m_panel = nullptr;
+    TEncoderPanel *m_encoderPanel = nullptr;
+    TEncoderCommands *m_encoderCommands = nullptr;
+    void updateSectionCaptions();
+    QSplitter *m_splitter = nullptr;
+    QToolBar *m_mainToolBar = nullptr;
+    QToolBar *m_listToolBar = nullptr;
+    QMenu *m_popNg = nullptr;
+    QMenu *m_popColumns = nullptr;
+    QMenu *m_popTi = nullptr;
+    QSystemTrayIcon *m_tray = nullptr;
+    QStringList m_formOrder;
+    bool m_stayOnTop = false;
+    bool m_afterFirstShow = false;
+    bool m_firstRun = true;
+    bool m_updatingControls = false;
+    // Raises or lowers the updating-controls flag for the window and its column menus.
+    void setUpdatingControls(bool on);
+};

@@ -1,0 +1,244 @@
+#include "core/settings/AppPaths.h"
+#include "core/base/IniFile.h"
+#include "core/platform/Platform.h"
+
+#include <QtTest>
+
+class TestAppPaths : public QObject
+{
+    Q_OBJECT
+private:
+    // <root>/apps/wavelore is the program folder; <root>/apps/_common the shared tools.
+    QTemporaryDir m_root;
+    QString appDir() const { return m_root.filePath("apps/wavelore"); }
+
+    static void touch(const QString &file, const QByteArray &data = "x")
+    {
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(data);
+    }
+    static void writeVer(const QString &file, const QString &tool, const QString &bits, const QString &ver)
+    {
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        TIniFile ini;
+        ini.setFileName(file);
+        ini.writeString("MAIN", "tool", tool);
+        ini.writeString("MAIN", "bits", bits);
+        ini.writeString("MAIN", "ver", ver);
+        QVERIFY(ini.updateFile());
+    }
+
+private slots:
+    void init()
+    {
+        QDir(m_root.path()).removeRecursively();
+        QDir().mkpath(appDir());
+    }
+
+    void initAppParamsLayout()
+    {
+        TAppParams p;
+        p.LanguageIni = "stale";
+        InitAppParams(p, "/opt/wavelore");
+        QCOMPARE(p.ToolsDir, QString("/opt/wavelore/tools"));
+        QCOMPARE(p.ffmpeg, "/opt/wavelore/tools/" + Platform::toolRelativePath(Platform::Tool::FFmpeg));
+        QCOMPARE(p.MediaInfoDll, "/opt/wavelore/tools/" + Platform::toolRelativePath(Platform::Tool::MediaInfo));
+        QCOMPARE(p.IniName, QString("/opt/wavelore/WaveLore.ini"));
+        QCOMPARE(p.LastProfileFile, QString("/opt/wavelore/profiles/__Last.ini"));
+        QCOMPARE(p.ListFile_Directories, QString("/opt/wavelore/data/directories.ini"));
+        QCOMPARE(p.FileNamePrefixTxt, QString("/opt/wavelore/data/FileNamePrefix.txt"));
+        QCOMPARE(p.LastDir, QString("/opt/wavelore"));
+        QVERIFY(p.LanguageIni.isEmpty());
+        QCOMPARE(p.FileAnalysis, faFull);
+        QCOMPARE(p.StyleName, QString("Windows"));
+        QVERIFY(p.SplitChapters && p.RecurseSubdirectories && p.DragAcceptDirectories && p.OpenFileAfterIconClick);
+        QCOMPARE(p.ColorOK, RGBColor(16, 135, 233));
+        QCOMPARE(ColorRed(p.ColorError), 239);
+        QCOMPARE(p.PanelProfile.ColorPanelBackground, RGBColor(88, 88, 88));
+        QCOMPARE(p.RunParams.Overwrite, opRename);
+        QVERIFY(p.RunParams.bSaveHtml);
+
+        // User files follow the configuration folder; shipped files stay with the program.
+        InitAppParams(p, "/usr/lib/wavelore", "/home/u/.config/wavelore");
+        QCOMPARE(p.IniName, QString("/home/u/.config/wavelore/WaveLore.ini"));
+        QCOMPARE(p.LastProfileFile, QString("/home/u/.config/wavelore/profiles/__Last.ini"));
+        QCOMPARE(p.LangDir, QString("/usr/lib/wavelore/lang"));
+    }
+
+    void toolsFolderBeatsSharedFolder()
+    {
+        const QString own = appDir() + "/tools/" + Platform::toolRelativePath(Platform::Tool::FFmpeg);
+        touch(own);
+        const QString shared = m_root.filePath("apps/_common/ffmpeg/x32/") + Platform::toolFileName(Platform::Tool::FFmpeg);
+        touch(shared);
+        writeVer(m_root.filePath("apps/_common/ffmpeg/x32/ffmpeg.ver"), "ffmpeg", "32", DefaultFFmpegToolsVersion);
+
+        TAppParams p;
+        InitAppParams(p, appDir());
+        QCOMPARE(ResolveFfmpegPath(p, appDir()), own);
+        QCOMPARE(p.ffmpeg, own);
+
+        // Without the own copy the shared one is found through its version file.
+        QFile::remove(own);
+        InitAppParams(p, appDir());
+        QCOMPARE(ResolveFfmpegPath(p, appDir()), shared);
+    }
+
+    void explicitPathWinsWhileItExists()
+    {
+        touch(appDir() + "/tools/" + Platform::toolRelativePath(Platform::Tool::FFprobe));
+        const QString custom = m_root.filePath("elsewhere/my-ffprobe");
+        touch(custom);
+        TAppParams p;
+        InitAppParams(p, appDir());
+        p.ffprobe = custom;
+        QCOMPARE(ResolveFfprobePath(p, appDir()), custom);
+        QFile::remove(custom);
+        QCOMPARE(ResolveFfprobePath(p, appDir()), appDir() + "/tools/" + Platform::toolRelativePath(Platform::Tool::FFprobe));
+    }
+
+    void versionFileMatching_data()
+    {
+        QTest::addColumn<QString>("verName");
+        QTest::addColumn<QString>("tool");
+        QTest::addColumn<QString>("bits");
+        QTest::addColumn<QString>("ver");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("exact") << "ffmpeg.ver" << "ffmpeg" << "32" << QString(DefaultFFmpegToolsVersion) << true;
+        QTest::newRow("other letter case") << "FFmpeg.VER" << "FFMPEG" << "32" << QString(DefaultFFmpegToolsVersion).toLower() << true;
+        QTest::newRow("other build") << "ffmpeg.ver" << "ffmpeg" << "32" << "N-99999-gdeadbeef" << false;
+        QTest::newRow("other bitness") << "ffmpeg.ver" << "ffmpeg" << "64" << QString(DefaultFFmpegToolsVersion) << false;
+        QTest::newRow("other tool") << "ffmpeg.ver" << "ffprobe" << "32" << QString(DefaultFFmpegToolsVersion) << false;
+    }
+    void versionFileMatching()
+    {
+        QFETCH(QString, verName);
+        QFETCH(QString, tool);
+        QFETCH(QString, bits);
+        QFETCH(QString, ver);
+        QFETCH(bool, found);
+        const QString dir = m_root.filePath("apps/_common/a/b");
+        writeVer(dir + "/" + verName, tool, bits, ver);
+        touch(dir + "/" + Platform::toolFileName(Platform::Tool::FFmpeg));
+        const QString result = FindSharedToolPath(appDir(), "ffmpeg", "32", DefaultFFmpegToolsVersion);
+        QCOMPARE(result, found ? dir + "/" + Platform::toolFileName(Platform::Tool::FFmpeg) : QString());
+    }
+
+    void sharedLookupDepthAndFallbackToParent()
+    {
+        // Four levels below "_common" is too deep.
+        const QString deep = m_root.filePath("apps/_common/1/2/3/4");
+        writeVer(deep + "/ffplay.ver", "ffplay", "32", DefaultFFmpegToolsVersion);
+        touch(deep + "/" + Platform::toolFileName(Platform::Tool::FFplay));
+        QVERIFY(FindSharedToolPath(appDir(), "ffplay", "32", DefaultFFmpegToolsVersion).isEmpty());
+
+        // A match in the parent folder itself is used when "_common" gives nothing.
+        const QString inParent = m_root.filePath("apps/tools-x/ffplay");
+        writeVer(inParent + "/ffplay.ver", "ffplay", "32", DefaultFFmpegToolsVersion);
+        touch(inParent + "/" + Platform::toolFileName(Platform::Tool::FFplay));
+        QCOMPARE(FindSharedToolPath(appDir(), "ffplay", "32", DefaultFFmpegToolsVersion),
+                 inParent + "/" + Platform::toolFileName(Platform::Tool::FFplay));
+
+        // First match in sorted order decides; an unknown tool word gives nothing.
+        QVERIFY(FindSharedToolPath(appDir(), "sox", "32", DefaultFFmpegToolsVersion).isEmpty());
+    }
+
+    void sharedMatchWithoutToolFileFallsThrough()
+    {
+        // The version file matches but the tool file is missing in "_common": the parent is searched next.
+        writeVer(m_root.filePath("apps/_common/mi/MediaInfo.ver"), "MediaInfo", "32", DefaultMediaInfoVersion);
+        // The parent's search returns its first match whether or not the tool is there.
+        QCOMPARE(FindSharedToolPath(appDir(), "MediaInfo", "32", DefaultMediaInfoVersion),
+                 m_root.filePath("apps/_common/mi/") + Platform::toolFileName(Platform::Tool::MediaInfo));
+        const QString other = m_root.filePath("apps/0lib/mi"); // sorts before "_common"
+        writeVer(other + "/MediaInfo.ver", "mediainfo", "32", DefaultMediaInfoVersion);
+        touch(other + "/" + Platform::toolFileName(Platform::Tool::MediaInfo));
+        QCOMPARE(FindSharedToolPath(appDir(), "MediaInfo", "32", DefaultMediaInfoVersion),
+                 other + "/" + Platform::toolFileName(Platform::Tool::MediaInfo));
+    }
+
+    void garbageVersionFileIsSkipped()
+    {
+        const QString dir = m_root.filePath("apps/_common/bad");
+        QByteArray junk;
+        for (int i = 0; i < 4096; ++i)
+            junk.append(char(i * 31));
+        touch(dir + "/ffmpeg.ver", junk);
+        touch(dir + "/" + Platform::toolFileName(Platform::Tool::FFmpeg));
+        QVERIFY(FindSharedToolPath(appDir(), "ffmpeg", "32", DefaultFFmpegToolsVersion).isEmpty());
+    }
+
+    void pathFallback()
+    {
+        // Nothing in the tools or shared folders: the tool on PATH is taken.
+        const QString bin = m_root.filePath("bin");
+        const QString fake = bin + "/ffprobe";
+        touch(fake, "#!/bin/sh\nexit 0\n");
+        QFile::setPermissions(fake, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        const QByteArray oldPath = qgetenv("PATH");
+        qputenv("PATH", bin.toLocal8Bit());
+        TAppParams p;
+        InitAppParams(p, appDir());
+        const QString found = ResolveFfprobePath(p, appDir());
+        qputenv("PATH", oldPath);
+        QCOMPARE(found, fake);
+
+        // With an empty PATH nothing is found and the field is emptied.
+        qputenv("PATH", m_root.filePath("empty").toLocal8Bit());
+        InitAppParams(p, appDir());
+        const QString none = ResolveFfprobePath(p, appDir());
+        qputenv("PATH", oldPath);
+        QVERIFY(none.isEmpty());
+        QVERIFY(p.ffprobe.isEmpty());
+    }
+
+    void systemMediaInfoFallback()
+    {
+        TAppParams p;
+        InitAppParams(p, appDir());
+        const QString found = ResolveMediaInfoPath(p, appDir());
+        // Debian's libmediainfo0v5 is a build dependency, so the system library must be found.
+        QVERIFY2(found.contains("libmediainfo.so"), qPrintable(found));
+        QVERIFY(QFileInfo(found).isAbsolute() && QFileInfo::exists(found));
+    }
+
+    void settingsDirChoice()
+    {
+        QCOMPARE(Platform::settingsDir(appDir()), appDir());
+        const QString ro = m_root.filePath("readonly");
+        QDir().mkpath(ro);
+        QFile::setPermissions(ro, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        const bool writable = QFileInfo(ro).isWritable(); // root can write anyway
+        const QString chosen = Platform::settingsDir(ro);
+        QFile::setPermissions(ro, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        if (writable)
+            QCOMPARE(chosen, ro);
+        else
+            QVERIFY(chosen.endsWith("/wavelore") && chosen != ro);
+        QVERIFY(Platform::settingsDir(m_root.filePath("missing")).endsWith("/wavelore"));
+    }
+
+    void prepareConfigDirSeedsProfilesOnce()
+    {
+        touch(appDir() + "/profiles/MP3 320.ini", "[Profile]\n");
+        const QString cfg = m_root.filePath("config/wavelore");
+        QVERIFY(PrepareConfigDir(appDir(), cfg));
+        QVERIFY(QFileInfo::exists(cfg + "/profiles/MP3 320.ini"));
+        QFile::remove(cfg + "/profiles/MP3 320.ini"); // the user deleted it: do not bring it back
+        QVERIFY(PrepareConfigDir(appDir(), cfg));
+        QVERIFY(!QFileInfo::exists(cfg + "/profiles/MP3 320.ini"));
+        QVERIFY(QFileInfo(cfg + "/data").isDir());
+    }
+
+    void previewBatchFile()
+    {
+        const QString f = GetPreviewBatchFileName();
+        QCOMPARE(QFileInfo(f).completeBaseName(), QString("wavelore_converter_preview"));
+        QCOMPARE(QFileInfo(f).absolutePath(), QFileInfo(QDir::tempPath()).absoluteFilePath());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAppPaths)
+#include "tst_settings_apppaths.moc"

@@ -1,0 +1,697 @@
+// The settings panel as a view of the encoder and output settings: profiles through the
+// controls, the default actions, the language switch, the enabling rules on real
+// widgets, missing encoders, and the fit in the 382-pixel column.
+
+#include "EncodingTestUtil.h"
+#include "core/base/IniFile.h"
+#include "gui/controls/CollapsibleGroup.h"
+#include "gui/controls/MultiColumnCombo.h"
+#include "core/encoding/Profiles.h"
+#include "gui/encoding/AdditionalSection.h"
+#include "gui/encoding/AudioSection.h"
+#include "gui/encoding/EncoderCommands.h"
+#include "gui/encoding/EncoderPanel.h"
+#include "gui/encoding/OutputSection.h"
+#include "gui/encoding/ProfileSection.h"
+#include "core/i18n/AppStrings.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSlider>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QtTest>
+
+namespace {
+
+template <typename T>
+T *child(QObject *root, const char *name)
+{
+    T *w = root->findChild<T *>(QString::fromLatin1(name));
+    if (!w)
+        qWarning("no child %s", name);
+    return w;
+}
+
+// Every key of every section except MAIN, as "SECTION/Key=value".
+QStringList profileKeys(const QString &file)
+{
+    const TIniFile ini(file);
+    QStringList out;
+    for (const QString &sec : ini.sections()) {
+        if (sec == QLatin1String("MAIN"))
+            continue;
+        for (const QString &k : ini.keys(sec))
+            out << sec + QLatin1Char('/') + k + QLatin1Char('=') + ini.readString(sec, k);
+    }
+    return out;
+}
+
+// A column like the main window's: the four sections one below the other, scrolling.
+struct Column {
+    QScrollArea area;
+    QWidget *inner = new QWidget;
+    explicit Column(TEncoderPanel &p)
+    {
+        auto *l = new QVBoxLayout(inner);
+        l->addWidget(p.outputSection());
+        l->addWidget(p.profileSection());
+        l->addWidget(p.audioSection());
+        l->addWidget(p.additionalSection());
+        area.setWidget(inner);
+        area.setWidgetResizable(true);
+        area.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        area.resize(382, 700);
+        area.show();
+    }
+};
+
+} // namespace
+
+class TestPanel : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void profileThroughControls_data();
+    void profileThroughControls();
+    void userEditsReachTheProfile();
+    void defaultActions_data();
+    void defaultActions();
+    void setDefaultAllEncoders();
+    void autoFollowsLanguage();
+    void enablingOnWidgets();
+    void flacWarning();
+    void profileList();
+    void missingEncoderStaysChoosable();
+    void outputSection();
+    void fitsColumn_data();
+    void fitsColumn();
+    void menuCommands();
+    void monospaceFont_data();
+    void monospaceFont();
+
+private:
+    TAppParams m_app;
+    QTemporaryDir m_dir;
+};
+
+void TestPanel::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_app.ProfilesDir = m_dir.filePath(QStringLiteral("profiles"));
+    m_app.LastProfileFile = m_app.ProfilesDir + QStringLiteral("/__Last.ini");
+    QVERIFY(QDir().mkpath(m_app.ProfilesDir));
+}
+
+// A profile written with given settings comes back key by key after it was loaded into
+// the panel and saved from it.
+void TestPanel::profileThroughControls_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::newRow("mp3 vbr") << "OutputFormat=0;Mp3BitrateMode=2;Mp3Preset=7;Mp3AlgoQuality=3;"
+                                "Mp3LowpassFilterEnabled=1;Mp3LowpassFilter=17550;Mp3StereoMode=2;Mp3BitReservoir=2;"
+                                "AudioBitrate=100;AudioSampling=22050;AudioChannels=2;Volume=250;AudioResampler=1";
+    QTest::newRow("flac everything") << "OutputFormat=10;FlacBitDepth=2;FlacCompressionLevel=13;"
+                                        "FlacChannelModeEnabled=1;FlacChannelMode=4;FlacExactRice=1;FlacMultiDim=2;"
+                                        "FlacLpcPrecision=15;FlacLpcType=4;FlacLpcPassesEnabled=1;FlacLpcPasses=31;"
+                                        "FlacPredictionOrderEnabled=1;FlacPredictionOrderMethod=6;"
+                                        "FlacPredictionOrderMin=11;FlacPredictionOrderMax=5;"
+                                        "FlacPartitionOrderEnabled=1;FlacPartitionOrderMin=9;FlacPartitionOrderMax=1";
+    QTest::newRow("aac ffmpeg, memos, time") << "OutputFormat=9;AacEncoder=1;AacFFmpegEncodingMethod=3;"
+                                                "AacFFmpegQualityEnabled=1;AacFFmpegQuality=29;AacFFmpegProfile=4;"
+                                                "AacFdkBitrateMode=1;AacFdkPreset=0;AacFdkProfile=5;"
+                                                "UserParamsCL1=-map_metadata -1|# note|-af \"volume=2\";"
+                                                "UserParamsCL2=-ss 3;ParamOrder=5;TimeStart=1;TimeStartH=1;"
+                                                "TimeStartM=2;TimeStartS=3;TimeStartMs=456;TimeEnd=1;TimeEndMs=999";
+    QTest::newRow("opus, wavpack, alac, wav, vorbis")
+        << "OutputFormat=5;OpusBitrateMode=2;OpusAlgoComplexity=11;OpusFrameDuration=6;OpusLowpassFilter=5;OpusTune=3;"
+           "OpusPacketLossEnabled=1;OpusPacketLoss=37;WavPackStereoMode=2;WavPackCompressionLevel=8;"
+           "WavPackBlockSizeEnabled=1;WavPackBlockSize=4096;WavPackSampleFormat=4;AlacSampleFormat=2;WavCodec=8;"
+           "OggBitrateMode=2;OggPreset=11;OggLowpassFilterEnabled=1;OggLowpassFilter=1010;OggMinBitrate=64;"
+           "OggMaxBitrate=448";
+}
+
+void TestPanel::profileThroughControls()
+{
+    QFETCH(QString, setup);
+    EncoderSettings s;
+    TestUtil::apply(s, setup);
+    const QString in = m_dir.filePath(QStringLiteral("in.ini"));
+    const QString out = m_dir.filePath(QStringLiteral("out.ini"));
+    QFile::remove(in);
+    QFile::remove(out);
+    QVERIFY(SaveProfile(in, s));
+
+    TEncoderPanel panel(&m_app);
+    panel.PrepareControls();
+    QVERIFY(panel.LoadProfile(in));
+
+    // The controls show the loaded values ...
+    QCOMPARE(panel.audioSection()->cbOutputFormat->currentIndex(), s.OutputFormat);
+    QCOMPARE(panel.audioSection()->tbVolume->value(), s.Volume);
+    QCOMPARE(panel.audioSection()->cbAudioChannels->currentIndex(), s.AudioChannels);
+    QCOMPARE(panel.additionalSection()->memoCL1->toPlainText(), s.UserParamsCL1.join(QLatin1Char('\n')));
+    QCOMPARE(panel.additionalSection()->cbParamOrder->currentIndex(), s.ParamOrder);
+
+    // ... and the model is rebuilt from them: a fresh model, then every control written back.
+    {
+        EncoderSettings fresh;
+        fresh.AacExtractFormat = panel.settings().AacExtractFormat;
+        const EncoderSettings shown = panel.settings();
+        TEncoderPanel second(&m_app);
+        second.PrepareControls();
+        for (QComboBox *c : panel.audioSection()->findChildren<QComboBox *>()) {
+            if (c->objectName().isEmpty() || c->isEditable())
+                continue;
+            auto *twin = second.audioSection()->findChild<QComboBox *>(c->objectName());
+            QVERIFY2(twin, qPrintable(c->objectName()));
+            twin->setCurrentIndex(c->currentIndex());
+        }
+        const auto copyAll = [&](QWidget *from, QWidget *to) {
+            for (QSpinBox *sp : from->findChildren<QSpinBox *>())
+                if (auto *t = to->findChild<QSpinBox *>(sp->objectName()); t && !sp->objectName().isEmpty())
+                    t->setValue(sp->value());
+            for (QSlider *sl : from->findChildren<QSlider *>())
+                if (auto *t = to->findChild<QSlider *>(sl->objectName()); t && !sl->objectName().isEmpty())
+                    t->setValue(sl->value());
+            for (QCheckBox *cb : from->findChildren<QCheckBox *>())
+                if (auto *t = to->findChild<QCheckBox *>(cb->objectName()); t && !cb->objectName().isEmpty())
+                    t->setChecked(cb->isChecked());
+            for (QComboBox *c : from->findChildren<QComboBox *>())
+                if (auto *t = to->findChild<QComboBox *>(c->objectName()); t && !c->objectName().isEmpty()) {
+                    if (c->isEditable())
+                        t->setEditText(c->currentText());
+                    else
+                        t->setCurrentIndex(c->currentIndex());
+                }
+            for (QPlainTextEdit *m : from->findChildren<QPlainTextEdit *>())
+                if (auto *t = to->findChild<QPlainTextEdit *>(m->objectName()))
+                    t->setPlainText(m->toPlainText());
+        };
+        copyAll(panel.audioSection(), second.audioSection());
+        copyAll(panel.additionalSection(), second.additionalSection());
+        QCOMPARE(second.settings().AudioBitrate, shown.AudioBitrate);
+        QVERIFY(second.SaveProfile(out));
+        QCOMPARE(profileKeys(out), profileKeys(in));
+    }
+
+    // Saving from the panel itself gives the same keys too.
+    QFile::remove(out);
+    QVERIFY(panel.SaveProfile(out));
+    QCOMPARE(profileKeys(out), profileKeys(in));
+}
+
+void TestPanel::userEditsReachTheProfile()
+{
+    TEncoderPanel panel(&m_app);
+    panel.PrepareControls();
+    Column col(panel);
+    QSignalSpy changed(&panel, &TEncoderPanel::settingsChanged);
+    auto *root = col.inner;
+    child<QComboBox>(root, "cbMp3Preset")->setCurrentIndex(9);
+    child<QComboBox>(root, "cbMp3BitrateMode")->setCurrentIndex(2);
+    panel.audioSection()->cbAudioBitrate->setEditText(QStringLiteral("  256 "));
+    panel.audioSection()->tbVolume->setValue(42);
+    QTest::keyClicks(panel.additionalSection()->memoCL1, QStringLiteral("  -map 0:a  "));
+    QVERIFY(changed.count() >= 4);
+    QCOMPARE(panel.audioSection()->lblVolumeFactor->text(), QStringLiteral("0.42x"));
+
+    const QString out = m_dir.filePath(QStringLiteral("edits.ini"));
+    QFile::remove(out);
+    QVERIFY(panel.SaveProfile(out));
+    const TIniFile ini(out);
+    QCOMPARE(ini.readString(QStringLiteral("AUDIO"), QStringLiteral("Mp3Preset")), QStringLiteral("9"));
+    QCOMPARE(ini.readString(QStringLiteral("AUDIO"), QStringLiteral("Mp3BitrateMode")), QStringLiteral("2"));
+    QCOMPARE(ini.readString(QStringLiteral("AUDIO"), QStringLiteral("AudioBitrate")), QStringLiteral("256"));
+    QCOMPARE(ini.readString(QStringLiteral("AUDIO"), QStringLiteral("Volume")), QStringLiteral("42"));
+    // The memo line was trimmed for saving, and the user sees it trimmed.
+    QCOMPARE(panel.additionalSection()->memoCL1->toPlainText(), QStringLiteral("-map 0:a"));
+}
+
+// A page's "Default" button returns that page's settings, and only those.
+void TestPanel::defaultActions_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("changed");   // settings the page owns
+    QTest::addColumn<QString>("untouched"); // settings of other pages
+    QTest::newRow("mp3") << "btnDefaultMP3" << "Mp3BitrateMode=2;Mp3Preset=9;Mp3LowpassFilterEnabled=1;Mp3BitReservoir=2"
+                         << "OggPreset=2;FlacLpcType=3";
+    QTest::newRow("vorbis with oga") << "btnDefaultOGG" << "OggBitrateMode=2;OggPreset=1;OggVorbisOutputExt=oga;OggMinBitrate=9"
+                                     << "Mp3Preset=9";
+    QTest::newRow("aac") << "btnDefaultAAC" << "AacFdkBitrateMode=1;AacFFmpegQuality=3;AacFFmpegQualityEnabled=1"
+                         << "OpusTune=2";
+    QTest::newRow("opus") << "btnDefaultOPUS" << "OpusBitrateMode=0;OpusPacketLossEnabled=1;OpusPacketLoss=5"
+                          << "WavCodec=3";
+    QTest::newRow("flac") << "btnDefaultFLAC" << "FlacLpcType=4;FlacPredictionOrderEnabled=1;FlacPredictionOrderMax=7"
+                          << "WavPackBlockSize=512";
+    QTest::newRow("wavpack") << "btnDefaultWAVPACK" << "WavPackCompressionLevel=5;WavPackBlockSizeEnabled=1"
+                             << "AlacSampleFormat=2";
+    QTest::newRow("alac") << "btnDefaultALAC" << "AlacSampleFormat=2" << "WavPackCompressionLevel=5";
+    QTest::newRow("wav") << "btnDefaultWAV" << "WavCodec=5" << "AlacSampleFormat=1";
+}
+
+void TestPanel::defaultActions()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, changed);
+    QFETCH(QString, untouched);
+    TEncoderPanel panel(&m_app);
+    panel.PrepareControls();
+    const EncoderSettings defaults = panel.settings();
+    EncoderSettings s = defaults;
+    TestUtil::apply(s, changed + QLatin1Char(';') + untouched);
+    panel.setSettings(s);
+    EncoderSettings expected = defaults;
+    TestUtil::apply(expected, untouched);
+
+    auto *btn = panel.audioSection()->findChild<QPushButton *>(button);
+    QVERIFY(btn);
+    btn->click();
+    QCOMPARE(TestUtil::describe(panel.settings()), TestUtil::describe(expected));
+    if (button == QLatin1String("btnDefaultOGG")) {
+        auto *ext = panel.audioSection()->findChild<QComboBox *>(QStringLiteral("cbOggVorbisOutputExt"));
+        QCOMPARE(ext->currentText().trimmed(), QStringLiteral("ogg"));
+        QCOMPARE(OggOutputExtension(panel.settings()), QStringLiteral("ogg"));
+    }
+}
+
+void TestPanel::setDefaultAllEncoders()
+{
+    QFile::remove(m_app.LastProfileFile);
+    EncoderSettings s;
+    TestUtil::apply(s, "OutputFormat=13;WavCodec=4;Mp3Preset=1;Volume=7;TimeStart=1;UserParamsCL1=-vn");
+    TEncoderPanel panel(&m_app);
+    panel.PrepareControls();
+    panel.GetProfiles();
+    panel.setAfterConversion(2);
+    panel.setSettings(s);
+    panel.actSetDefault_AllEncodersExecute();
+    QCOMPARE(panel.settings().WavCodec, 0);
+    QCOMPARE(panel.settings().OutputFormat, 0);
+    QCOMPARE(panel.settings().Volume, 100);
+    QVERIFY(panel.settings().UserParamsCL1.isEmpty());
+    QCOMPARE(panel.afterConversion(), 0);
+    QCOMPARE(panel.additionalSection()->cbAfterConversion->currentIndex(), 0);
+    QCOMPARE(panel.profileSection()->cbProfile->currentIndex(), 1);
+    QCOMPARE(panel.audioSection()->findChild<QComboBox *>(QStringLiteral("cbWavCodec"))->currentIndex(), 0);
+    QVERIFY(!panel.additionalSection()->chTimeStart->isChecked());
+}
+
+void TestPanel::autoFollowsLanguage()
+{
+    TEncoderPanel panel(&m_app);
+    panel.PrepareControls();
+    TAppStrings german;
+    german.Main.Auto = QStringLiteral("Automatisch");
+    german.Main.FirstAudioTrack = QStringLiteral("(erste Tonspur)");
+    german.Main.lblAudioBitrate = QStringLiteral("Bitrate (de):");
+
+    EncoderSettings s = panel.settings();
+    s.AudioSampling = QStringLiteral("44100");
+    panel.setSettings(s);
+    panel.SetLang(german);
+    TAudioSection *a = panel.audioSection();
+    QCOMPARE(a->cbAudioBitrate->currentText(), QStringLiteral("Automatisch"));
+    QCOMPARE(a->cbAudioBitrate->itemText(0), QStringLiteral("Automatisch"));
+    QCOMPARE(panel.settings().AudioBitrate, QStringLiteral("Automatisch"));
+    QCOMPARE(a->cbAudioSampling->currentText(), QStringLiteral("44100")); // a number stays
+    QCOMPARE(a->cbAudioSampling->itemText(0), QStringLiteral("Automatisch"));
+    QCOMPARE(a->cbAudioChannels->rowCells(0).value(0), QStringLiteral("Automatisch"));
+    QCOMPARE(a->cbAudioTrack->itemText(0), QStringLiteral("Automatisch (erste Tonspur)"));
+    QVERIFY(!a->findChildren<QLabel *>().isEmpty());
+    bool found = false;
+    for (QLabel *l : a->findChildren<QLabel *>())
+        found = found || l->text() == QLatin1String("Bitrate (de):");
+    QVERIFY(found);
+
+    // Back to English: the word follows again.
+    TAppStrings english;
+    panel.SetLang(english);
+    QCOMPARE(a->cbAudioBitrate->currentText(), QStringLiteral("Auto"));
+    QCOMPARE(a->cbAudioTrack->itemText(0), QStringLiteral("Auto (first audio track)"));
+}
+
+void TestPanel::enablingOnWidgets()
+{
+    TEncoderPanel panel(&m_app);
+    panel.PrepareControls();
+    Column col(panel);
+    TAudioSection *a = panel.audioSection();
+    auto *mode = a->findChild<QComboBox *>(QStringLiteral("cbMp3BitrateMode"));
+    a->cbAudioBitrate->setEditText(QStringLiteral("192"));
+    QVERIFY(a->cbAudioBitrate->isEnabled());
+    mode->setCurrentIndex(2);
+    QVERIFY(!a->cbAudioBitrate->isEnabled());
+    QVERIFY(a->findChild<QComboBox *>(QStringLiteral("cbMp3Preset"))->isEnabled());
+    mode->setCurrentIndex(0);
+    QVERIFY(a->cbAudioBitrate->isEnabled());
+    QCOMPARE(a->cbAudioBitrate->currentText(), QStringLiteral("192"));
+
+    // NONE page for WMA, AC3, E-AC3, AIFF; extraction keeps only the track.
+    for (int f : {3, 7, 8, 14}) {
+        a->cbOutputFormat->setCurrentIndex(f);
+        QCOMPARE(a->pcEncoders->currentWidget(), a->page(TEncoderPage::NONE));
+        QVERIFY(a->lblAudioNoSpecificOptions->isVisible());
+    }
+    a->cbOutputFormat->setCurrentIndex(15);
+    QCOMPARE(a->currentPage(), TEncoderPage::EXTRACT);
+    QVERIFY(!a->cbAudioSampling->isEnabled());
+    QVERIFY(!a->cbAudioChannels->isEnabled());
+    QVERIFY(!a->tbVolume->isEnabled());
+    QVERIFY(!a->cbAudioResampler->isEnabled());
+    QVERIFY(a->cbAudioTrack->isEnabled());
+
+    // The AAC encoder switches the sub-page.
+    a->cbOutputFormat->setCurrentIndex(2);
+    a->cbAacEncoder->setCurrentIndex(1);
+    QCOMPARE(a->pcAacEncoders->currentWidget()->objectName(), QStringLiteral("FFMPEG"));
+    a->cbAacEncoder->setCurrentIndex(0);
+    QCOMPARE(a->pcAacEncoders->currentWidget()->objectName(), QStringLiteral("LIBFDK"));
+
+    // Cholesky enables the passes box; another type disables it whatever its check box says.
+    a->cbOutputFormat->setCurrentIndex(10);
+    auto *type = a->findChild<QComboBox *>(QStringLiteral("cbFlacLpcType"));
+    auto *passes = a->findChild<QCheckBox *>(QStringLiteral("chFlacLpcPasses"));
+    type->setCurrentIndex(4);
+    QVERIFY(passes->isEnabled());
+    passes->setChecked(true);
+    QVERIFY(a->findChild<QSpinBox *>(QStringLiteral("spFlacLpcPasses"))->isEnabled());
+    type->setCurrentIndex(2);
+    QVERIFY(!passes->isEnabled());
+    QVERIFY(!a->findChild<QSpinBox *>(QStringLiteral("spFlacLpcPasses"))->isEnabled());
+
+    // Time range fields follow their check boxes.
+    auto *h = panel.additionalSection()->findChild<QSpinBox *>(QStringLiteral("spTimeStartH"));
+    QVERIFY(!h->isEnabled());
+    panel.additionalSection()->chTimeStart->setChecked(true);
+    QVERIFY(h->isEnabled());
+
+    // The custom folder only in mode 4.
+    TOutputSection *o = panel.outputSection();
+    QVERIFY(!o->cbOutDir->isEnabled());
+    o->cbOutDirMode->setCurrentIndex(4);
+    QVERIFY(o->cbOutDir->isEnabled() && o->btnBrowseOutDir->isEnabled() && o->btnExploreOutDir->isEnabled());
+}
+
+void TestPanel::flacWarning()
+{
+    TEncoderPanel panel(&m_app);
+    panel.PrepareControls();
+    Column col(panel);
+    TAudioSection *a = panel.audioSection();
+    a->cbOutputFormat->setCurrentIndex(10);
+    a->findChild<QCheckBox *>(QStringLiteral("chFlacPredictionOrder"))->setChecked(true);
+    a->findChild<QComboBox *>(QStringLiteral("cbFlacPredictionOrderMin"))->setCurrentIndex(11);
+    QVERIFY(a->gbFlacPredictionOrder->isWarningShown());
+    QVERIFY(a->gbFlacPredictionOrder->isFlashing());
+    QCOMPARE(a->gbFlacPredictionOrder->warningText(), QStringLiteral("Max must be greater than or equal to Min"));
+    QVERIFY(!a->gbFlacPartitionOrder->isWarningShown());
+    QTRY_VERIFY(!a->gbFlacPredictionOrder->isFlashing());
+    QVERIFY(a->gbFlacPredictionOrder->isWarningShown());
+    // Both values still go to the model (and so to the encoder).
+    QCOMPARE(panel.settings().FlacPredictionOrderMin, 11);
+    QCOMPARE(panel.settings().FlacPredictionOrderMax, 0);
+    a->findChild<QComboBox *>(QStringLiteral("cbFlacPredictionOrderMax"))->setCurrentIndex(20);
+    QVERIFY(!a->gbFlacPredictionOrder->isWarningShown());
+}
+
+void TestPanel::profileList()
+{
+    const auto write = [this](const char *name, const QString &main, const QString &audio) {
+        TIniFile ini(QDir(m_app.ProfilesDir).filePath(QString::fromLatin1(name)));
+        for (const QString &kv : main.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            ini.writeString(QStringLiteral("MAIN"), kv.section(QLatin1Char('='), 0, 0), kv.section(QLatin1Char('='), 1));
+        for (const QString &kv : audio.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            ini.writeString(QStringLiteral("AUDIO"), kv.section(QLatin1Char('='), 0, 0), kv.section(QLatin1Char('='), 1));
+        QVERIFY(ini.updateFile());
+    };
+    write("b_flac.ini", "AppName=Wavelore;AppVer=2.11;DisplayName=Lossless\\nFLAC;SortIndex=2", "OutputFormat=FLAC");
+    write("a_opus.ini", "AppName=Wavelore;AppVer=2.11;DisplayName=Opus;SortIndex=1", "OutputFormat=Opus;Volume=150");
+    write("c_other.ini", "AppName=Other;AppVer=2.11", "OutputFormat=WAV");
+    write("x_extract.ini", "AppName=Wavelore;AppVer=2.11;Type=Extract;SortIndex=3", "OutputFormat=EXTRACT");
+
+    TEncoderPanel panel(&m_app);
+    panel.PrepareControls();
+    panel.GetProfiles();
+    TProfileCombo *cb = panel.profileSection()->cbProfile;
+    QCOMPARE(cb->count(), 5);
+    QCOMPARE(cb->itemText(0), QStringLiteral("The last session settings"));
+    QCOMPARE(cb->itemText(1), QStringLiteral("Encoder default settings"));
+    QCOMPARE(cb->itemText(2), QStringLiteral("Opus"));
+    QCOMPARE(cb->itemText(3), QStringLiteral("Lossless\nFLAC"));
+    QCOMPARE(cb->itemText(4), QStringLiteral("Try extract original audio stream"));
+    // A two-line item is taller than the 36-pixel one-liners.
+    const QModelIndex two = cb->model()->index(3, 0);
+    const QModelIndex one = cb->model()->index(2, 0);
+    QStyleOptionViewItem opt;
+    QCOMPARE(cb->itemDelegate()->sizeHint(opt, one).height(), TProfileCombo::ItemHeight);
+    QVERIFY(cb->itemDelegate()->sizeHint(opt, two).height() >= TProfileCombo::ItemHeight);
+
+    // Choosing an item applies it at once.
+    Q_EMIT cb->activated(2);
+    QCOMPARE(panel.settings().OutputFormat, 4);
+    QCOMPARE(panel.settings().Volume, 150);
+    QCOMPARE(panel.audioSection()->cbOutputFormat->currentIndex(), 4);
+    Q_EMIT cb->activated(1);
+    QCOMPARE(panel.settings().OutputFormat, 0);
+    QCOMPARE(panel.settings().Volume, 100);
+    QCOMPARE(panel.profileIndexOf(QStringLiteral("/somewhere/B_FLAC.ini")), 3);
+    QCOMPARE(panel.profileIndexOf(QStringLiteral("nothing.ini")), 0);
+
+    // Item 0 loads the last session's file.
+    EncoderSettings last;
+    TestUtil::apply(last, "OutputFormat=12;WavPackCompressionLevel=6");
+    QVERIFY(SaveProfile(m_app.LastProfileFile, last));
+    Q_EMIT cb->activated(0);
+    QCOMPARE(panel.settings().OutputFormat, 12);
+    QCOMPARE(panel.settings().WavPackCompressionLevel, 6);
+    for (const char *n : {"a_opus.ini", "b_flac.ini", "c_other.ini", "x_extract.ini", "__Last.ini"})
+        QFile::remove(QDir(m_app.ProfilesDir).filePath(QString::fromLatin1(n)));
+}
+
+void TestPanel::missingEncoderStaysChoosable()
+{
+    TEncoderPanel panel(&m_app);
+    panel.setAvailableEncoders({QStringLiteral("aac"), QStringLiteral("libmp3lame"), QStringLiteral("flac")});
+    panel.PrepareControls(); // without FDK-AAC the AAC default is FFmpeg's encoder
+    QCOMPARE(panel.settings().AacEncoder, 1);
+    TAudioSection *a = panel.audioSection();
+    QCOMPARE(a->cbAacEncoder->rowNote(0), NotAvailableText());
+    QVERIFY(a->cbAacEncoder->rowNote(1).isEmpty());
+    QVERIFY(a->cbOutputFormat->rowNote(2).isEmpty());
+    QCOMPARE(a->cbOutputFormat->rowNote(4), NotAvailableText()); // libopus lacking
+    QVERIFY(a->cbOutputFormat->rowNote(0).isEmpty());
+
+    a->cbOutputFormat->setCurrentIndex(2);
+    a->cbAacEncoder->setCurrentIndex(0); // still possible
+    QCOMPARE(panel.settings().AacEncoder, 0);
+    QCOMPARE(a->cbOutputFormat->rowNote(2), NotAvailableText());
+    QVERIFY(panel.encoderWarning().contains(QStringLiteral("libfdk_aac")));
+    QVERIFY(!a->lblEncoderWarning->isHidden());
+    a->cbOutputFormat->setCurrentIndex(0);
+    QVERIFY(panel.encoderWarning().isEmpty());
+    QVERIFY(a->lblEncoderWarning->isHidden());
+
+    // The file list refills the track list; the choice is kept when it still exists.
+    panel.setAudioTrackList({QStringLiteral("Auto (first audio track)"), QStringLiteral("1: AAC"), QStringLiteral("2: AC3")}, 2);
+    QCOMPARE(a->cbAudioTrack->count(), 3);
+    QCOMPARE(a->cbAudioTrack->currentIndex(), 2);
+    QCOMPARE(panel.settings().AudioTrackNo, 2);
+    a->cbAudioTrack->setCurrentIndex(1);
+    QCOMPARE(panel.settings().AudioTrackNo, 1);
+    panel.setAudioTrackList({QStringLiteral("Auto (first audio track)")}, 5);
+    QCOMPARE(panel.settings().AudioTrackNo, 0);
+    QCOMPARE(a->cbAudioTrack->itemText(0), QStringLiteral("Auto (first audio track)"));
+
+    // A tool that could not be asked marks nothing.
+    panel.setAvailableEncoders({});
+    QVERIFY(a->cbOutputFormat->rowNote(4).isEmpty());
+}
+
+void TestPanel::outputSection()
+{
+    const QString prefixFile = m_dir.filePath(QStringLiteral("FileNamePrefix.txt"));
+    QFile f(prefixFile);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("\xEF\xBB\xBF// comment\r\n<OutputFormat>_\r\n\r\n  spaced  \r\nlast");
+    f.close();
+    TAppParams app = m_app;
+    app.FileNamePrefixTxt = prefixFile;
+    app.FileNameSuffixTxt = m_dir.filePath(QStringLiteral("missing.txt"));
+    app.ArrListOutputDirectories = {{true, QStringLiteral("/music/a")}, {false, QStringLiteral("/music/off")},
+                                    {true, QStringLiteral("/music/b")}};
+    TEncoderPanel panel(&app);
+    OutputSettings o;
+    o.OutputFilePrefix = QStringLiteral("kept ");
+    panel.setOutput(o);
+    panel.PrepareControls();
+    TOutputSection *s = panel.outputSection();
+    QStringList prefixes, suffixes, dirs;
+    for (int i = 0; i < s->cbOutputFilePrefix->count(); ++i)
+        prefixes << s->cbOutputFilePrefix->itemText(i);
+    for (int i = 0; i < s->cbOutputFileSuffix->count(); ++i)
+        suffixes << s->cbOutputFileSuffix->itemText(i);
+    for (int i = 0; i < s->cbOutDir->count(); ++i)
+        dirs << s->cbOutDir->itemText(i);
+    QCOMPARE(prefixes, (QStringList{QStringLiteral("<OutputFormat>_"), QStringLiteral("  spaced  "), QStringLiteral("last")}));
+    QCOMPARE(suffixes, (QStringList{QStringLiteral(" - <TIMESTAMP>"), QStringLiteral(" - <OutputFormat>")}));
+    QCOMPARE(dirs, (QStringList{QStringLiteral("/music/a"), QStringLiteral("/music/b")}));
+    QCOMPARE(s->cbOutputFilePrefix->currentText(), QStringLiteral("kept "));
+
+    QSignalSpy spy(&panel, &TEncoderPanel::outputChanged);
+    s->cbOutDirMode->setCurrentIndex(4);
+    s->cbOutDir->setEditText(QStringLiteral("  /music/b  "));
+    s->cbOutputExists->setCurrentIndex(2);
+    s->chKeepFileDates->setChecked(true);
+    QCOMPARE(spy.count(), 4);
+    QCOMPARE(panel.output().OutDirMode, 4);
+    QCOMPARE(panel.output().OutputExists, opSkip);
+    QVERIFY(panel.output().KeepFileDates);
+    QCOMPARE(panel.outputHeaderCaption(), QStringLiteral("/music/b"));
+    s->cbOutDirMode->setCurrentIndex(2);
+    QCOMPARE(panel.outputHeaderCaption(), QStringLiteral("System folder: My Music"));
+    // Browsing starts in the program's folder when the custom folder does not exist.
+    s->setFallbackFolder(m_dir.path());
+    QCOMPARE(s->browseStartFolder(), m_dir.path());
+}
+
+void TestPanel::fitsColumn_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<int>("aacEncoder");
+    QTest::addColumn<QString>("shot");
+    QTest::newRow("mp3") << 0 << 0 << "mp3";
+    QTest::newRow("vorbis") << 1 << 0 << "vorbis";
+    QTest::newRow("aac fdk") << 2 << 0 << "aac-fdk";
+    QTest::newRow("aac ffmpeg") << 9 << 1 << "aac-ffmpeg";
+    QTest::newRow("none") << 3 << 0 << "none";
+    QTest::newRow("opus") << 4 << 0 << "opus";
+    QTest::newRow("flac") << 10 << 0 << "flac";
+    QTest::newRow("alac") << 11 << 0 << "alac";
+    QTest::newRow("wavpack") << 12 << 0 << "wavpack";
+    QTest::newRow("wav") << 13 << 0 << "wav";
+    QTest::newRow("extract") << 15 << 0 << "extract";
+}
+
+// Every page fits the 382-pixel column without a horizontal scroll bar, and no English
+// label is cut off. A picture of each page goes to the temporary folder for a look.
+void TestPanel::fitsColumn()
+{
+    QFETCH(int, format);
+    QFETCH(int, aacEncoder);
+    QFETCH(QString, shot);
+    TEncoderPanel panel(&m_app);
+    panel.PrepareControls();
+    TAppStrings en;
+    panel.SetLang(en);
+    EncoderSettings s = panel.settings();
+    s.OutputFormat = format;
+    s.AacEncoder = aacEncoder;
+    s.FlacPredictionOrderEnabled = true;
+    s.FlacPredictionOrderMin = 12;
+    panel.setSettings(s);
+    Column col(panel);
+    QVERIFY(QTest::qWaitForWindowExposed(&col.area));
+    QCoreApplication::processEvents();
+
+    const int viewport = col.area.viewport()->width();
+    QVERIFY2(col.inner->minimumSizeHint().width() <= viewport,
+             qPrintable(QStringLiteral("needs %1 of %2 px").arg(col.inner->minimumSizeHint().width()).arg(viewport)));
+    for (QLabel *l : col.inner->findChildren<QLabel *>()) {
+        if (!l->isVisibleTo(col.inner) || l->text().isEmpty() || l->wordWrap() || l->pixmap().cacheKey())
+            continue;
+        const QStringList lines = l->text().split(QLatin1Char('\n'));
+        int need = 0;
+        for (const QString &line : lines)
+            need = qMax(need, l->fontMetrics().horizontalAdvance(line));
+        QVERIFY2(l->contentsRect().width() >= need,
+                 qPrintable(QStringLiteral("\"%1\" has %2 of %3 px").arg(l->text()).arg(l->contentsRect().width()).arg(need)));
+    }
+    for (QAbstractButton *b : col.inner->findChildren<QAbstractButton *>()) {
+        if (!b->isVisibleTo(col.inner) || b->text().isEmpty())
+            continue;
+        QVERIFY2(b->width() >= b->sizeHint().width() - 2,
+                 qPrintable(QStringLiteral("\"%1\" has %2 of %3 px").arg(b->text()).arg(b->width()).arg(b->sizeHint().width())));
+    }
+    col.inner->grab().save(QDir::temp().filePath(QStringLiteral("wavelore-panel-%1.png").arg(shot)));
+}
+
+// The Encoder menu's commands act on the panel; saving into the profiles folder
+// rebuilds the list and selects the saved profile.
+void TestPanel::menuCommands()
+{
+    QWidget owner;
+    TAppStrings strings;
+    TEncoderPanel panel(&m_app);
+    panel.PrepareControls();
+    panel.GetProfiles();
+    TEncoderCommands commands(&panel, &m_app, &strings, &owner);
+    const TEncoderActions &actions = commands.actions();
+
+    EncoderSettings s = panel.settings();
+    TestUtil::apply(s, "Mp3Preset=9;Mp3BitrateMode=2;FlacLpcType=4;OggPreset=1;WavCodec=5");
+    panel.setSettings(s);
+    QVERIFY(actions.actSetDefault_MP3->isEnabled());
+    actions.actSetDefault_MP3->trigger();
+    QCOMPARE(panel.settings().Mp3Preset, 3);
+    QCOMPARE(panel.settings().Mp3BitrateMode, 0);
+    QCOMPARE(panel.settings().FlacLpcType, 4);
+    actions.actSetDefault_FLAC->trigger();
+    QCOMPARE(panel.settings().FlacLpcType, 0);
+    QCOMPARE(panel.settings().OggPreset, 1);
+    actions.actSetDefault_AllEncoders->trigger();
+    QCOMPARE(panel.settings().OggPreset, 6);
+    QCOMPARE(panel.settings().WavCodec, 0);
+    QCOMPARE(panel.profileSection()->cbProfile->currentIndex(), 1);
+
+    // Browse and explore follow the custom-folder mode.
+    QVERIFY(!actions.actBrowseOutDir->isEnabled());
+    panel.outputSection()->cbOutDirMode->setCurrentIndex(4);
+    QVERIFY(actions.actBrowseOutDir->isEnabled() && actions.actExploreOutDir->isEnabled());
+
+    // Saved outside the folder: the list stays as it was.
+    const QString outside = m_dir.filePath(QStringLiteral("elsewhere.ini"));
+    QVERIFY(commands.saveProfileTo(outside));
+    QCOMPARE(panel.profileSection()->cbProfile->count(), 2);
+    // Saved into it (letter case of the folder aside): listed and selected.
+    const QString inside = QDir(m_app.ProfilesDir).filePath(QStringLiteral("Mine.ini"));
+    QVERIFY(commands.saveProfileTo(inside));
+    QCOMPARE(panel.profileSection()->cbProfile->count(), 3);
+    QCOMPARE(panel.profileSection()->cbProfile->currentIndex(), 2);
+    QCOMPARE(panel.profileSection()->cbProfile->currentText(), QStringLiteral("Mine"));
+    QVERIFY(IsInFolder(inside, m_app.ProfilesDir.toUpper()));
+    QVERIFY(!IsInFolder(outside, m_app.ProfilesDir));
+    QFile::remove(inside);
+}
+
+void TestPanel::monospaceFont_data()
+{
+    QTest::addColumn<QString>("families");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("size");
+    QTest::newRow("fira first") << "Consolas,fira mono,DejaVu Sans Mono" << "Fira Mono" << 9;
+    QTest::newRow("consolas") << "Consolas,DejaVu Sans Mono" << "Consolas" << 10;
+    QTest::newRow("neither") << "DejaVu Sans Mono" << "Courier New" << 9;
+}
+
+void TestPanel::monospaceFont()
+{
+    QFETCH(QString, families);
+    QFETCH(QString, name);
+    QFETCH(int, size);
+    const TFontParams f = PickMonospaceFont(families.split(QLatin1Char(',')));
+    QCOMPARE(f.Name, name);
+    QCOMPARE(f.Size, size);
+}
+
+QTEST_MAIN(TestPanel)
+#include "tst_encoding_panel.moc"

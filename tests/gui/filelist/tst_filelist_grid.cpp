@@ -1,0 +1,219 @@
+#include "core/settings/SettingsFile.h"
+#include "gui/filelist/FileGrid.h"
+#include "core/filelist/FileListColumns.h"
+#include "core/filelist/FileListModel.h"
+
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QtTest>
+
+class TestFileGrid : public QObject
+{
+    Q_OBJECT
+private:
+    static void fill(TFileListModel &m, int rows)
+    {
+        for (int i = 0; i < rows; ++i) {
+            const int r = m.appendRow();
+            m.setValue(r, colNo, r + 1);
+            m.setValue(r, colActive, true);
+            m.setValue(r, colFileName, QString("file %1.mp3").arg(QChar('a' + (i * 7) % 26)));
+            m.setValue(r, colSize, qint64(1000 * ((i * 5) % 7 + 1)));
+            m.setValue(r, colDuration, qint64(1000 * (i + 1)));
+        }
+        m.CalcFooter();
+    }
+    static int headerLeft(TFileGrid &g, int col)
+    {
+        QHeaderView *h = g.view()->horizontalHeader();
+        return h->viewport()->mapTo(&g, QPoint(h->sectionViewportPosition(col), 0)).x();
+    }
+    static int footerLeft(TFileGrid &g, int col) { return g.footer()->mapTo(&g, QPoint(g.footerCellLeft(col), 0)).x(); }
+
+private slots:
+    void footerFollowsColumns()
+    {
+        TFileListModel m;
+        fill(m, 3);
+        TFileGrid g;
+        g.setModel(&m);
+        g.resize(700, 300);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        const auto checkAligned = [&] {
+            for (int col = 0; col < FileListColumnCount; ++col)
+                if (g.isColumnVisible(col))
+                    QCOMPARE(footerLeft(g, col), headerLeft(g, col));
+        };
+        checkAligned();
+        QVERIFY(headerLeft(g, colNo) > 0); // after the row indicator
+        g.view()->horizontalHeader()->moveSection(g.view()->horizontalHeader()->visualIndex(colStatus), 0);
+        checkAligned();
+        g.view()->horizontalHeader()->resizeSection(colFileName, 333);
+        checkAligned();
+        g.view()->horizontalScrollBar()->setValue(g.view()->horizontalScrollBar()->maximum());
+        QVERIFY(g.view()->horizontalScrollBar()->value() > 0);
+        checkAligned();
+    }
+
+    void columnLayoutRoundTrip()
+    {
+        TFileListModel m;
+        TFileGrid g;
+        g.setModel(&m);
+        QList<TColumnInfo> layout = DesignedColumnLayout();
+        // Reverse the order of the saved columns, change widths, flip visibility.
+        for (TColumnInfo &c : layout) {
+            if (c.Tag != 0) {
+                c.Visible = true; // internal columns never show, whatever is asked
+                continue;
+            }
+            c.Position = 23 - c.Index;
+            c.Width = 30 + c.Index;
+            c.Visible = c.Index % 2 == 0;
+        }
+        g.applyColumnLayout(layout);
+        const QList<TColumnInfo> back = g.columnLayout();
+        for (const TColumnInfo &c : back) {
+            if (c.Tag != 0) {
+                QVERIFY(!c.Visible);
+                QVERIFY(!g.isColumnVisible(c.Index));
+                continue;
+            }
+            QCOMPARE(c.Position, 23 - c.Index);
+            QCOMPARE(c.Width, 30 + c.Index);
+            QCOMPARE(c.Visible, c.Index % 2 == 0);
+        }
+        // A hidden column keeps its width for when it shows again.
+        g.setColumnVisible(colSize, false);
+        QCOMPARE(g.columnLayout().at(colSize).Width, 30 + colSize);
+        g.setColumnVisible(colSize, true);
+        QCOMPARE(g.view()->columnWidth(colSize), 30 + colSize);
+        g.setColumnVisible(colFileType, true);
+        QVERIFY(!g.isColumnVisible(colFileType));
+    }
+
+    void designedLayout()
+    {
+        TFileListModel m;
+        TFileGrid g;
+        g.setModel(&m);
+        for (const TColumnInfo &c : DesignedColumnLayout()) {
+            QCOMPARE(g.isColumnVisible(c.Index), c.Visible);
+            QCOMPARE(g.view()->horizontalHeader()->visualIndex(c.Index), c.Index);
+        }
+        QCOMPARE(g.view()->columnWidth(colFileName), 220);
+        QCOMPARE(g.view()->columnWidth(colNo), 40);
+    }
+
+    void headerClickSorts()
+    {
+        TFileListModel m;
+        fill(m, 6);
+        TFileGrid g;
+        g.setModel(&m);
+        g.resize(900, 300);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QCOMPARE(m.sortColumn(), -1); // nothing sorted before the user asks
+        QHeaderView *h = g.view()->horizontalHeader();
+        const QPoint sizeHeader(h->sectionViewportPosition(colSize) + 10, h->height() / 2);
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, sizeHeader);
+        QCOMPARE(m.sortColumn(), int(colSize));
+        for (int r = 1; r < m.rowCount(); ++r)
+            QVERIFY(m.value(r - 1, colSize).toLongLong() <= m.value(r, colSize).toLongLong());
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, sizeHeader);
+        QCOMPARE(m.sortOrder(), Qt::DescendingOrder);
+        for (int r = 1; r < m.rowCount(); ++r)
+            QVERIFY(m.value(r - 1, colSize).toLongLong() >= m.value(r, colSize).toLongLong());
+    }
+
+    void clickTogglesCheckBox()
+    {
+        TFileListModel m;
+        fill(m, 2);
+        TFileGrid g;
+        g.setModel(&m);
+        g.resize(700, 300);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QCOMPARE(m.footerText(colActive), QString("2"));
+        const QRect cell = g.view()->visualRect(m.index(1, colActive));
+        QTest::mouseClick(g.view()->viewport(), Qt::LeftButton, {}, cell.center());
+        QVERIFY(!m.isChecked(1));
+        QCOMPARE(m.footerText(colActive), QString("1"));
+        QTest::mouseClick(g.view()->viewport(), Qt::LeftButton, {}, cell.center());
+        QVERIFY(m.isChecked(1));
+        // Clicking elsewhere selects, it does not check.
+        QTest::mouseClick(g.view()->viewport(), Qt::LeftButton, {}, g.view()->visualRect(m.index(0, colFileName)).center());
+        QVERIFY(m.isChecked(0));
+        QCOMPARE(g.view()->selectionModel()->selectedRows().size(), 1);
+    }
+
+    void lookSettings_data()
+    {
+        QTest::addColumn<bool>("on");
+        QTest::addColumn<int>("rowHeight");
+        QTest::addColumn<int>("fontSize");
+        QTest::addColumn<int>("headerHeight");
+        QTest::newRow("everything on") << true << 22 << 9 << 22;
+        QTest::newRow("everything off, large font") << false << 40 << 14 << 34;
+    }
+    void lookSettings()
+    {
+        QFETCH(bool, on);
+        QFETCH(int, rowHeight);
+        QFETCH(int, fontSize);
+        QFETCH(int, headerHeight);
+        TFileListModel m;
+        fill(m, 2);
+        TFileGrid g;
+        g.setModel(&m);
+        TMainSettings s;
+        s.GridLines = s.RowIndicator = s.GridFooter = s.AllowRowMoving = s.AllowColumnMoving = on;
+        s.RowHeight = rowHeight;
+        s.ListFontSize = fontSize;
+        s.ListFontName = QStringLiteral("DejaVu Sans");
+        g.applyLook(s);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QCOMPARE(g.view()->showGrid(), on);
+        QCOMPARE(g.view()->verticalHeader()->isVisible(), on);
+        QCOMPARE(g.footer()->isVisible(), on);
+        QCOMPARE(g.view()->dragEnabled(), on);
+        QCOMPARE(g.view()->horizontalHeader()->sectionsMovable(), on);
+        QCOMPARE(g.view()->rowHeight(0), rowHeight);
+        QCOMPARE(g.view()->horizontalHeader()->height(), headerHeight);
+        TMainSettings back;
+        g.storeLook(back);
+        QCOMPARE(back.GridLines, on);
+        QCOMPARE(back.RowIndicator, on);
+        QCOMPARE(back.GridFooter, on);
+        QCOMPARE(back.AllowRowMoving, on);
+        QCOMPARE(back.AllowColumnMoving, on);
+        QCOMPARE(back.RowHeight, rowHeight);
+        QCOMPARE(back.ListFontSize, fontSize);
+        QCOMPARE(back.ListFontName, QString("DejaVu Sans"));
+    }
+
+    void contextMenusAreSignalled()
+    {
+        TFileListModel m;
+        fill(m, 1);
+        TFileGrid g;
+        g.setModel(&m);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QSignalSpy header(&g, &TFileGrid::headerMenuRequested);
+        QSignalSpy list(&g, &TFileGrid::listMenuRequested);
+        QHeaderView *h = g.view()->horizontalHeader();
+        Q_EMIT h->customContextMenuRequested(QPoint(5, 5));
+        Q_EMIT g.view()->customContextMenuRequested(QPoint(5, 5));
+        QCOMPARE(header.count(), 1);
+        QCOMPARE(list.count(), 1);
+        QCOMPARE(header.at(0).at(0).toPoint(), h->mapToGlobal(QPoint(5, 5)));
+    }
+};
+
+QTEST_MAIN(TestFileGrid)
+#include "tst_filelist_grid.moc"

@@ -1,0 +1,688 @@
+#include "core/base/AppLinks.h"
+#include "gui/mainwindow/FFmpegNotFound.h"
+#include "core/base/IniFile.h"
+#include "gui/mainwindow/MainActions.h"
+#include "gui/mainwindow/MainWindow.h"
+#include "gui/mainwindow/SettingsPanel.h"
+#include "gui/appearance/AppIcons.h"
+#include "gui/controls/CollapsibleGroup.h"
+#include "gui/controls/FlipPanel.h"
+#include "gui/encoding/AudioSection.h"
+#include "gui/encoding/EncoderPanel.h"
+#include "gui/filelist/FileGrid.h"
+#include "gui/filelist/FileListColumnActions.h"
+#include "gui/filelist/FileListCommands.h"
+#include "core/filelist/FileListColumns.h"
+#include "core/filelist/FileListModel.h"
+#include "gui/windows/FormAbout.h"
+#include "gui/windows/FormCmdLine.h"
+#include "gui/conversion/FormErrors.h"
+#include "gui/windows/FormFileInfo.h"
+#include "gui/conversion/FormProgress.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QSplitter>
+#include <QSplitterHandle>
+#include <QSystemTrayIcon>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QtTest>
+
+// Receives the addresses the program asks the desktop to open.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl &url) { urls << url; }
+};
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString ini() const { return m_dir->filePath("WaveLore.ini"); }
+    static void writeText(const QString &file, const QByteArray &data)
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(data);
+    }
+    // A window as the program starts it, with its preview file in the test's folder.
+    std::unique_ptr<TFormMain> makeWindow()
+    {
+        auto w = std::make_unique<TFormMain>(m_dir->path());
+        w->AppParams.BatPreview = m_dir->filePath("preview.sh");
+        w->createSecondaryForms();
+        return w;
+    }
+    static void showActive(QWidget &w)
+    {
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+    }
+    static int panelWidth(TFormMain &w) { return w.settingsPanel()->width(); }
+
+private slots:
+    void init() { m_dir = std::make_unique<QTemporaryDir>(); }
+
+    void firstStartWithoutSettingsFile()
+    {
+        auto w = makeWindow();
+        QVERIFY(w->isFirstRun());
+        QCOMPARE(w->size(), QSize(1044, 734));
+        QCOMPARE(w->pos(), QPoint(274, 0));
+        QCOMPARE(w->minimumSize(), QSize(650, 400));
+        QCOMPARE(w->windowTitle(),
+                 QString("Wavelore %1  [%2-bit]").arg(QStringLiteral(WAVELORE_VERSION)).arg(QSysInfo::WordSize));
+        TSettingsPanel *p = w->settingsPanel();
+        QVERIFY(!p->isCollapsed());
+        QVERIFY(p->section(TSettingsPanel::Output)->isExpanded());
+        QVERIFY(p->section(TSettingsPanel::Profile)->isExpanded());
+        QVERIFY(p->section(TSettingsPanel::Audio)->isExpanded());
+        QVERIFY(!p->section(TSettingsPanel::Additional)->isExpanded());
+        QVERIFY(!w->actions()->actEsc->isEnabled());
+        QVERIFY(!QFile::exists(ini())); // nothing is written before closing
+        QVERIFY(QFileInfo(w->AppParams.ProfilesDir).isDir());
+        QCOMPARE(w->AppParams.IniName, ini());
+
+        showActive(*w);
+        QCOMPARE(panelWidth(*w), TSettingsPanel::DesignedWidth);
+        QVERIFY(w->isAfterFirstShow());
+        QVERIFY(w->tmParseRunParams->isActive());
+        QCOMPARE(w->tmParseRunParams->interval(), 800);
+        QVERIFY(w->tmParseRunParams->isSingleShot());
+    }
+
+    void runParametersAfterFirstShow()
+    {
+        auto w = makeWindow();
+        int runs = 0;
+        w->Hooks.ParseRunParams = [&] { ++runs; };
+        showActive(*w);
+        QCOMPARE(runs, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(runs, 1, 3000);
+        w->hide();
+        w->show();
+        QTest::qWait(1000);
+        QCOMPARE(runs, 1);
+    }
+
+    void commandTable_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("shortcut");
+        QTest::addColumn<bool>("enabled");
+        // Commands whose work is not part of the program yet stay disabled.
+        QTest::newRow("convert") << "actConvert" << "Convert" << "Ctrl+E" << false;
+        QTest::newRow("add files") << "actAddFiles" << "Add files..." << "Ctrl+O" << true;
+        QTest::newRow("add folder") << "actAddFolder" << "Add folder..." << "Ctrl+F" << true;
+        QTest::newRow("save bat") << "actSaveBAT" << "Save BAT file..." << "" << false;
+        QTest::newRow("options") << "actShowOptions" << "Options..." << "F12" << false;
+        QTest::newRow("stay on top") << "actStayOnTop" << "Stay on top" << "" << true;
+        QTest::newRow("tray") << "actMinimizeToTray" << "Minimize to system tray" << "Ctrl+Shift+M" << true;
+        QTest::newRow("exit") << "actExit" << "Exit" << "" << true;
+        QTest::newRow("remove checked") << "actRemoveChecked" << "Remove checked files from list" << "" << false;
+        QTest::newRow("clear") << "actClearFileList" << "Clear file list" << "" << false;
+        QTest::newRow("check all") << "actCheckAll" << "Check all" << "Ctrl+A" << false;
+        QTest::newRow("uncheck all") << "actUncheckAll" << "Uncheck all files" << "" << false;
+        QTest::newRow("invert") << "actInvertSelection" << "Invert selection" << "Ctrl+I" << false;
+        QTest::newRow("check selected") << "actCheckSelected" << "Check selected files" << "" << false;
+        QTest::newRow("uncheck selected") << "actUncheckSelected" << "Uncheck selected files" << "" << false;
+        QTest::newRow("renumber") << "actRenumberFiles" << "Renumber files ascending" << "" << false;
+        QTest::newRow("load list") << "actLoadFileList" << "Load file list..." << "Ctrl+Shift+O" << true;
+        QTest::newRow("save list") << "actSaveFileList" << "Save file list..." << "Ctrl+Shift+S" << false;
+        QTest::newRow("file info") << "actShowHideFileInfo" << "Show / hide file information" << "F10" << false;
+        QTest::newRow("properties") << "actShowSelectedFileProperties"
+                                    << "Show the system 'File Properties' dialog box..." << "" << false;
+        QTest::newRow("progress") << "actShowProgressWindow" << "Show progress window" << "F8" << false;
+        QTest::newRow("load profile") << "actLoadProfile" << "Load encoder settings..." << "Ctrl+P" << true;
+        QTest::newRow("save profile") << "actSaveProfile" << "Save encoder settings..." << "Ctrl+S" << true;
+        QTest::newRow("default mp3") << "actSetDefault_MP3" << "Set the default parameters of the MP3 encoder" << ""
+                                     << true;
+        QTest::newRow("default all") << "actSetDefault_AllEncoders" << "Set default parameters for all audio encoders"
+                                     << "" << true;
+        QTest::newRow("play") << "actPlay" << "Play" << "F5" << false;
+        QTest::newRow("start from 30") << "popStartF30" << "Start from 30%" << "" << false;
+        QTest::newRow("cmd line") << "actShowCmdLine" << "FFmpeg command-line parameters..." << "F2" << false;
+        QTest::newRow("errors") << "actShowHideFormErrors" << "Show / hide error log" << "F11" << false;
+        QTest::newRow("tools info") << "actToolsInfo" << "Tools info..." << "Ctrl+Shift+I" << false;
+        QTest::newRow("help") << "actHelp" << "Help" << "F1" << true;
+        QTest::newRow("home page") << "actGoToHomePage" << "Home page" << "" << true;
+        QTest::newRow("facebook") << "actFacebook" << "Facebook" << "" << true;
+        QTest::newRow("twitter") << "actTwitter" << "Twitter" << "" << true;
+        QTest::newRow("check update") << "actCheckUpdate" << "Check for updates..." << "Ctrl+Shift+U" << false;
+        QTest::newRow("about") << "actAbout" << "About..." << "Ctrl+Shift+F1" << false;
+        QTest::newRow("panel") << "actShowHideSettingsPanel" << "Hide settings panel" << "Ctrl+Shift+P" << true;
+        QTest::newRow("only output") << "actShowOutput" << "Output" << "Ctrl+Shift+1" << true;
+        QTest::newRow("only profile") << "actShowProfile" << "Profile" << "Ctrl+Shift+2" << true;
+        QTest::newRow("only audio") << "actShowAudio" << "Audio" << "Ctrl+Shift+3" << true;
+        QTest::newRow("only additional") << "actShowAdditional" << "Additional settings" << "Ctrl+Shift+4" << true;
+        QTest::newRow("expand") << "actPanelsExpand" << "Expand" << "" << true;
+        QTest::newRow("collapse") << "actPanelsCollapse" << "Collapse" << "" << true;
+        QTest::newRow("esc") << "actEsc" << "" << "Esc" << false;
+    }
+    void commandTable()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        QFETCH(QString, shortcut);
+        QFETCH(bool, enabled);
+        auto w = makeWindow();
+        auto *a = w->findChild<QAction *>(name);
+        QVERIFY2(a, qPrintable(name));
+        QCOMPARE(a->text(), caption);
+        QCOMPARE(a->shortcut(), QKeySequence(shortcut));
+        QCOMPARE(a->isEnabled(), enabled);
+    }
+
+    void menusAndToolbars()
+    {
+        auto w = makeWindow();
+        QStringList titles;
+        for (QAction *m : w->menuBar()->actions())
+            titles << m->text();
+        QCOMPARE(titles, QStringList({"File", "File list", "Encoder", "Help"}));
+
+        QStringList toolbar;
+        for (QAction *a : w->mainToolBar()->actions()) {
+            if (a->isSeparator())
+                toolbar << "|";
+            else if (auto *b = qobject_cast<QToolButton *>(w->mainToolBar()->widgetForAction(a)))
+                toolbar << b->text();
+        }
+        QCOMPARE(toolbar, QStringList({"Add files", "Add folder", "Remove", "|", "Convert", "|", "Play", "|",
+                                       "File Info", "Options...", "|", "Home page", "Facebook", "|", "Stay on top"}));
+        auto *play = w->mainToolBar()->findChild<QToolButton *>("btnPlay");
+        QVERIFY(play && play->menu());
+        QCOMPARE(play->menu()->actions().size(), 10);
+        QCOMPARE(play->menu()->actions().last()->text(), QString("Start from 90%"));
+
+        // No button without a picture.
+        for (QToolBar *bar : {w->mainToolBar(), w->listToolBar()})
+            for (QAction *a : bar->actions()) {
+                if (a->isSeparator())
+                    continue;
+                auto *b = qobject_cast<QToolButton *>(bar->widgetForAction(a));
+                QVERIFY(b);
+                QVERIFY2(!b->icon().isNull(), qPrintable(a->objectName()));
+            }
+        QCOMPARE(w->listToolBar()->orientation(), Qt::Vertical);
+        QVERIFY(w->trayIcon()->contextMenu());
+        QStringList tray;
+        for (QAction *a : w->trayIcon()->contextMenu()->actions())
+            if (!a->isSeparator())
+                tray << a->objectName();
+        QCOMPARE(tray, QStringList({"actShowHideMainWindow", "actExit"}));
+        QCOMPARE(w->trayIcon()->toolTip(), QString("Wavelore"));
+        QVERIFY(!w->trayIcon()->icon().isNull());
+    }
+
+    void columnMenus()
+    {
+        auto w = makeWindow();
+        QMenu *fileList = w->actions()->mnuFileList;
+        QMenu *inMenuBar = nullptr;
+        for (QAction *a : fileList->actions())
+            if (a->menu())
+                inMenuBar = a->menu();
+        QVERIFY(inMenuBar);
+        QCOMPARE(inMenuBar->title(), QString("Columns"));
+        for (QMenu *m : {inMenuBar, w->columnsMenu(), w->actions()->columnMenus.last()}) {
+            QStringList entries;
+            for (QAction *a : m->actions())
+                entries << (a->isSeparator() ? QString("|") : a->text());
+            QCOMPARE(entries, QStringList({"No", "Icon", "Full file name", "File", "Directory", "Size", "Duration", "|",
+                                           "Audio", "Audio codec", "Audio codec ID", "Audio profile", "Audio bitrate",
+                                           "Channels", "Sampling", "Audio stream size", "|", "Video", "|", "Menu",
+                                           "Chapters", "Chapter No", "Chapter title", "Chapter start", "Chapter end",
+                                           "|", "Status"}));
+        }
+        // A toggle shows its column; opening a menu takes the marks from the columns.
+        QAction *full = w->columnActions()->action(colFullFileName);
+        QVERIFY(!w->grid()->isColumnVisible(colFullFileName));
+        full->trigger();
+        QVERIFY(w->grid()->isColumnVisible(colFullFileName));
+        w->grid()->setColumnVisible(colStatus, false);
+        QVERIFY(w->columnActions()->action(colStatus)->isChecked());
+        QMetaObject::invokeMethod(w->columnsMenu(), "aboutToShow");
+        QVERIFY(!w->columnActions()->action(colStatus)->isChecked());
+    }
+
+    void settingsPanelToggle()
+    {
+        auto w = makeWindow();
+        showActive(*w);
+        TSettingsPanel *p = w->settingsPanel();
+        auto *splitter = w->findChild<QSplitter *>("spRight");
+        QVERIFY(splitter);
+        const int listWidth = splitter->widget(0)->width();
+
+        QTest::keyClick(w.get(), Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(p->isCollapsed());
+        QTRY_COMPARE(panelWidth(*w), TSettingsPanel::CollapsedWidth);
+        QVERIFY(p->showButton()->isVisible());
+        QVERIFY(!p->hideButton()->isVisible());
+        for (QWidget *nav : p->expandedOnlyWidgets())
+            QVERIFY(!nav->isVisible());
+        for (int i = 0; i < TSettingsPanel::SectionCount; ++i)
+            QVERIFY(!p->section(TSettingsPanel::Section(i))->isVisible());
+        QVERIFY(!splitter->handle(1)->isVisible());
+        QVERIFY(splitter->widget(0)->width() > listWidth);
+        QCOMPARE(w->actions()->actShowHideSettingsPanel->text(), QString("Show settings panel"));
+        QCOMPARE(p->showButton()->toolTip(), QString("Show settings panel"));
+
+        p->showButton()->click();
+        QVERIFY(!p->isCollapsed());
+        QTRY_COMPARE(panelWidth(*w), TSettingsPanel::ExpandedWidth);
+        QVERIFY(!p->showButton()->isVisible());
+        QVERIFY(p->hideButton()->isVisible());
+        QCOMPARE(p->hideButton()->text(), QString(">>>"));
+        QCOMPARE(p->hideButton()->toolTip(), QString("Hide settings panel"));
+        QVERIFY(splitter->handle(1)->isVisible());
+        QVERIFY(p->section(TSettingsPanel::Output)->isVisible());
+        QVERIFY(w->tmFixControlPos->isActive());
+        QCOMPARE(w->tmFixControlPos->interval(), 100);
+        QCOMPARE(w->actions()->actShowHideSettingsPanel->text(), QString("Hide settings panel"));
+    }
+
+    void showOnlyOneSection_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("section");
+        QTest::newRow("output") << int(Qt::Key_1) << int(TSettingsPanel::Output);
+        QTest::newRow("profile") << int(Qt::Key_2) << int(TSettingsPanel::Profile);
+        QTest::newRow("audio") << int(Qt::Key_3) << int(TSettingsPanel::Audio);
+        QTest::newRow("additional") << int(Qt::Key_4) << int(TSettingsPanel::Additional);
+    }
+    void showOnlyOneSection()
+    {
+        QFETCH(int, key);
+        QFETCH(int, section);
+        auto w = makeWindow();
+        showActive(*w);
+        TSettingsPanel *p = w->settingsPanel();
+        p->toggleCollapsed();
+        QVERIFY(p->isCollapsed());
+        QTest::keyClick(w.get(), Qt::Key(key), Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(!p->isCollapsed()); // a collapsed panel opens first
+        for (int i = 0; i < TSettingsPanel::SectionCount; ++i)
+            QCOMPARE(p->section(TSettingsPanel::Section(i))->isExpanded(), i == section);
+        QTRY_COMPARE(panelWidth(*w), TSettingsPanel::ExpandedWidth);
+
+        w->actions()->actPanelsExpand->trigger();
+        for (int i = 0; i < TSettingsPanel::SectionCount; ++i)
+            QVERIFY(p->section(TSettingsPanel::Section(i))->isExpanded());
+        w->actions()->actPanelsCollapse->trigger();
+        for (int i = 0; i < TSettingsPanel::SectionCount; ++i)
+            QVERIFY(!p->section(TSettingsPanel::Section(i))->isExpanded());
+        QVERIFY(!p->isCollapsed());
+    }
+
+    void escapeKey_data()
+    {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("no settings file") << QByteArray() << false;
+        QTest::newRow("EscExit absent") << QByteArray("[MAIN]\r\nLeft=10\r\n") << false;
+        QTest::newRow("EscExit=0") << QByteArray("[MAIN]\r\nEscExit=0\r\n") << false;
+        QTest::newRow("EscExit=1") << QByteArray("[MAIN]\r\nEscExit=1\r\n") << true;
+    }
+    void escapeKey()
+    {
+        QFETCH(QByteArray, settings);
+        QFETCH(bool, closes);
+        if (!settings.isEmpty())
+            writeText(ini(), settings);
+        auto w = makeWindow();
+        QSignalSpy closed(w.get(), &TFormMain::closed);
+        showActive(*w);
+        QTest::keyClick(w.get(), Qt::Key_Escape);
+        QCOMPARE(closed.count(), closes ? 1 : 0);
+        QCOMPARE(w->isVisible(), !closes);
+        if (closes) {
+            QVERIFY(TIniFile(ini()).valueExists("MAIN", "Width"));
+            QVERIFY(TIniFile(ini()).valueExists("MAIN", "EscExit")); // read only, never dropped
+        }
+    }
+
+    void escapeDuringConversionKeepsWindow()
+    {
+        writeText(ini(), "[MAIN]\r\nEscExit=1\r\n");
+        auto w = makeWindow();
+        QSignalSpy closed(w.get(), &TFormMain::closed);
+        showActive(*w);
+        w->bConverting = true;
+        QTest::keyClick(w.get(), Qt::Key_Escape);
+        QVERIFY(w->isVisible());
+        QVERIFY(!w->close()); // the close request is refused, nothing is saved
+        QCOMPARE(closed.count(), 0);
+        QCOMPARE(TIniFile(ini()).keys("MAIN"), QStringList({"EscExit"}));
+        w->bConverting = false;
+    }
+
+    void closeSequence_data()
+    {
+        QTest::addColumn<bool>("autoClose");
+        QTest::newRow("normal") << false;
+        QTest::newRow("auto close") << true;
+    }
+    void closeSequence()
+    {
+        QFETCH(bool, autoClose);
+        auto w = makeWindow();
+        QStringList calls;
+        w->Hooks.SaveListFiles = [&] { calls << "lists" << (QFile::exists(ini()) ? "settings-before" : ""); };
+        w->Hooks.SaveLastProfile = [&] { calls << "profile"; };
+        writeText(w->AppParams.BatPreview, "#!/bin/sh\n");
+        QFile::setPermissions(w->AppParams.BatPreview, QFileDevice::ReadOwner); // read-only still goes
+        w->AppParams.RunParams.bAutoClose = autoClose;
+        QSignalSpy closed(w.get(), &TFormMain::closed);
+        showActive(*w);
+        w->FormCmdLine->show();
+        w->FormProgress->show();
+        QVERIFY(w->close());
+        QCOMPARE(closed.count(), 1);
+        QVERIFY(!QFile::exists(w->AppParams.BatPreview));
+        QVERIFY(w->listCommands()->adder()->isStopRequested());
+        QVERIFY(!w->FormCmdLine->isVisible());
+        QVERIFY(!w->FormProgress->isVisible());
+        QVERIFY(!w->isVisible());
+        calls.removeAll(QString());
+        if (autoClose) {
+            QVERIFY(!QFile::exists(ini()));
+            QCOMPARE(calls, QStringList({"lists"}));
+        } else {
+            QVERIFY(QFile::exists(ini()));
+            QCOMPARE(calls, QStringList({"lists", "settings-before", "profile"}));
+        }
+    }
+
+    void closeWhilePreviewPlays()
+    {
+        auto w = makeWindow();
+        bool playing = true;
+        QStringList calls;
+        w->Hooks.IsPreviewPlaying = [&] { return playing; };
+        w->Hooks.ClosePreview = [&] { calls << "stop"; };
+        w->Hooks.ForgetPreview = [&] {
+            calls << "forget";
+            playing = false;
+        };
+        QSignalSpy closed(w.get(), &TFormMain::closed);
+        showActive(*w);
+        QVERIFY(!w->close());
+        QVERIFY(w->isVisible());
+        QVERIFY(!QFile::exists(ini()));
+        QVERIFY(w->tmExit->isActive());
+        QCOMPARE(w->tmExit->interval(), 200);
+        QTRY_COMPARE_WITH_TIMEOUT(closed.count(), 1, 3000);
+        QCOMPARE(calls, QStringList({"stop", "forget"}));
+        QVERIFY(QFile::exists(ini())); // the second close ran the whole sequence
+    }
+
+    void settingsAppliedAndNormalised()
+    {
+        writeText(ini(), "\xEF\xBB\xBF; my settings\r\n[Mine]\r\nx=1\r\n[MAIN]\r\nRowHeight=5\r\nListFontSize=48\r\n"
+                         "Left=-5000\r\nTop=7\r\nWidth=800\r\nHeight=500\r\nRightPanelCollapsed=1\r\n"
+                         "fpAudioExpanded=0\r\nfpAdditionalExpanded=1\r\nOutDirMode=mymusic\r\nGridLines=0\r\n"
+                         "RowIndicator=0\r\nGridFooter=0\r\nAllowColumnMoving=0\r\nAllowRowMoving=0\r\n"
+                         "colFullFileName=2,150,1\r\ncolNo=3, 55 ,0\r\nfpFlacLpcExpanded=1\r\nUnknownKey=keep\r\n"
+                         "[PROGRESS]\r\nCloseAfterConversion=0\r\nWidth=700\r\nHeight=320\r\n");
+        auto w = makeWindow();
+        QVERIFY(w->isFirstRun()); // Left is not 0
+        TFileGridView *view = w->grid()->view();
+        QCOMPARE(view->verticalHeader()->defaultSectionSize(), 12);
+        QCOMPARE(view->font().pointSize(), 20);
+        QCOMPARE(view->horizontalHeader()->height(), 34);
+        QCOMPARE(w->pos(), QPoint(0, 7));
+        QCOMPARE(w->size(), QSize(800, 500));
+        QVERIFY(w->settingsPanel()->isCollapsed());
+        QVERIFY(!w->settingsPanel()->section(TSettingsPanel::Audio)->isExpanded());
+        QVERIFY(w->settingsPanel()->section(TSettingsPanel::Additional)->isExpanded());
+        QVERIFY(!view->showGrid());
+        QVERIFY(view->verticalHeader()->isHidden());
+        QVERIFY(w->grid()->footer()->isHidden());
+        QVERIFY(!view->horizontalHeader()->sectionsMovable());
+        QVERIFY(!view->dragEnabled());
+        QVERIFY(w->grid()->isColumnVisible(colFullFileName));
+        QCOMPARE(view->horizontalHeader()->visualIndex(colFullFileName), 2);
+        QCOMPARE(view->columnWidth(colFullFileName), 150);
+        QVERIFY(!w->grid()->isColumnVisible(colNo));
+        QVERIFY(!w->FormProgress->chCloseAfterConversion->isChecked());
+        QCOMPARE(w->FormProgress->size(), QSize(700, 320));
+        QVERIFY(w->AppParams.ScrollProgressToBottom);
+
+        QVERIFY(w->close());
+        const TIniFile back(ini());
+        QCOMPARE(back.sections(), QStringList({"Mine", "MAIN", "PROGRESS"}));
+        QCOMPARE(back.readString("Mine", "x"), QString("1"));
+        QCOMPARE(back.readString("MAIN", "UnknownKey"), QString("keep"));
+        QCOMPARE(back.readString("MAIN", "RowHeight"), QString("12"));
+        QCOMPARE(back.readString("MAIN", "ListFontSize"), QString("20"));
+        QCOMPARE(back.readString("MAIN", "Left"), QString("0"));
+        QCOMPARE(back.readString("MAIN", "OutDirMode"), QString("MYMUSIC"));
+        QCOMPARE(back.readString("MAIN", "RightPanelCollapsed"), QString("1"));
+        QCOMPARE(back.readString("MAIN", "fpFlacLpcExpanded"), QString("1"));
+        QCOMPARE(back.readString("MAIN", "colFullFileName"), QString("2,150,1"));
+        QCOMPARE(back.readString("MAIN", "colNo").section(',', 1), QString("55,0"));
+        QCOMPARE(back.readString("PROGRESS", "CloseAfterConversion"), QString("0"));
+        QVERIFY(!back.valueExists("MAIN", "colFileType"));
+        QFile f(ini());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(!f.readAll().contains("; my settings"));
+    }
+
+    // The FLAC page's groups: collapsed unless the file says otherwise, and saved as shown.
+    void flacGroupsFollowTheSettingsFile_data()
+    {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<QString>("shownAtStart"); // LPC, prediction order, partition order
+        QTest::addColumn<QString>("written");      // after a click on each header
+        QTest::newRow("no settings file") << QByteArray() << "000" << "111";
+        QTest::newRow("keys absent") << QByteArray("[MAIN]\r\nLeft=10\r\n") << "000" << "111";
+        QTest::newRow("one expanded") << QByteArray("[MAIN]\r\nfpFlacPredictionOrderExpanded=1\r\n") << "010"
+                                      << "101";
+        QTest::newRow("all expanded") << QByteArray("[MAIN]\r\nfpFlacLpcExpanded=1\r\n"
+                                                    "fpFlacPredictionOrderExpanded=-1\r\n"
+                                                    "fpFlacPartitionOrderExpanded=0x1\r\n")
+                                      << "111" << "000";
+        QTest::newRow("garbage keeps default") << QByteArray("[MAIN]\r\nfpFlacLpcExpanded=yes\r\n") << "000"
+                                               << "111";
+    }
+    void flacGroupsFollowTheSettingsFile()
+    {
+        QFETCH(QByteArray, settings);
+        QFETCH(QString, shownAtStart);
+        QFETCH(QString, written);
+        if (!settings.isEmpty())
+            writeText(ini(), settings);
+        auto w = makeWindow();
+        TAudioSection *a = w->encoderPanel()->audioSection();
+        const QList<TCollapsibleGroup *> groups = {a->gbFlacLpc, a->gbFlacPredictionOrder, a->gbFlacPartitionOrder};
+        QString shown;
+        for (TCollapsibleGroup *g : groups)
+            shown += g->isExpanded() ? '1' : '0';
+        QCOMPARE(shown, shownAtStart);
+
+        showActive(*w);
+        for (TCollapsibleGroup *g : groups) {
+            auto *header = g->findChild<QToolButton *>(QString(), Qt::FindDirectChildrenOnly);
+            QVERIFY(header);
+            header->click();
+        }
+        QVERIFY(w->close());
+        const TIniFile back(ini());
+        QString saved;
+        for (const char *key : {"fpFlacLpcExpanded", "fpFlacPredictionOrderExpanded", "fpFlacPartitionOrderExpanded"})
+            saved += back.readString("MAIN", key);
+        QCOMPARE(saved, written);
+    }
+
+    void maximizedWindowKeepsEarlierSize()
+    {
+        writeText(ini(), "[MAIN]\r\nLeft=30\r\nTop=40\r\nWidth=900\r\nHeight=600\r\nMaximized=1\r\n");
+        auto w = makeWindow();
+        QVERIFY(w->windowState().testFlag(Qt::WindowMaximized));
+        w->showMaximized();
+        QVERIFY(w->close());
+        const TIniFile back(ini());
+        QCOMPARE(back.readString("MAIN", "Maximized"), QString("1"));
+        QCOMPARE(back.readString("MAIN", "Width"), QString("900"));
+        QCOMPARE(back.readString("MAIN", "Left"), QString("30"));
+    }
+
+    void stayOnTop()
+    {
+        auto w = makeWindow();
+        showActive(*w);
+        QVERIFY(!w->isStayOnTop());
+        w->FormErrors->show();
+        w->actions()->actStayOnTop->trigger();
+        QVERIFY(w->isStayOnTop());
+        QVERIFY(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(w->isVisible());
+        QVERIFY(w->actions()->actStayOnTop->isChecked());
+        QVERIFY(w->FormErrors->isVisible());
+        for (QWidget *f : std::initializer_list<QWidget *>{w->FormErrors, w->FormProgress, w->FormFileInfo})
+            QVERIFY(f->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        w->actions()->actStayOnTop->trigger();
+        QVERIFY(!w->isStayOnTop());
+        QVERIFY(!w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(!w->actions()->actStayOnTop->isChecked());
+        // Still owned by the main window, so still above it.
+        QCOMPARE(w->FormErrors->parentWidget(), w.get());
+        QVERIFY(w->FormErrors->isVisible());
+    }
+
+    void trayAndMainWindowVisibility()
+    {
+        auto w = makeWindow();
+        showActive(*w);
+        QCOMPARE(w->actions()->actShowHideMainWindow->text(), QString("Minimize to system tray"));
+        w->FormProgress->show();
+        w->FormAbout->show();
+        w->actions()->actShowHideMainWindow->trigger();
+        QVERIFY(!w->isVisible());
+        QVERIFY(!w->FormProgress->isVisible());
+        QVERIFY(!w->FormAbout->isVisible());
+        QCOMPARE(w->actions()->actShowHideMainWindow->text(), QString("Show main window"));
+        QCOMPARE(w->trayIcon()->isVisible(), QSystemTrayIcon::isSystemTrayAvailable());
+        w->actions()->actShowHideMainWindow->trigger();
+        QVERIFY(w->isVisible());
+        QVERIFY(!w->FormProgress->isVisible()); // only during a conversion
+        QVERIFY(!w->trayIcon()->isVisible());
+
+        w->FormProgress->show();
+        w->actions()->actMinimizeToTray->trigger();
+        QVERIFY(w->FormProgress->isVisible()); // other windows stay as they are
+        if (QSystemTrayIcon::isSystemTrayAvailable()) {
+            QVERIFY(!w->isVisible());
+            QVERIFY(w->trayIcon()->isVisible());
+        } else {
+            // No tray on this desktop: the window is minimised, never lost.
+            QVERIFY(w->isVisible());
+            QTRY_VERIFY(w->isMinimized());
+        }
+    }
+
+    void secondaryWindows()
+    {
+        auto w = makeWindow();
+        QCOMPARE(w->secondaryFormOrder(),
+                 QStringList({"FormOptions", "FormProgress", "FormFileInfo", "FormErrors", "FormCmdLine", "FormAbout",
+                              "FormToolsInfo", "FormListFileEdit", "FormCheckUpdate"}));
+        QCOMPARE(w->FormProgress->windowTitle(), QString("Conversion"));
+        QCOMPARE(w->FormFileInfo->windowTitle(), QString("File properties"));
+        QCOMPARE(w->FormCmdLine->windowTitle(), QString("FFmpeg command-line parameters"));
+        QVERIFY(w->FormProgress->chCloseAfterConversion->isChecked());
+        QVERIFY(!w->FormProgress->chHideEncoderOutput->isChecked());
+        for (QWidget *f : w->findChildren<TSecondaryForm *>())
+            QCOMPARE(f->parentWidget(), w.get());
+    }
+
+    void fileInfoWindowKeepsItsSection()
+    {
+        writeText(ini(), "[FileInfo]\r\nActiveTab=ffprobe\r\nMediaInfoTab=json\r\nWidth=700\r\nHeight=640\r\n");
+        auto w = makeWindow();
+        QCOMPARE(w->FormFileInfo->pages->currentIndex(), int(fitFFprobe));
+        QCOMPARE(w->FormFileInfo->mediaInfoView(), mivJson);
+        QCOMPARE(w->FormFileInfo->size(), QSize(700, 640));
+        showActive(*w);
+        w->FormFileInfo->show();
+        w->FormFileInfo->pages->setCurrentIndex(int(fitHex));
+        QVERIFY(w->close()); // MAIN first, then the information window from a fresh read
+        const TIniFile back(ini());
+        QCOMPARE(back.readString("FileInfo", "ActiveTab"), QString("HEX"));
+        QCOMPARE(back.readString("FileInfo", "MediaInfoTab"), QString("JSON"));
+        QVERIFY(back.valueExists("MAIN", "Width"));
+        QVERIFY(back.sectionExists("PROGRESS"));
+    }
+
+    void helpAndLinks()
+    {
+        UrlCatcher catcher;
+        for (const char *scheme : {"file", "https", "http"})
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &catcher, "open");
+        auto w = makeWindow();
+        w->actions()->actHelp->trigger();
+        w->actions()->actGoToHomePage->trigger();
+        w->actions()->actFacebook->trigger();
+        w->actions()->actTwitter->trigger();
+        for (const char *scheme : {"file", "https", "http"})
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+        QCOMPARE(catcher.urls.size(), 4);
+        QCOMPARE(catcher.urls.at(0), QUrl::fromLocalFile(m_dir->filePath("docs/quickstart.html")));
+        QCOMPARE(catcher.urls.at(1), QUrl(AppLinks::homePage()));
+        QCOMPARE(catcher.urls.at(2), QUrl(AppLinks::facebook()));
+        QCOMPARE(catcher.urls.at(3), QUrl(AppLinks::twitter()));
+        for (const QUrl &u : catcher.urls.mid(1))
+            QVERIFY(u.isValid() && u.scheme() == "https");
+        // The page ships with the program.
+        const QString shipped = qEnvironmentVariable("WAVELORE_SOURCE_DIR") + "/resources/docs/quickstart.html";
+        QVERIFY2(QFileInfo(shipped).size() > 1000, qPrintable(shipped));
+    }
+
+    void icons()
+    {
+        AppIcons::init();
+        for (int i = 0; i < int(TAppIcon::Count); ++i) {
+            const QIcon bundled = AppIcons::bundled(TAppIcon(i));
+            const QImage img = bundled.pixmap(24, 24).toImage();
+            QVERIFY2(!img.isNull(), qPrintable(AppIcons::bundledPath(TAppIcon(i))));
+            int opaque = 0;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x)
+                    opaque += qAlpha(img.pixel(x, y)) > 0;
+            QVERIFY2(opaque > 40, qPrintable(AppIcons::bundledPath(TAppIcon(i))));
+            QVERIFY(!AppIcons::icon(TAppIcon(i)).isNull());
+        }
+    }
+
+    void ffmpegNotFoundBox()
+    {
+        TAppStrings strings;
+        std::unique_ptr<QMessageBox> box(CreateFFmpegNotFoundBox(nullptr, strings));
+        QCOMPARE(box->windowTitle(), QString("Wavelore"));
+        QCOMPARE(box->icon(), QMessageBox::Warning);
+        QVERIFY(box->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(box->text().contains("Wavelore_PORTABLE.zip"));
+        QVERIFY(!box->text().contains("%s"));
+        QVERIFY(!box->text().contains("\\n"));
+        QVERIFY(box->text().contains("apt install ffmpeg"));
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
