@@ -1,5 +1,7 @@
 #include "gui/controls/SecondaryForm.h"
 
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
 
@@ -41,4 +43,25 @@ void TSecondaryForm::showEvent(QShowEvent *event)
         }
     }
     QDialog::showEvent(event);
+}
+
+QPushButton *TSecondaryForm::makeCloseButton(const QSize &fixedSize)
+{
+    auto *b = new QPushButton(this);
+    if (fixedSize.isValid())
+        b->setFixedSize(fixedSize);
+    connect(b, &QPushButton::clicked, this, &QWidget::close);
+    return b;
+}
+
+QHBoxLayout *TSecondaryForm::buttonRow(const QList<QPushButton *> &buttons, const QSize &fixedSize)
+{
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    for (QPushButton *b : buttons) {
+        if (fixedSize.isValid())
+            b->setFixedSize(fixedSize);
+        row->addWidget(b);
+    }
+    return row;
 }

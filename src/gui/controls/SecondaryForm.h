@@ -5,7 +5,11 @@
 // stay-on-top switch that follows the main window's.
 
 #include <QDialog>
+#include <QList>
+#include <QSize>
 
+class QHBoxLayout;
+class QPushButton;
 class TAppStrings;
 
 class TSecondaryForm : public QDialog
@@ -28,6 +32,11 @@ public:
 
 protected:
     const TAppStrings &strings() const { return m_strings; }
+    // A button that closes the window.
+    QPushButton *makeCloseButton(const QSize &fixedSize = QSize());
+    // The bottom row: the buttons aligned to the right in the order given, each of
+    // fixedSize when one is given.
+    static QHBoxLayout *buttonRow(const QList<QPushButton *> &buttons, const QSize &fixedSize = QSize());
     void showEvent(QShowEvent *event) override;
 
 private:

@@ -15,20 +15,13 @@ TFormErrors::TFormErrors(QWidget *owner, const TAppStrings &strings)
     me->setReadOnly(true);
     btnClearLog = new QPushButton(this);
     btnSaveLog = new QPushButton(this);
-    m_btnClose = new QPushButton(this);
+    m_btnClose = makeCloseButton();
     // Clearing and saving work on the error log, which comes with the conversion driver.
     btnClearLog->setEnabled(false);
     btnSaveLog->setEnabled(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    for (QPushButton *b : {btnClearLog, btnSaveLog, m_btnClose}) {
-        b->setFixedSize(120, 27);
-        buttons->addWidget(b);
-    }
-    connect(m_btnClose, &QPushButton::clicked, this, &QWidget::close);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(me, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow({btnClearLog, btnSaveLog, m_btnClose}, QSize(120, 27)));
     SetLang();
 }
 

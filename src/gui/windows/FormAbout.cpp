@@ -17,19 +17,15 @@ TFormAbout::TFormAbout(QWidget *owner, const TAppStrings &strings)
     auto *name = new QLabel(QStringLiteral("<h2>Wavelore %1</h2>").arg(QStringLiteral(WAVELORE_VERSION)), this);
     m_donation = new QLabel(this);
     m_donation->setWordWrap(true);
-    m_btnClose = new QPushButton(this);
-    connect(m_btnClose, &QPushButton::clicked, this, &QWidget::close);
+    m_btnClose = makeCloseButton();
     auto *head = new QHBoxLayout;
     head->addWidget(icon);
     head->addWidget(name, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(m_btnClose);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(head);
     layout->addWidget(m_donation);
     layout->addStretch(1);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow({m_btnClose}));
     SetLang();
 }
 

@@ -10,14 +10,10 @@ TFormCheckUpdate::TFormCheckUpdate(QWidget *owner, const TAppStrings &strings)
     : TSecondaryForm(owner, strings, QSize(480, 260), QSize(400, 220))
 {
     setObjectName(QStringLiteral("FormCheckUpdate"));
-    m_btnClose = new QPushButton(this);
-    connect(m_btnClose, &QPushButton::clicked, this, &QWidget::close);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(m_btnClose);
+    m_btnClose = makeCloseButton();
     auto *layout = new QVBoxLayout(this);
     layout->addStretch(1);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow({m_btnClose}));
     SetLang();
 }
 

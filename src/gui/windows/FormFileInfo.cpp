@@ -58,21 +58,15 @@ TFormFileInfo::TFormFileInfo(QWidget *owner, const TAppStrings &strings, const Q
     pages->addTab(ffprobe, QStringLiteral("FFprobe"));
     pages->addTab(new QWidget(pages), QStringLiteral("HEX"));
 
-    m_btnClose = new QPushButton(this);
+    m_btnClose = makeCloseButton();
     m_btnSave = new QPushButton(this);
     m_btnCopy = new QPushButton(this);
     // Saving and copying need a report, which the file-information work provides.
     m_btnSave->setEnabled(false);
     m_btnCopy->setEnabled(false);
-    connect(m_btnClose, &QPushButton::clicked, this, &QWidget::close);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(m_btnCopy);
-    buttons->addWidget(m_btnSave);
-    buttons->addWidget(m_btnClose);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(pages, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow({m_btnCopy, m_btnSave, m_btnClose}));
 
     setMediaInfoView(mivHtml);
     LoadSettingsFromIni();

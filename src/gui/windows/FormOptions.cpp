@@ -11,14 +11,10 @@ TFormOptions::TFormOptions(QWidget *owner, const TAppStrings &strings)
 {
     setObjectName(QStringLiteral("FormOptions"));
     setMaximumSize(540, 460); // a fixed-size window
-    m_btnClose = new QPushButton(this);
-    connect(m_btnClose, &QPushButton::clicked, this, &QWidget::close);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(m_btnClose);
+    m_btnClose = makeCloseButton();
     auto *layout = new QVBoxLayout(this);
     layout->addStretch(1);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow({m_btnClose}));
     SetLang();
 }
 

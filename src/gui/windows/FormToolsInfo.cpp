@@ -14,15 +14,10 @@ TFormToolsInfo::TFormToolsInfo(QWidget *owner, const TAppStrings &strings)
     me = new QPlainTextEdit(this);
     me->setReadOnly(true);
     me->setLineWrapMode(QPlainTextEdit::NoWrap);
-    m_btnClose = new QPushButton(this);
-    m_btnClose->setFixedSize(120, 27);
-    connect(m_btnClose, &QPushButton::clicked, this, &QWidget::close);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(m_btnClose);
+    m_btnClose = makeCloseButton(QSize(120, 27));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(me, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow({m_btnClose}));
     SetLang();
 }
 
