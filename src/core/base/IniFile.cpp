@@ -5,7 +5,9 @@
 #include <QSaveFile>
 #include <QStringConverter>
 #include <QStringDecoder>
+#include <QStringEncoder>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -23,23 +25,43 @@ bool TIniFile::load(const QString &fileName)
     QFile f(fileName);
     if (!f.open(QIODevice::ReadOnly))
         return false;
-    loadFromBytes(f.read(MaxFileSize));
+    const QByteArray bytes = readAtMost(f, MaxFileSize);
+    bool ok = true;
+    loadFromText(decodeText(bytes, &ok));
+    m_decodeErrors = !ok;
     m_readInPart = !f.atEnd();
     return true;
+}
+
+QByteArray TIniFile::readAtMost(QIODevice &device, qint64 maxSize)
+{
+    // Asking for maxSize at once would reserve all of it for every small file.
+    QByteArray out;
+    char buffer[65536];
+    while (out.size() < maxSize) {
+        const qint64 n = device.read(buffer, std::min<qint64>(sizeof buffer, maxSize - out.size()));
+        if (n <= 0)
+            break;
+        out.append(buffer, n);
+    }
+    return out;
 }
 
 void TIniFile::clear()
 {
     m_readInPart = false;
+    m_decodeErrors = false;
     m_sections.clear();
     m_sectionIndex.clear();
 }
 
-QString TIniFile::decodeText(const QByteArray &bytes)
+QString TIniFile::decodeText(const QByteArray &bytes, bool *ok)
 {
     const auto enc = QStringConverter::encodingForData(bytes);
     QStringDecoder dec(enc.value_or(QStringConverter::System), QStringConverter::Flag::Default);
     QString text = dec(bytes);
+    if (ok)
+        *ok = !dec.hasError();
     if (!text.isEmpty() && text.at(0) == QChar(0xFEFF))
         text.remove(0, 1);
     return text;
@@ -321,7 +343,12 @@ QString TIniFile::toText() const
 
 QByteArray TIniFile::toBytes() const
 {
-    return QByteArray("\xEF\xBB\xBF") + toText().toUtf8();
+    const QString text = toText();
+    if (text.isValidUtf16())
+        return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    // A lone surrogate would become "?" in UTF-8; UTF-16 keeps every code unit.
+    QStringEncoder enc(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+    return enc.encode(text);
 }
 
 bool TIniFile::updateFile() const
@@ -333,7 +360,7 @@ bool TIniFile::saveToFile(const QString &fileName) const
 {
     if (fileName.isEmpty())
         return false;
-    if (m_readInPart && QFileInfo(fileName) == QFileInfo(m_fileName))
+    if ((m_readInPart || m_decodeErrors) && QFileInfo(fileName) == QFileInfo(m_fileName))
         return false;
     QSaveFile f(fileName);
     if (!f.open(QIODevice::WriteOnly))

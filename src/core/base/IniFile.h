@@ -6,9 +6,12 @@
 // Names match case-insensitively, values are trimmed, keys keep the order in which
 // they were first written, and sections or keys the program does not know survive a
 // rewrite. Comments (";") and empty lines are not kept. Files are written as UTF-8
-// with a byte-order mark and CR LF, atomically.
+// with a byte-order mark and CR LF, atomically; text that UTF-8 cannot hold (a lone
+// UTF-16 surrogate read from a UTF-16 file) is written as UTF-16 with a mark instead,
+// so that nothing changes on a rewrite.
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -55,19 +58,25 @@ public:
     void eraseSection(const QString &section);
 
     QString toText() const;   // CR LF line ends, no byte-order mark
-    QByteArray toBytes() const; // UTF-8 with byte-order mark
+    QByteArray toBytes() const; // UTF-8 (or UTF-16 LE, see above) with byte-order mark
 
     // Writes the whole file to fileName(); the previous file stays intact on failure.
-    // A file that was read only in part (over MaxFileSize) is never written back over
-    // itself: that would cut it off.
+    // A file that was read only in part (over MaxFileSize), or whose bytes were not
+    // valid in their encoding, is never written back over itself: that would cut it
+    // off or replace what could not be read.
     bool updateFile() const;
     bool readInPart() const { return m_readInPart; }
+    bool hadDecodeErrors() const { return m_decodeErrors; }
     bool saveToFile(const QString &fileName) const;
 
     // Decimal, or hexadecimal after "0x" or "$", optionally signed, within 32 bits.
     static bool parseInteger(const QString &text, int &value);
-    // Byte-order-mark detection; without a mark the locale's encoding.
-    static QString decodeText(const QByteArray &bytes);
+    // Byte-order-mark detection; without a mark the locale's encoding. ok, when given,
+    // tells whether every byte was valid in that encoding.
+    static QString decodeText(const QByteArray &bytes, bool *ok = nullptr);
+    // At most maxSize bytes of an open device, read as they come (a pipe or a file
+    // under /proc has no size to ask for beforehand).
+    static QByteArray readAtMost(QIODevice &device, qint64 maxSize);
     static QString unbound(const QString &value);
 
 private:
@@ -88,6 +97,7 @@ private:
 
     QString m_fileName;
     bool m_readInPart = false;
+    bool m_decodeErrors = false;
     QList<Section> m_sections;
     QHash<QString, qsizetype> m_sectionIndex;
 };

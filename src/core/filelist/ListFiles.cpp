@@ -53,6 +53,10 @@ QByteArray EncodeListFileLines(const QStringList &paths)
 {
     QStringEncoder enc(QStringConverter::System);
     QByteArray out;
+    // A reader drops one leading byte-order mark: a first path that starts with that
+    // character keeps it only behind a mark of its own.
+    if (!paths.isEmpty() && paths.constFirst().startsWith(QChar(0xFEFF)))
+        out += enc.encode(QString(QChar(0xFEFF)));
     for (const QString &p : paths) {
         out += enc.encode(p);
         out += "\r\n";

@@ -1,5 +1,7 @@
 #include "core/base/IniFile.h"
 
+#include <QBuffer>
+#include <QStringEncoder>
 #include <QtTest>
 
 class TestIniFile : public QObject
@@ -267,6 +269,72 @@ private slots:
         // What was read may still go to another file.
         QVERIFY(ini.saveToFile(path("part.ini")));
         QCOMPARE(TIniFile(path("part.ini")).readInteger("MAIN", "Keep", 0), 2);
+    }
+
+    void readAtMost_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("max");
+        QTest::newRow("empty") << 0 << 100;
+        QTest::newRow("small") << 10 << 100;
+        QTest::newRow("exactly the limit") << 100 << 100;
+        QTest::newRow("over the limit") << 101 << 100;
+        QTest::newRow("several chunks") << 200000 << 1000000;
+        QTest::newRow("cut inside a chunk") << 200000 << 70000;
+    }
+    void readAtMost()
+    {
+        QFETCH(int, size);
+        QFETCH(int, max);
+        QByteArray data(size, Qt::Uninitialized);
+        for (int i = 0; i < size; ++i)
+            data[i] = char(i * 7);
+        QBuffer buffer(&data);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        const QByteArray got = TIniFile::readAtMost(buffer, max);
+        QCOMPARE(got, data.left(max));
+        QCOMPARE(buffer.atEnd(), size <= max);
+    }
+
+    // A lone surrogate from a UTF-16 file has no UTF-8 form: the rewrite keeps it.
+    void loneSurrogateSurvivesRewrite()
+    {
+        const QString file = path("surrogate.ini");
+        QString value = QStringLiteral("a");
+        value += QChar(0xD800);
+        value += QStringLiteral("b");
+        QStringEncoder enc(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+        writeBytes(file, enc.encode(QStringLiteral("[MAIN]\r\nName=") + value + QStringLiteral("\r\nPlain=x\r\n")));
+        TIniFile ini(file);
+        QCOMPARE(ini.readString("MAIN", "Name"), value);
+        ini.writeInteger("MAIN", "Width", 5);
+        QVERIFY(ini.updateFile());
+        TIniFile again(file);
+        QCOMPARE(again.readString("MAIN", "Name"), value);
+        QCOMPARE(again.readString("MAIN", "Plain"), QStringLiteral("x"));
+        QCOMPARE(again.readInteger("MAIN", "Width", 0), 5);
+        // Valid text stays UTF-8.
+        TIniFile plain;
+        plain.writeString("MAIN", "Name", QStringLiteral("Żółć"));
+        QVERIFY(plain.toBytes().startsWith("\xEF\xBB\xBF[MAIN]"));
+    }
+
+    // Bytes that are not valid UTF-8 cannot be written back as they were: the file is
+    // left alone rather than rewritten with replacement characters.
+    void invalidBytesAreNeverRewritten()
+    {
+        const QString file = path("invalid.ini");
+        const QByteArray before("\xEF\xBB\xBF[MAIN]\r\nName=caf\xE9\r\n");
+        writeBytes(file, before);
+        TIniFile ini(file);
+        QVERIFY(ini.hadDecodeErrors());
+        ini.writeInteger("MAIN", "Width", 5);
+        QVERIFY(!ini.updateFile());
+        QCOMPARE(readBytes(file), before);
+        TIniFile good(file + QStringLiteral(".ok"));
+        good.writeString("MAIN", "Name", QStringLiteral("café"));
+        QVERIFY(good.updateFile());
+        QVERIFY(!TIniFile(file + QStringLiteral(".ok")).hadDecodeErrors());
     }
 
     void missingFileIsEmpty()

@@ -33,6 +33,16 @@ private slots:
         QCOMPARE(back, paths);
     }
 
+    // A name may start with the byte-order-mark character; it must survive a round trip.
+    void firstPathStartingWithMarkRoundTrips()
+    {
+        const QString mark(QChar(0xFEFF));
+        for (const QStringList &paths : {QStringList{mark + QStringLiteral("/m/a.mp3"), QStringLiteral("/m/b.mp3")},
+                                         QStringList{QStringLiteral("/m/a.mp3"), mark + QStringLiteral("/m/b.mp3")},
+                                         QStringList{mark + mark + QStringLiteral("x.mp3")}})
+            QCOMPARE(DecodeListFileBytes(EncodeListFileLines(paths)), paths);
+    }
+
     void decode_data()
     {
         QTest::addColumn<QByteArray>("bytes");
