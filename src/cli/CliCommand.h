@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+struct TAppContext;
+
 #include <functional>
 #include <vector>
 
@@ -12,7 +14,9 @@ struct CliCommand {
     const char *name;
     const char *usage;   // e.g. "info [--json] FILE..."
     const char *summary; // one line for --help
-    std::function<int(const QStringList &args)> run; // args after the command name
+    // args are those after the command name; the context is the one every command
+    // starts from, loaded once before the command runs.
+    std::function<int(const TAppContext &context, const QStringList &args)> run;
 };
 
 std::vector<CliCommand> &cliCommands();

@@ -1,7 +1,7 @@
 // "command": the FFmpeg arguments a conversion of one file would run with.
 
-#include "core/settings/AppPaths.h"
 #include "cli/CliCommand.h"
+#include "core/settings/AppContext.h"
 #include "core/encoding/CommandBuilder.h"
 #include "core/encoding/FFmpegEncoders.h"
 #include "core/encoding/OutputFormats.h"
@@ -9,7 +9,6 @@
 #include "core/encoding/Profiles.h"
 #include "core/media/FFmpegInfo.h"
 #include "core/media/FFprobe.h"
-#include "core/platform/Platform.h"
 
 #include <QFileInfo>
 
@@ -38,7 +37,7 @@ bool parseCount(const QString &text, int &value)
     return true;
 }
 
-int runCommand(const QStringList &args)
+int runCommand(const TAppContext &context, const QStringList &args)
 {
     QString profile;
     QString output;
@@ -94,10 +93,7 @@ int runCommand(const QStringList &args)
     }
     const QString inputPath = inInfo.absoluteFilePath();
 
-    const QString appDir = GetAppDir();
-    TAppParams app;
-    InitAppParams(app, appDir, Platform::settingsDir(appDir));
-    ResolveAllTools(app, appDir);
+    const TAppParams &app = context.AppParams;
 
     EncoderSettings settings;
     TFFmpegEncoderCache encoders;

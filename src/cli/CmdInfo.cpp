@@ -1,8 +1,8 @@
 // "info": what the analysis learns about media files, as text or as JSON.
 
-#include "core/settings/AppPaths.h"
 #include "core/base/Procs.h"
 #include "cli/CliCommand.h"
+#include "core/settings/AppContext.h"
 #include "core/media/FFmpegInfo.h"
 #include "core/media/FFprobe.h"
 #include "core/platform/Platform.h"
@@ -135,7 +135,7 @@ QString fileInfoText(const TVideoFileInfo &fi)
     return t;
 }
 
-int runInfo(const QStringList &args)
+int runInfo(const TAppContext &context, const QStringList &args)
 {
     bool json = false;
     bool optionsEnded = false;
@@ -157,10 +157,7 @@ int runInfo(const QStringList &args)
         return 1;
     }
 
-    const QString appDir = GetAppDir();
-    TAppParams p;
-    InitAppParams(p, appDir, Platform::settingsDir(appDir));
-    ResolveAllTools(p, appDir);
+    const TAppParams &p = context.AppParams;
     const struct {
         const QString &path;
         const char *name;

@@ -1,19 +1,15 @@
 // "tools": where the program finds ffmpeg, ffplay, ffprobe and MediaInfo.
 
-#include "core/settings/AppPaths.h"
 #include "cli/CliCommand.h"
-#include "core/platform/Platform.h"
+#include "core/settings/AppContext.h"
 
-static int runTools(const QStringList &args)
+static int runTools(const TAppContext &context, const QStringList &args)
 {
     if (!args.isEmpty()) {
         cliErr(QStringLiteral("wavelore-cli tools: takes no arguments\n"));
         return 1;
     }
-    const QString appDir = GetAppDir();
-    TAppParams p;
-    InitAppParams(p, appDir, Platform::settingsDir(appDir));
-    ResolveAllTools(p, appDir);
+    const TAppParams &p = context.AppParams;
     const auto line = [](const char *name, const QString &path) {
         return QStringLiteral("%1 %2\n").arg(QString::fromLatin1(name).leftJustified(13), path.isEmpty() ? QStringLiteral("(not found)") : path);
     };

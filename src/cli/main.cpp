@@ -1,4 +1,6 @@
 #include "cli/CliCommand.h"
+#include "core/settings/AppContext.h"
+#include "core/settings/AppPaths.h"
 
 #include <QCoreApplication>
 
@@ -57,9 +59,14 @@ int main(int argc, char *argv[])
         printHelp();
         return 0;
     }
-    for (const CliCommand &c : cliCommands())
-        if (first == QLatin1String(c.name))
-            return c.run(args);
+    for (const CliCommand &c : cliCommands()) {
+        if (first == QLatin1String(c.name)) {
+            // The same start as the program's window, except that nothing on disk changes.
+            TAppContextOptions options;
+            options.ReadOnly = true;
+            return c.run(LoadAppContext(GetAppDir(), options), args);
+        }
+    }
     cliErr(QStringLiteral("wavelore-cli: unknown command \"%1\". Try --help.\n").arg(first));
     return 1;
 }

@@ -106,7 +106,6 @@ struct TAppParams {
     QString ListFile_Directories;
     QList<TListFileRec> ArrListOutputDirectories;
     bool ScrollProgressToBottom = false;
-    bool KeepFileDates = false;
     bool DarkStyle = false;
     bool RecurseSubdirectories = false;
 };

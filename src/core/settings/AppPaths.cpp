@@ -49,7 +49,6 @@ void InitAppParams(TAppParams &p, const QString &appDir, const QString &configDi
     p.StyleName = QStringLiteral("Windows");
     p.SplitChapters = true;
     p.ScrollProgressToBottom = false;
-    p.KeepFileDates = false;
     p.DarkStyle = false;
     p.RecurseSubdirectories = true;
 

@@ -2,9 +2,11 @@
 
 // Reading and writing the settings file "WaveLore.ini": the sections "MAIN",
 // "PROGRESS" and "FileInfo" as plain records. No widgets: the windows copy these
-// records to and from their controls.
+// records to and from their controls. Each section's keys are listed once, in one
+// table from which both reading and writing come.
 
 #include "core/base/Types.h"
+#include "core/encoding/EncoderSettings.h"
 #include "core/encoding/OutputSettings.h"
 
 #include <QList>
@@ -67,9 +69,6 @@ struct TMainSettings {
 
     bool PanelExpanded[fpsCount] = {true, true, true, false, false, false, false};
 
-    QString AacExtractFormat = QStringLiteral("m4a");
-    QString OggVorbisOutputExt = QStringLiteral("ogg");
-
     // Read only, for hand editing.
     bool EscExit = false;
 
@@ -78,9 +77,20 @@ struct TMainSettings {
     QList<TColumnInfo> Columns;
 };
 
+// The records whose values section "MAIN" keeps. Each key has one owner: the main
+// window's look (Window), the program's folders, tools and list options (App), or the
+// two encoder choices kept outside profiles (Encoder).
+struct TMainRecords {
+    TMainSettings *Window = nullptr;
+    TAppParams *App = nullptr;
+    EncoderSettings *Encoder = nullptr;
+};
+
 // The first-run flag: true unless the settings file exists and its "Left" in "MAIN"
 // reads as the integer 0.
 bool CheckIniFile(const QString &iniName);
+// The same from a file already read (empty when there was none).
+bool CheckIniFile(const TIniFile &settings);
 
 // "3,220,1" (blanks anywhere are ignored) into Position, Width and Visible. False, and
 // ci unchanged, unless the text is exactly three integers.
@@ -103,16 +113,18 @@ struct TScreenInfo {
     QSize desktop;
 };
 
-// Section "MAIN" in the reading order. s and params hold the values in force, which
-// are the defaults of absent or unreadable keys. Tool paths that do not name an
-// existing file fall back to the tool lookup under appDir.
-void ReadMainSettings(const TIniFile &ini, TMainSettings &s, TAppParams &params, const TScreenInfo &screen,
+// Section "MAIN": the keys of the records given; a null record's keys are skipped. The
+// records hold the values in force, which are the defaults of absent or unreadable
+// keys. The read-only tool keys come first, then the rest in the writing order. Tool
+// paths that do not name an existing file fall back to the tool lookup under appDir.
+void ReadMainSettings(const TIniFile &ini, const TMainRecords &records, const TScreenInfo &screen,
                       const QString &appDir);
 
 // Section "MAIN" in the writing order, then the column keys in the order of s.Columns.
 // "Left", "Top", "Width" and "Height" are left as they are while maximized, and
 // "StyleName" is written only when writeStyleName is set.
-void WriteMainSettings(TIniFile &ini, const TMainSettings &s, const TAppParams &params, bool writeStyleName);
+void WriteMainSettings(TIniFile &ini, const TMainSettings &s, const TAppParams &params,
+                       const EncoderSettings &encoder, bool writeStyleName);
 
 struct TProgressSettings {
     static constexpr int DesignedWidth = 774;
@@ -156,12 +168,27 @@ void WriteFileInfoSettings(TIniFile &ini, const TFileInfoSettings &s);
 // every other section and key stays as it was. False when it could not be written.
 bool SaveFileInfoSettings(const QString &iniName, const TFileInfoSettings &s);
 
-// The main window's reading: nothing happens when iniName does not exist (false);
-// otherwise "MAIN" is read and the file is written back.
-bool LoadMainSettingsFile(const QString &iniName, TMainSettings &s, TAppParams &params, const TScreenInfo &screen,
+// Reads iniName into ini. False, with ini empty, when the file does not exist or
+// cannot be read. With rewrite set, a file read is written back at once, as the
+// program writes it (unless it was read only in part).
+bool ReadSettingsFile(const QString &iniName, TIniFile &ini, bool rewrite);
+
+// ReadSettingsFile with rewrite, then "MAIN" into records; false (and nothing read)
+// when the file does not exist or cannot be read.
+bool LoadMainSettingsFile(const QString &iniName, const TMainRecords &records, const TScreenInfo &screen,
                           const QString &appDir);
 
 // The main window's saving: "MAIN", then "PROGRESS" when progress is given, into the
 // file as it is on disk. A failure leaves the file as it was and returns false.
 bool SaveMainSettingsFile(const QString &iniName, const TMainSettings &s, const TAppParams &params,
-                          bool writeStyleName, const TProgressSettings *progress);
+                          const EncoderSettings &encoder, bool writeStyleName, const TProgressSettings *progress);
+
+// The fixed keys of the three sections, as their tables list them (the column keys of
+// "MAIN" are not among them).
+struct TSettingsKeyInfo {
+    QString Section;
+    QString Name;
+    bool Read = true;
+    bool Written = true;
+};
+QList<TSettingsKeyInfo> SettingsFileKeys();

@@ -5,7 +5,6 @@
 #include "core/i18n/AppStrings.h"
 
 #include <QCheckBox>
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -16,7 +15,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-TFormProgress::TFormProgress(QWidget *owner, const TAppStrings &strings, TAppParams &params, const QString &iniName)
+TFormProgress::TFormProgress(QWidget *owner, const TAppStrings &strings, TAppParams &params,
+                             const TIniFile *savedSettings)
     : TSecondaryForm(owner, strings, QSize(TProgressSettings::DesignedWidth, TProgressSettings::DesignedHeight),
                      QSize(TProgressSettings::MinWidth, TProgressSettings::MinHeight)),
       m_params(params)
@@ -63,15 +63,13 @@ TFormProgress::TFormProgress(QWidget *owner, const TAppStrings &strings, TAppPar
     layout->addWidget(me, 1);
     layout->addLayout(bottom);
 
-    LoadSettings(iniName);
+    if (savedSettings)
+        LoadSettings(*savedSettings);
     SetLang();
 }
 
-void TFormProgress::LoadSettings(const QString &iniName)
+void TFormProgress::LoadSettings(const TIniFile &ini)
 {
-    if (iniName.isEmpty() || !QFileInfo(iniName).isFile())
-        return;
-    const TIniFile ini(iniName);
     TProgressSettings s = settings();
     s.AutoScrollMemoToBottom = m_params.ScrollProgressToBottom;
     const QScreen *screen = QGuiApplication::primaryScreen();

@@ -11,14 +11,15 @@ class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
+class TIniFile;
 struct TAppParams;
 
 class TFormProgress : public TSecondaryForm
 {
     Q_OBJECT
 public:
-    // Reads "PROGRESS" of iniName (when it exists) at once.
-    TFormProgress(QWidget *owner, const TAppStrings &strings, TAppParams &params, const QString &iniName);
+    // Takes "PROGRESS" from the settings file as read at start, when there was one.
+    TFormProgress(QWidget *owner, const TAppStrings &strings, TAppParams &params, const TIniFile *savedSettings);
 
     void SetLang() override;
     // The options and size as the settings file keeps them.
@@ -31,7 +32,7 @@ public:
     QPushButton *btnAbort;
 
 private:
-    void LoadSettings(const QString &iniName);
+    void LoadSettings(const TIniFile &settings);
 
     TAppParams &m_params;
     QLabel *m_lblStatus;

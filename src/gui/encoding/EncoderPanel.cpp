@@ -106,17 +106,6 @@ void TEncoderPanel::setAfterConversion(int index)
     m_additionalSection->refreshAfterConversion();
 }
 
-void TEncoderPanel::setFileSettings(const QString &aacExtractFormat, const QString &oggVorbisOutputExt)
-{
-    static const char *const words[] = {"m4a", "aac", "mka"};
-    m_settings.AacExtractFormat = QString::fromLatin1(words[AacExtractFormatIndex(aacExtractFormat)]);
-    m_settings.OggVorbisOutputExt =
-        oggVorbisOutputExt.trimmed().compare(QLatin1String("oga"), Qt::CaseInsensitive) == 0 ? QStringLiteral("oga")
-                                                                                             : QStringLiteral("ogg");
-    refreshControls();
-    InitControls();
-}
-
 void TEncoderPanel::refreshControls()
 {
     m_binder->refresh();

@@ -51,8 +51,6 @@ public:
     void setOutput(const OutputSettings &o);
     int afterConversion() const { return m_afterConversion; }
     void setAfterConversion(int index);
-    // The two settings-file values kept outside profiles.
-    void setFileSettings(const QString &aacExtractFormat, const QString &oggVorbisOutputExt);
 
     bool isUpdatingControls() const;
     QString autoWord() const { return m_autoWord; }

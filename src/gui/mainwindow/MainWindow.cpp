@@ -1,7 +1,7 @@
 #include "gui/mainwindow/MainWindow.h"
 
 #include "core/base/AppLinks.h"
-#include "core/settings/AppPaths.h"
+#include "core/settings/AppContext.h"
 #include "core/settings/CloseSequence.h"
 #include "gui/mainwindow/MainActions.h"
 #include "gui/mainwindow/SettingsPanel.h"
@@ -20,8 +20,6 @@
 #include "gui/filelist/FileListColumnActions.h"
 #include "core/filelist/FileListModel.h"
 #include "core/filelist/SelectionTracker.h"
-#include "core/i18n/LanguageSetup.h"
-#include "core/platform/Platform.h"
 #include "gui/windows/FormAbout.h"
 #include "gui/windows/FormCheckUpdate.h"
 #include "gui/windows/FormCmdLine.h"
@@ -71,7 +69,19 @@ QTimer *oneShot(QObject *parent, const char *name, int ms)
 
 } // namespace
 
-TFormMain::TFormMain(const QString &appDir, QWidget *parent) : QMainWindow(parent), m_appDir(appDir)
+TFormMain::TFormMain(const QString &appDir, QWidget *parent) : TFormMain(LoadAppContext(appDir), parent)
+{
+}
+
+TFormMain::TFormMain(TAppContext context, QWidget *parent)
+    : QMainWindow(parent),
+      AppParams(std::move(context.AppParams)),
+      Strings(std::move(context.Strings)),
+      LangIniList(std::move(context.LangIniList)),
+      m_appDir(context.AppDir),
+      m_startSettings(std::move(context.SettingsFile)),
+      m_startSettingsRead(context.SettingsFileRead),
+      m_firstRun(context.FirstRun)
 {
     setObjectName(QStringLiteral("FormMain"));
     AppIcons::init();
@@ -82,21 +92,7 @@ TFormMain::TFormMain(const QString &appDir, QWidget *parent) : QMainWindow(paren
 
     setMinimumSize(TMainSettings::MinWidth, TMainSettings::MinHeight);
     resize(DesignedWidth, DesignedHeight);
-
-    m_stayOnTop = false;
-    m_afterFirstShow = false;
-
-    const QString configDir = Platform::settingsDir(appDir);
-    PrepareConfigDir(appDir, configDir);
-    InitAppParams(AppParams, appDir, configDir);
-    ResolveAllTools(AppParams, appDir);
-    AppParams.LnkShortName = QStringLiteral("Wavelore.desktop");
-    AppParams.StyleName = QStringLiteral("Windows");
-    AppParams.ScrollProgressToBottom = true;
-
     m_tray->setToolTip(QStringLiteral("Wavelore"));
-    Strings.SetEN();
-    AppParams.BatPreview = GetPreviewBatchFileName();
 
     tmParseRunParams = oneShot(this, "tmParseRunParams", 800);
     tmFixControlPos = oneShot(this, "tmFixControlPos", 100);
@@ -106,19 +102,11 @@ TFormMain::TFormMain(const QString &appDir, QWidget *parent) : QMainWindow(paren
 
     setWindowTitle(windowCaption());
 
-    m_firstRun = CheckIniFile(AppParams.IniName);
-    // The language of the last run, or on the first run the system's.
-    LangIniList = PrepareLangIniList(AppParams.LangDir);
-    AppParams.LanguageIni = ChooseStartLanguage(Strings, AppParams.LangDir, m_firstRun, AppParams.IniName);
-
     // The lists and their defaults; rows whose encoder this ffmpeg lacks say so.
     TFFmpegEncoderCache encoders;
     m_encoderPanel->setAvailableEncoders(encoders.encoders(AppParams.ffmpeg));
     AppParams.MonospaceFont = PickMonospaceFont(QFontDatabase::families());
     m_encoderPanel->PrepareControls();
-
-    // A failure to create the profiles folder is ignored.
-    QDir().mkpath(AppParams.ProfilesDir);
 
     // The last session's encoder settings, then the settings file.
     if (QFileInfo::exists(AppParams.LastProfileFile))
@@ -237,10 +225,7 @@ void TFormMain::connectCommands()
     // The encoder menu's commands, and what the panel's changes mean for the window.
     connect(m_encoderPanel, &TEncoderPanel::controlsInitialized, this, &TFormMain::updateSectionCaptions);
     connect(m_encoderPanel, &TEncoderPanel::settingsChanged, this, &TFormMain::InitControls);
-    connect(m_encoderPanel, &TEncoderPanel::outputChanged, this, [this] {
-        AppParams.KeepFileDates = m_encoderPanel->output().KeepFileDates;
-        InitControls();
-    });
+    connect(m_encoderPanel, &TEncoderPanel::outputChanged, this, &TFormMain::InitControls);
     connect(m_encoderPanel, &TEncoderPanel::editOutputDirListRequested, a->actEditOutputDirList, &QAction::trigger);
     if (!Hooks.SaveLastProfile)
         Hooks.SaveLastProfile = [this] { m_encoderPanel->SaveProfile(AppParams.LastProfileFile); };
@@ -285,8 +270,9 @@ void TFormMain::createSecondaryForms()
     if (FormOptions)
         return;
     FormOptions = new TFormOptions(this, Strings);
-    FormProgress = new TFormProgress(this, Strings, AppParams, AppParams.IniName);
-    FormFileInfo = new TFormFileInfo(this, Strings, AppParams.IniName);
+    const TIniFile *saved = m_startSettingsRead ? &m_startSettings : nullptr;
+    FormProgress = new TFormProgress(this, Strings, AppParams, saved);
+    FormFileInfo = new TFormFileInfo(this, Strings, AppParams.IniName, saved);
     FormErrors = new TFormErrors(this, Strings);
     FormCmdLine = new TFormCmdLine(this, Strings);
     FormAbout = new TFormAbout(this, Strings);
@@ -297,6 +283,9 @@ void TFormMain::createSecondaryForms()
     for (QObject *f : std::initializer_list<QObject *>{FormOptions, FormProgress, FormFileInfo, FormErrors, FormCmdLine,
                                                         FormAbout, FormToolsInfo, FormListFileEdit, FormCheckUpdate})
         m_formOrder << f->objectName();
+    // Every reader of the start's settings has had its keys.
+    m_startSettings.clear();
+    m_startSettingsRead = false;
 }
 
 QList<TSecondaryForm *> TFormMain::secondaryForms() const
@@ -340,11 +329,12 @@ void TFormMain::LoadSettingsFromIni()
     m_settings.Columns = m_grid->columnLayout();
     for (int i = 0; i < TSettingsPanel::SectionCount; ++i)
         m_settings.PanelExpanded[i] = m_panel->section(TSettingsPanel::Section(i))->isExpanded();
+    EncoderSettings encoder = m_encoderPanel->settings();
 
-    if (LoadMainSettingsFile(AppParams.IniName, m_settings, AppParams, screenInfo(), m_appDir)) {
-        // The saved language wins over the one chosen at start.
-        ApplyLanguage(Strings, AppParams.LangDir, AppParams.LanguageIni);
-    }
+    // The program's own keys were read with the context; these are the window's and the
+    // encoder's.
+    if (m_startSettingsRead)
+        ReadMainSettings(m_startSettings, TMainRecords{&m_settings, nullptr, &encoder}, screenInfo(), m_appDir);
 
     m_actions->actEsc->setEnabled(m_settings.EscExit);
     for (int i = 0; i < TSettingsPanel::SectionCount; ++i)
@@ -364,9 +354,8 @@ void TFormMain::LoadSettingsFromIni()
     m_grid->applyLook(m_settings);
     m_encoderPanel->setOutput(m_settings.Output);
     m_encoderPanel->setAfterConversion(m_settings.AfterConversion);
-    m_encoderPanel->setFileSettings(m_settings.AacExtractFormat, m_settings.OggVorbisOutputExt);
+    m_encoderPanel->setSettings(encoder);
     m_encoderPanel->setStyleName(AppParams.StyleName);
-    AppParams.KeepFileDates = m_settings.Output.KeepFileDates;
     setUpdatingControls(false);
 }
 
@@ -389,16 +378,14 @@ void TFormMain::SaveSettingsToIni()
     m_settings.Columns = m_grid->columnLayout();
     m_grid->storeLook(m_settings);
     m_settings.Output = m_encoderPanel->output();
-    m_settings.Output.KeepFileDates = AppParams.KeepFileDates;
     m_settings.AfterConversion = m_encoderPanel->afterConversion();
-    m_settings.AacExtractFormat = m_encoderPanel->settings().AacExtractFormat;
-    m_settings.OggVorbisOutputExt = m_encoderPanel->settings().OggVorbisOutputExt;
 
     TProgressSettings progress;
     if (FormProgress)
         progress = FormProgress->settings();
     // Errors while saving are swallowed: the file then stays as it was.
-    SaveMainSettingsFile(AppParams.IniName, m_settings, AppParams, true, FormProgress ? &progress : nullptr);
+    SaveMainSettingsFile(AppParams.IniName, m_settings, AppParams, m_encoderPanel->settings(), true,
+                         FormProgress ? &progress : nullptr);
 }
 
 void TFormMain::SetLang()

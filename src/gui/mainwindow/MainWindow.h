@@ -4,7 +4,9 @@
 // owns the file list, the settings panel, the commands, the tray icon and the timers,
 // and shuts everything down in a fixed order.
 
+#include "core/settings/AppContext.h"
 #include "core/settings/SettingsFile.h"
+#include "core/base/IniFile.h"
 #include "core/base/Types.h"
 #include "core/i18n/AppStrings.h"
 #include "core/i18n/LangIniList.h"
@@ -58,6 +60,9 @@ public:
     static constexpr int DesignedWidth = TMainSettings::DesignedWidth;
     static constexpr int DesignedHeight = TMainSettings::DesignedHeight;
 
+    // Takes over the context's folders, tools, strings and start-up settings.
+    explicit TFormMain(TAppContext context, QWidget *parent = nullptr);
+    // Starts from LoadAppContext(appDir).
     explicit TFormMain(const QString &appDir, QWidget *parent = nullptr);
     ~TFormMain() override;
 
@@ -135,6 +140,9 @@ private:
     TScreenInfo screenInfo() const;
 
     QString m_appDir;
+    // The settings file as read at start, until the secondary windows have their keys.
+    TIniFile m_startSettings;
+    bool m_startSettingsRead = false;
     TMainSettings m_settings;
     TMainActions *m_actions = nullptr;
     TFileListModel *m_model = nullptr;

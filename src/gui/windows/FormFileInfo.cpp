@@ -5,7 +5,6 @@
 
 #include <QButtonGroup>
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
@@ -17,7 +16,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TFormFileInfo::TFormFileInfo(QWidget *owner, const TAppStrings &strings, const QString &iniName)
+TFormFileInfo::TFormFileInfo(QWidget *owner, const TAppStrings &strings, const QString &iniName,
+                             const TIniFile *savedSettings)
     : TSecondaryForm(owner, strings, QSize(TFileInfoSettings::DesignedWidth, TFileInfoSettings::DesignedHeight),
                      QSize(TFileInfoSettings::MinWidth, TFileInfoSettings::MinHeight)),
       m_iniName(iniName)
@@ -69,7 +69,8 @@ TFormFileInfo::TFormFileInfo(QWidget *owner, const TAppStrings &strings, const Q
     layout->addLayout(buttonRow({m_btnCopy, m_btnSave, m_btnClose}));
 
     setMediaInfoView(mivHtml);
-    LoadSettingsFromIni();
+    if (savedSettings)
+        LoadSettingsFromIni(*savedSettings);
     SetLang();
 }
 
@@ -95,13 +96,11 @@ TFileInfoSettings TFormFileInfo::settings() const
     return s;
 }
 
-void TFormFileInfo::LoadSettingsFromIni()
+void TFormFileInfo::LoadSettingsFromIni(const TIniFile &ini)
 {
-    if (m_iniName.isEmpty() || !QFileInfo(m_iniName).isFile())
-        return;
     TFileInfoSettings s = settings();
     const QScreen *screen = QGuiApplication::primaryScreen();
-    ReadFileInfoSettings(TIniFile(m_iniName), s,
+    ReadFileInfoSettings(ini, s,
                          TScreenInfo{screen ? screen->size() : QSize(), screen ? screen->virtualSize() : QSize()});
     resize(s.Width, s.Height);
     pages->setCurrentIndex(int(s.ActiveTab));

@@ -7,6 +7,7 @@
 #include "gui/controls/SecondaryForm.h"
 
 class QPushButton;
+class TIniFile;
 class QStackedWidget;
 class QTabWidget;
 class QToolButton;
@@ -15,12 +16,13 @@ class TFormFileInfo : public TSecondaryForm
 {
     Q_OBJECT
 public:
-    // Reads "FileInfo" of iniName at once; writes it back whenever the window closes.
-    TFormFileInfo(QWidget *owner, const TAppStrings &strings, const QString &iniName);
+    // Takes "FileInfo" from the settings file as read at start, when there was one;
+    // writes it into iniName whenever the window closes.
+    TFormFileInfo(QWidget *owner, const TAppStrings &strings, const QString &iniName, const TIniFile *savedSettings);
 
     void SetLang() override;
     TFileInfoSettings settings() const;
-    void LoadSettingsFromIni();
+    void LoadSettingsFromIni(const TIniFile &settings);
     void SaveSettingsToIni() const;
 
     void setMediaInfoView(TMediaInfoView view);

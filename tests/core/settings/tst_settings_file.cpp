@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 // Every MAIN value as text, keyed like the settings file, so a whole state compares at once.
-static QMap<QString, QString> describe(const TMainSettings &s, const TAppParams &p)
+static QMap<QString, QString> describe(const TMainSettings &s, const TAppParams &p, const EncoderSettings &e)
 {
     QMap<QString, QString> m;
     const auto b = [](bool v) { return v ? QStringLiteral("1") : QStringLiteral("0"); };
@@ -42,16 +42,112 @@ static QMap<QString, QString> describe(const TMainSettings &s, const TAppParams 
     for (int i = 0; i < fpsCount; ++i)
         m[FlipPanelKey(TFlipPanelState(i))] = b(s.PanelExpanded[i]);
     m["SplitChapters"] = b(p.SplitChapters);
-    m["AacExtractFormat"] = s.AacExtractFormat;
-    m["OggVorbisOutputExt"] = s.OggVorbisOutputExt;
+    m["AacExtractFormat"] = e.AacExtractFormat;
+    m["OggVorbisOutputExt"] = e.OggVorbisOutputExt;
     m["RecurseSubdirectories"] = b(p.RecurseSubdirectories);
     m["EscExit"] = b(s.EscExit);
     m["ToolsDir"] = p.ToolsDir;
     m["ffmpeg"] = p.ffmpeg;
+    m["ffplay"] = p.ffplay;
+    m["ffprobe"] = p.ffprobe;
+    m["MediaInfoDll"] = p.MediaInfoDll;
     for (const TColumnInfo &c : s.Columns)
         m[c.Name] = ColumnInfoToIniStr(c);
     return m;
 }
+
+// Every value of the three sections, keyed "section/key".
+static QMap<QString, QString> describeAll(const TMainSettings &s, const TAppParams &p, const EncoderSettings &e,
+                                          const TProgressSettings &g, const TFileInfoSettings &f)
+{
+    QMap<QString, QString> m;
+    const QMap<QString, QString> main = describe(s, p, e);
+    for (auto it = main.cbegin(); it != main.cend(); ++it)
+        m["MAIN/" + it.key()] = it.value();
+    const auto b = [](bool v) { return v ? QStringLiteral("1") : QStringLiteral("0"); };
+    m["PROGRESS/DontShowEncoderOutput"] = b(g.DontShowEncoderOutput);
+    m["PROGRESS/CloseAfterConversion"] = b(g.CloseAfterConversion);
+    m["PROGRESS/Left"] = QString::number(g.Left);
+    m["PROGRESS/Top"] = QString::number(g.Top);
+    m["PROGRESS/Width"] = QString::number(g.Width);
+    m["PROGRESS/Height"] = QString::number(g.Height);
+    m["PROGRESS/AutoScrollMemoToBottom"] = b(g.AutoScrollMemoToBottom);
+    m["FileInfo/Width"] = QString::number(f.Width);
+    m["FileInfo/Height"] = QString::number(f.Height);
+    m["FileInfo/ActiveTab"] = QString::number(int(f.ActiveTab));
+    m["FileInfo/MediaInfoTab"] = QString::number(int(f.MediaInfoTab));
+    return m;
+}
+
+// One sample per fixed key: a value unlike the default as a file may hold it, and the
+// text the program writes back after reading it (nullptr: the key is read, never
+// written). "{dir}" is the test's folder. A write-only key's value is not read, so its
+// default is written.
+struct KeySample {
+    const char *section;
+    const char *key;
+    const char *stored;
+    const char *written;
+    bool read = true;
+};
+static const KeySample kKeySamples[] = {
+    {"MAIN", "EscExit", "-4", nullptr},
+    {"MAIN", "ffmpeg", "{dir}/tool-a", nullptr},
+    {"MAIN", "ffplay", "{dir}/tool-b", nullptr},
+    {"MAIN", "ffprobe", "{dir}/tool-c", nullptr},
+    {"MAIN", "MediaInfoDll", "{dir}/tool-d", nullptr},
+    {"MAIN", "ToolsDir", "{dir}/t/", nullptr},
+    {"MAIN", "LanguageIni", "German.ini", "German.ini"},
+    {"MAIN", "Maximized", "1", "1"},
+    {"MAIN", "Left", "-5000", "0"},
+    {"MAIN", "Top", "7", "7"},
+    {"MAIN", "Width", "800", "800"},
+    {"MAIN", "Height", "500", "500"},
+    {"MAIN", "RightPanelCollapsed", "1", "1"},
+    {"MAIN", "cbOutputExists", "2", "2"},
+    {"MAIN", "cbAfterConversion", "1", "1"},
+    {"MAIN", "OutDirMode", "mymusic", "MYMUSIC"},
+    {"MAIN", "OutDir", "/music/out put", "/music/out put"},
+    {"MAIN", "KeepFileDates", "1", "1"},
+    {"MAIN", "OutputFilePrefix", "[<TIMESTAMP> - ]", "[<TIMESTAMP> - ]"},
+    {"MAIN", "OutputFileSuffix", "  _x  ", "[_x]"},
+    {"MAIN", "GridLines", "0", "0"},
+    {"MAIN", "RowIndicator", "0x0", "0"},
+    {"MAIN", "GridFooter", "0", "0"},
+    {"MAIN", "RowHeight", "5", "12"},
+    {"MAIN", "AllowRowMoving", "0", "0"},
+    {"MAIN", "AllowColumnMoving", "0", "0"},
+    {"MAIN", "ListFontName", "DejaVu Sans", "DejaVu Sans"},
+    {"MAIN", "ListFontSize", "48", "20"},
+    {"MAIN", "FileAnalysis", "quick", "Quick"},
+    {"MAIN", "OpenFileAfterIconClick", "0", "0"},
+    {"MAIN", "LastDir", "/srv/media", "/srv/media"},
+    {"MAIN", "DragAcceptDirectories", "0", "0"},
+    {"MAIN", "StylesDir", "/srv/styles", "/srv/styles"},
+    {"MAIN", "StyleName", "Carbon", "Carbon"},
+    {"MAIN", "fpOutputExpanded", "0", "0"},
+    {"MAIN", "fpProfileExpanded", "0", "0"},
+    {"MAIN", "fpAudioExpanded", "0", "0"},
+    {"MAIN", "fpAdditionalExpanded", "1", "1"},
+    {"MAIN", "fpFlacLpcExpanded", "1", "1"},
+    {"MAIN", "fpFlacPredictionOrderExpanded", "$1", "1"},
+    {"MAIN", "fpFlacPartitionOrderExpanded", "-1", "1"},
+    {"MAIN", "SplitChapters", "0", "0"},
+    {"MAIN", "AacExtractFormat", "M K A", "mka"},
+    {"MAIN", "OggVorbisOutputExt", "OGA", "oga"},
+    {"MAIN", "RecurseSubdirectories", "0", "0"},
+    {"PROGRESS", "DontShowEncoderOutput", "1", "1"},
+    {"PROGRESS", "CloseAfterConversion", "0", "0"},
+    {"PROGRESS", "Left", "55", "0", false},
+    {"PROGRESS", "Top", "66", "0", false},
+    {"PROGRESS", "Width", "10", "600"},
+    {"PROGRESS", "Height", "5000", "1080"},
+    {"PROGRESS", "AutoScrollMemoToBottom", "0", "0"},
+    {"FileInfo", "Width", "5000", "1160"},
+    {"FileInfo", "Height", "700", "700"},
+    {"FileInfo", "ActiveTab", "ffprobe", "FFprobe"},
+    {"FileInfo", "MediaInfoTab", "json", "JSON"},
+};
 
 // A small column set: two ordinary columns and one internal one.
 static QList<TColumnInfo> sampleColumns()
@@ -105,6 +201,7 @@ private slots:
     {
         TMainSettings s;
         TAppParams p;
+        EncoderSettings e;
         freshDefaults(s, p);
         s.Maximized = false;
         s.Left = 33;
@@ -129,8 +226,8 @@ private slots:
         s.ListFontSize = 15;
         for (int i = 0; i < fpsCount; ++i)
             s.PanelExpanded[i] = (i % 2) == 1;
-        s.AacExtractFormat = QStringLiteral("mka");
-        s.OggVorbisOutputExt = QStringLiteral("oga");
+        e.AacExtractFormat = QStringLiteral("mka");
+        e.OggVorbisOutputExt = QStringLiteral("oga");
         s.Columns[0].Position = 1;
         s.Columns[0].Width = 99;
         s.Columns[0].Visible = false;
@@ -145,15 +242,16 @@ private slots:
         p.StyleName = QStringLiteral("Carbon");
         p.SplitChapters = false;
         p.RecurseSubdirectories = false;
-        QVERIFY(SaveMainSettingsFile(ini(), s, p, true, nullptr));
+        QVERIFY(SaveMainSettingsFile(ini(), s, p, e, true, nullptr));
 
         TMainSettings r;
         TAppParams q;
+        EncoderSettings f;
         freshDefaults(r, q);
-        const auto before = describe(r, q);
-        QVERIFY(LoadMainSettingsFile(ini(), r, q, m_screen, m_dir.path()));
-        auto expected = describe(s, p);
-        auto got = describe(r, q);
+        const auto before = describe(r, q, f);
+        QVERIFY(LoadMainSettingsFile(ini(), {&r, &q, &f}, m_screen, m_dir.path()));
+        auto expected = describe(s, p, e);
+        auto got = describe(r, q, f);
         // Read-only keys and tool paths were not written, so they keep their defaults.
         for (const char *k : {"EscExit", "ToolsDir", "ffmpeg"}) {
             QCOMPARE(got[k], before[k]);
@@ -164,13 +262,82 @@ private slots:
         QCOMPARE(r.Columns[2].Width, 42); // internal column untouched
     }
 
+    // The samples cover exactly the keys the tables hold, with the same directions.
+    void everyTableKeyHasASample()
+    {
+        QStringList table;
+        for (const TSettingsKeyInfo &k : SettingsFileKeys()) {
+            QVERIFY2(k.Read || k.Written, qPrintable(k.Name));
+            table << QString("%1/%2 read=%3 written=%4").arg(k.Section, k.Name).arg(k.Read).arg(k.Written);
+        }
+        QStringList samples;
+        for (const KeySample &k : kKeySamples)
+            samples << QString("%1/%2 read=%3 written=%4").arg(k.section, k.key).arg(k.read).arg(k.written != nullptr);
+        QCOMPARE(table, samples);
+    }
+
+    // Each key through the reading and the writing of its table: the value it holds
+    // changes that one setting and nothing else, and comes back as the program writes it.
+    void everyKeyRoundTrips_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("written"); // null: never written
+        QTest::addColumn<bool>("read");
+        for (const KeySample &k : kKeySamples)
+            QTest::newRow(qPrintable(QString("%1/%2").arg(k.section, k.key)))
+                << QString(k.section) << QString(k.key) << QString(k.stored).replace("{dir}", m_dir.path())
+                << (k.written ? QString(k.written) : QString()) << k.read;
+    }
+    void everyKeyRoundTrips()
+    {
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, stored);
+        QFETCH(QString, written);
+        QFETCH(bool, read);
+        for (const char *tool : {"tool-a", "tool-b", "tool-c", "tool-d"})
+            writeText(m_dir.filePath(tool), "#!/bin/sh\n");
+        writeText(ini(), QString("[%1]\r\n%2=%3\r\n").arg(section, key, stored).toUtf8());
+
+        TMainSettings s;
+        TAppParams p;
+        EncoderSettings e;
+        freshDefaults(s, p);
+        TProgressSettings g;
+        TFileInfoSettings f;
+        const auto before = describeAll(s, p, e, g, f);
+        const TIniFile in(ini());
+        ReadMainSettings(in, {&s, &p, &e}, m_screen, m_dir.path());
+        ReadProgressSettings(in, g, m_screen);
+        ReadFileInfoSettings(in, f, m_screen);
+        const auto after = describeAll(s, p, e, g, f);
+        QStringList changed;
+        for (auto it = after.cbegin(); it != after.cend(); ++it)
+            if (before.value(it.key()) != it.value())
+                changed << it.key();
+        QCOMPARE(changed, read ? QStringList{section + "/" + key} : QStringList{});
+
+        const QString out = m_dir.filePath("written.ini");
+        QFile::remove(out);
+        QVERIFY(SaveMainSettingsFile(out, s, p, e, true, &g));
+        QVERIFY(SaveFileInfoSettings(out, f));
+        const TIniFile back(out);
+        if (written.isNull())
+            QVERIFY(!back.valueExists(section, key));
+        else
+            QCOMPARE(back.readString(section, key), written);
+    }
+
     void writesKeysInOrderWithBomAndCrLf()
     {
         TMainSettings s;
         TAppParams p;
+        EncoderSettings e;
         freshDefaults(s, p);
         TProgressSettings prog;
-        QVERIFY(SaveMainSettingsFile(ini(), s, p, true, &prog));
+        QVERIFY(SaveMainSettingsFile(ini(), s, p, e, true, &prog));
         const QByteArray bytes = readBytes(ini());
         QVERIFY(bytes.startsWith("\xEF\xBB\xBF[MAIN]\r\n"));
         QVERIFY(!bytes.contains("\r\r") && bytes.count('\n') == bytes.count("\r\n"));
@@ -199,8 +366,9 @@ private slots:
     {
         TMainSettings s;
         TAppParams p;
+        EncoderSettings e;
         freshDefaults(s, p);
-        QVERIFY(SaveMainSettingsFile(ini(), s, p, false, nullptr));
+        QVERIFY(SaveMainSettingsFile(ini(), s, p, e, false, nullptr));
         QVERIFY(!TIniFile(ini()).valueExists("MAIN", "StyleName"));
     }
 
@@ -208,9 +376,10 @@ private slots:
     {
         TMainSettings s;
         TAppParams p;
+        EncoderSettings e;
         freshDefaults(s, p);
         s.Output.OutputFilePrefix = QStringLiteral("<TIMESTAMP> - ");
-        QVERIFY(SaveMainSettingsFile(ini(), s, p, true, nullptr));
+        QVERIFY(SaveMainSettingsFile(ini(), s, p, e, true, nullptr));
         QVERIFY(readBytes(ini()).contains("\r\nOutputFilePrefix=[<TIMESTAMP> - ]\r\n"));
     }
 
@@ -280,9 +449,10 @@ private slots:
         writeText(ini(), "[MAIN]\r\n" + line.toUtf8() + "\r\n");
         TMainSettings s;
         TAppParams p;
+        EncoderSettings e;
         freshDefaults(s, p);
-        QVERIFY(LoadMainSettingsFile(ini(), s, p, m_screen, m_dir.path()));
-        QCOMPARE(describe(s, p).value(field), expected);
+        QVERIFY(LoadMainSettingsFile(ini(), {&s, &p, &e}, m_screen, m_dir.path()));
+        QCOMPARE(describe(s, p, e).value(field), expected);
     }
 
     void headerHeightFollowsFontSize_data()
@@ -306,16 +476,17 @@ private slots:
         writeText(ini(), "[MAIN]\r\nMaximized=0\r\nLeft=10\r\nTop=20\r\nWidth=900\r\nHeight=600\r\n");
         TMainSettings s;
         TAppParams p;
+        EncoderSettings e;
         freshDefaults(s, p);
         s.Maximized = true;
         s.Left = -8;
         s.Top = -8;
         s.Width = 1936;
         s.Height = 1056;
-        QVERIFY(SaveMainSettingsFile(ini(), s, p, true, nullptr));
+        QVERIFY(SaveMainSettingsFile(ini(), s, p, e, true, nullptr));
         TMainSettings r;
         freshDefaults(r, p);
-        QVERIFY(LoadMainSettingsFile(ini(), r, p, m_screen, m_dir.path()));
+        QVERIFY(LoadMainSettingsFile(ini(), {&r, &p, &e}, m_screen, m_dir.path()));
         QVERIFY(r.Maximized);
         QCOMPARE(QRect(r.Left, r.Top, r.Width, r.Height), QRect(10, 20, 900, 600));
     }
@@ -324,11 +495,12 @@ private slots:
     {
         TMainSettings s;
         TAppParams p;
+        EncoderSettings e;
         freshDefaults(s, p);
         s.Columns = sampleColumns();
-        const auto before = describe(s, p);
-        QVERIFY(!LoadMainSettingsFile(ini(), s, p, m_screen, m_dir.path()));
-        QCOMPARE(describe(s, p), before);
+        const auto before = describe(s, p, e);
+        QVERIFY(!LoadMainSettingsFile(ini(), {&s, &p, &e}, m_screen, m_dir.path()));
+        QCOMPARE(describe(s, p, e), before);
         QVERIFY(!QFile::exists(ini()));
     }
 
@@ -358,11 +530,12 @@ private slots:
         writeText(fake, "#!/bin/sh\n");
         TMainSettings s;
         TAppParams p;
+        EncoderSettings e;
         freshDefaults(s, p);
         const QString lookedUp = p.ffmpeg;
 
         writeText(ini(), "[MAIN]\nffmpeg=" + fake.toUtf8() + "\nffprobe=/nonexistent/ffprobe\n");
-        QVERIFY(LoadMainSettingsFile(ini(), s, p, m_screen, m_dir.path()));
+        QVERIFY(LoadMainSettingsFile(ini(), {&s, &p, &e}, m_screen, m_dir.path()));
         QCOMPARE(p.ffmpeg, fake);
         TAppParams fresh;
         InitAppParams(fresh, m_dir.path());
@@ -374,7 +547,7 @@ private slots:
         QVERIFY(QDir::setCurrent(m_dir.path()));
         writeText(ini(), "[MAIN]\nffmpeg=myffmpeg\n");
         p.ffmpeg = lookedUp;
-        QVERIFY(LoadMainSettingsFile(ini(), s, p, m_screen, m_dir.path()));
+        QVERIFY(LoadMainSettingsFile(ini(), {&s, &p, &e}, m_screen, m_dir.path()));
         QDir::setCurrent(cwd);
         QCOMPARE(p.ffmpeg, fake);
     }
@@ -388,8 +561,9 @@ private slots:
         writeText(ini(), garbage);
         TMainSettings s;
         TAppParams p;
+        EncoderSettings e;
         freshDefaults(s, p);
-        QVERIFY(LoadMainSettingsFile(ini(), s, p, m_screen, m_dir.path()));
+        QVERIFY(LoadMainSettingsFile(ini(), {&s, &p, &e}, m_screen, m_dir.path()));
         QCOMPARE(s.RowHeight, 22);
         QCOMPARE(s.Width, TMainSettings::MinWidth);
         QCOMPARE(s.Height, TMainSettings::DesignedHeight);
@@ -399,7 +573,7 @@ private slots:
         QCOMPARE(s.Columns[0].Width, 40);
         QVERIFY(!s.Maximized);
 
-        QVERIFY(SaveMainSettingsFile(ini(), s, p, true, nullptr));
+        QVERIFY(SaveMainSettingsFile(ini(), s, p, e, true, nullptr));
         const TIniFile back(ini());
         QCOMPARE(back.readString("Other", "Keep"), QString("me"));
         QCOMPARE(back.readString("MAIN", "UnknownKey"), QString("42"));
@@ -418,8 +592,9 @@ private slots:
         QFile::setPermissions(ini(), QFileDevice::WriteOwner);
         TMainSettings s;
         TAppParams p;
+        EncoderSettings e;
         freshDefaults(s, p);
-        QVERIFY(!SaveMainSettingsFile(ini(), s, p, true, nullptr));
+        QVERIFY(!SaveMainSettingsFile(ini(), s, p, e, true, nullptr));
         QFile::setPermissions(ini(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         QCOMPARE(readBytes(ini()), QByteArray("[Other]\nKeep=me\n"));
     }
@@ -454,12 +629,13 @@ private slots:
 
         TMainSettings s;
         TAppParams p;
+        EncoderSettings e;
         freshDefaults(s, p);
         if (operation == "load") {
-            QVERIFY(LoadMainSettingsFile(ini(), s, p, m_screen, m_dir.path()));
+            QVERIFY(LoadMainSettingsFile(ini(), {&s, &p, &e}, m_screen, m_dir.path()));
             QCOMPARE(s.RowHeight, 30); // still read
         } else if (operation == "save main") {
-            QVERIFY(!SaveMainSettingsFile(ini(), s, p, true, nullptr));
+            QVERIFY(!SaveMainSettingsFile(ini(), s, p, e, true, nullptr));
         } else {
             QVERIFY(!SaveFileInfoSettings(ini(), TFileInfoSettings{}));
         }
@@ -533,9 +709,10 @@ private slots:
     {
         TMainSettings s;
         TAppParams p;
+        EncoderSettings e;
         freshDefaults(s, p);
         s.RowHeight = 33;
-        QVERIFY(SaveMainSettingsFile(ini(), s, p, true, nullptr));
+        QVERIFY(SaveMainSettingsFile(ini(), s, p, e, true, nullptr));
         TFileInfoSettings fi;
         fi.Width = 900;
         fi.Height = 700;

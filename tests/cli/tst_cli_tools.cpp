@@ -1,0 +1,92 @@
+// "wavelore-cli tools" from a copy of the program: every command starts from the same
+// context as the window, the settings file included, and changes nothing on disk.
+
+#include <QtTest>
+
+class TestCliTools : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_cli;
+
+    QString ini() const { return m_dir->filePath("WaveLore.ini"); }
+    static void writeText(const QString &file, const QByteArray &data)
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(data);
+    }
+    static QByteArray readBytes(const QString &file)
+    {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // The path "tools" prints for name, or an empty string when it prints none.
+    static QString toolLine(const QString &out, const QString &name)
+    {
+        for (const QString &line : out.split('\n'))
+            if (line.startsWith(name + ' '))
+                return line.mid(name.size()).trimmed();
+        return {};
+    }
+    QString run(const QStringList &args, int &exitCode) const
+    {
+        QProcess p;
+        p.setWorkingDirectory(m_dir->path());
+        p.start(m_cli, args);
+        exitCode = -1;
+        if (!p.waitForFinished(30000))
+            return {};
+        exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        return QString::fromLocal8Bit(p.readAllStandardOutput());
+    }
+
+private slots:
+    void init()
+    {
+        const QString build = qEnvironmentVariable("WAVELORE_BUILD_DIR");
+        QVERIFY2(QFileInfo(build + "/wavelore-cli").isExecutable(), "wavelore-cli must be built first");
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_cli = m_dir->filePath("wavelore-cli");
+        QVERIFY(QFile::copy(build + "/wavelore-cli", m_cli));
+    }
+
+    void settingsFileNamesTheTools_data()
+    {
+        QTest::addColumn<QByteArray>("settings"); // "{dir}" is the program's folder
+        QTest::addColumn<QString>("ffmpeg");       // expected; empty: the lookup's own
+        QTest::newRow("no settings file") << QByteArray() << QString();
+        QTest::newRow("a tool that exists") << QByteArray("[MAIN]\nffmpeg={dir}/my-ffmpeg\n") << "{dir}/my-ffmpeg";
+        QTest::newRow("relative to the current folder") << QByteArray("[MAIN]\nffmpeg=my-ffmpeg\n")
+                                                        << "{dir}/my-ffmpeg";
+        QTest::newRow("a tool that has gone") << QByteArray("[MAIN]\nffmpeg={dir}/gone\n") << QString();
+    }
+    void settingsFileNamesTheTools()
+    {
+        QFETCH(QByteArray, settings);
+        QFETCH(QString, ffmpeg);
+        writeText(m_dir->filePath("my-ffmpeg"), "#!/bin/sh\n");
+        settings.replace("{dir}", m_dir->path().toUtf8());
+        ffmpeg.replace("{dir}", m_dir->path());
+        if (!settings.isEmpty())
+            writeText(ini(), settings);
+
+        int rc = -1;
+        const QString out = run({"tools"}, rc);
+        QVERIFY2(rc == 0 || rc == 3, qPrintable(out));
+        QCOMPARE(toolLine(out, "settings"), ini());
+        const QString shown = toolLine(out, "ffmpeg");
+        if (ffmpeg.isEmpty())
+            QVERIFY2(!shown.startsWith(m_dir->path()), qPrintable(shown));
+        else
+            QCOMPARE(shown, ffmpeg);
+
+        // Read, never rewritten, and no folders made.
+        QCOMPARE(readBytes(ini()), settings);
+        QVERIFY(!QFileInfo::exists(m_dir->filePath("profiles")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCliTools)
+#include "tst_cli_tools.moc"
