@@ -410,7 +410,10 @@ QString AacExtractExtension(const EncoderSettings &s)
 
 QString OggOutputExtension(const EncoderSettings &s)
 {
-    return s.OggVorbisOutputExt.trimmed().compare(QLatin1String("oga"), Qt::CaseInsensitive) == 0
-               ? QStringLiteral("oga")
-               : QStringLiteral("ogg");
+    return OggOutputExtIndex(s.OggVorbisOutputExt) == 1 ? QStringLiteral("oga") : QStringLiteral("ogg");
+}
+
+int OggOutputExtIndex(const QString &word)
+{
+    return word.trimmed().compare(QLatin1String("oga"), Qt::CaseInsensitive) == 0 ? 1 : 0;
 }

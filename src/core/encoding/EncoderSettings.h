@@ -218,3 +218,5 @@ int AacExtractFormatIndex(const QString &keyword);
 QString AacExtractExtension(const EncoderSettings &s);
 // "ogg" unless the setting says "oga".
 QString OggOutputExtension(const EncoderSettings &s);
+// Row of a Vorbis extension in its list: 1 for "oga", 0 for anything else.
+int OggOutputExtIndex(const QString &word);

@@ -4,40 +4,13 @@
 #include <QEvent>
 #include <QPainter>
 #include <QStandardItemModel>
-#include <QStyledItemDelegate>
-#include <QStylePainter>
 
 namespace {
 constexpr int cellPadding = 6;
 }
 
-class TMultiColumnDelegate : public QStyledItemDelegate
+TMultiColumnCombo::TMultiColumnCombo(QWidget *parent) : TOwnerDrawCombo(parent)
 {
-public:
-    explicit TMultiColumnDelegate(TMultiColumnCombo *combo) : QStyledItemDelegate(combo), m_combo(combo) {}
-
-    void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        m_combo->paintCells(p, option.rect, index.row(), option.state & QStyle::State_Selected, true);
-    }
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        int w = 0;
-        for (int cw : m_combo->columnWidths())
-            w += cw;
-        const QString note = index.data(TMultiColumnCombo::NoteRole).toString();
-        if (!note.isEmpty())
-            w += m_combo->fontMetrics().horizontalAdvance(note) + 2 * cellPadding;
-        return {w, m_combo->fontMetrics().height() + 6};
-    }
-
-private:
-    TMultiColumnCombo *m_combo;
-};
-
-TMultiColumnCombo::TMultiColumnCombo(QWidget *parent) : QComboBox(parent)
-{
-    setItemDelegate(new TMultiColumnDelegate(this));
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     setMinimumContentsLength(6);
 }
@@ -195,18 +168,23 @@ void TMultiColumnCombo::showPopup()
     QComboBox::showPopup();
 }
 
-void TMultiColumnCombo::paintEvent(QPaintEvent *)
+void TMultiColumnCombo::paintItem(QPainter *p, const QRect &r, int row, QStyle::State state, bool inList) const
 {
-    QStylePainter p(this);
-    QStyleOptionComboBox opt;
-    initStyleOption(&opt);
-    opt.currentText.clear();
-    p.drawComplexControl(QStyle::CC_ComboBox, opt);
-    if (currentIndex() < 0)
-        return;
-    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
-    p.setClipRect(field);
-    paintCells(&p, field.adjusted(-cellPadding + 2, 0, 0, 0), currentIndex(), false, false);
+    if (inList)
+        paintCells(p, r, row, state & QStyle::State_Selected, true);
+    else
+        paintCells(p, r.adjusted(-cellPadding + 2, 0, 0, 0), row, false, false);
+}
+
+QSize TMultiColumnCombo::itemSizeHint(int row) const
+{
+    int w = 0;
+    for (int cw : m_widths)
+        w += cw;
+    const QString note = rowNote(row);
+    if (!note.isEmpty())
+        w += fontMetrics().horizontalAdvance(note) + 2 * cellPadding;
+    return {w, fontMetrics().height() + 6};
 }
 
 void TMultiColumnCombo::changeEvent(QEvent *event)

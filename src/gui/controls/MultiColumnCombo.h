@@ -4,11 +4,12 @@
 // more). The closed box and the open list show the same aligned columns. Rows may
 // carry a kind that shades their first cell, and a note shown after the last column.
 
-#include <QComboBox>
+#include "gui/controls/OwnerDrawCombo.h"
+
 #include <QList>
 #include <QStringList>
 
-class TMultiColumnCombo : public QComboBox
+class TMultiColumnCombo : public TOwnerDrawCombo
 {
     Q_OBJECT
 public:
@@ -35,13 +36,13 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     void showPopup() override;
+    void paintItem(QPainter *p, const QRect &r, int row, QStyle::State state, bool inList) const override;
+    QSize itemSizeHint(int row) const override;
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
-    friend class TMultiColumnDelegate;
     void recomputeWidths();
     void paintCells(QPainter *p, const QRect &r, int row, bool selected, bool inPopup) const;
 

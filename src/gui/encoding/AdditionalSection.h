@@ -1,39 +1,22 @@
 #pragma once
 
 // The Additional settings section: the after-conversion action, the time range, the
-// user's own FFmpeg parameters (CL1, CL2) and the order of the parameter parts.
+// user's own FFmpeg parameters (CL1, CL2) and the order of the parameter parts. Its
+// settings controls are made from AdditionalRows.
 
 #include "core/encoding/EnablingRules.h"
+#include "gui/controls/ParamOrderCombo.h"
 
-#include <QComboBox>
+#include <QColor>
 #include <QHash>
-#include <QSyntaxHighlighter>
-#include <QTextCharFormat>
 #include <QWidget>
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QPlainTextEdit;
-class QSpinBox;
 class TPanelBinder;
-
-// Colours of FFmpeg parameters typed by the user: option names, quoted text, numbers
-// and comments from "#" to the end of the line.
-class TParamsHighlighter : public QSyntaxHighlighter
-{
-    Q_OBJECT
-public:
-    enum Kind { Option, Quoted, Number, Comment };
-    explicit TParamsHighlighter(QTextDocument *doc, bool dark = false);
-    void setDark(bool dark);
-    QTextCharFormat format(Kind k) const { return m_formats.value(k); }
-
-protected:
-    void highlightBlock(const QString &text) override;
-
-private:
-    QHash<int, QTextCharFormat> m_formats;
-};
+class TParamsHighlighter;
 
 // Colours of the two editors' panels, by style darkness.
 struct TUserParamsColors {
@@ -41,26 +24,6 @@ struct TUserParamsColors {
     QColor Label;
 };
 TUserParamsColors UserParamsColors(int memo, bool dark); // memo 1 or 2
-
-// The list of the six parameter orders, each row painted as three cells.
-class TParamOrderCombo : public QComboBox
-{
-    Q_OBJECT
-public:
-    explicit TParamOrderCombo(QWidget *parent = nullptr);
-    void setDark(bool dark);
-    bool isDark() const { return m_dark; }
-    // Background and text of a cell naming a part ("A", "CL1", "CL2").
-    std::pair<QColor, QColor> cellColors(const QString &part) const;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    friend class TParamOrderDelegate;
-    void paintRow(QPainter *p, const QRect &r, int row, bool selected) const;
-    bool m_dark = false;
-};
 
 class TAdditionalSection : public QWidget
 {
@@ -83,7 +46,7 @@ Q_SIGNALS:
     void afterConversionChanged(int index);
 
 private:
-    QWidget *memoPanel(int memo, QPlainTextEdit *&edit, QLabel *&caption);
+    QWidget *memoPanel(QPlainTextEdit *edit);
 
     TPanelBinder *m_b;
     int *m_afterConversion;

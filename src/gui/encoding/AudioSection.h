@@ -2,6 +2,7 @@
 
 // The Audio section of the settings panel: output format, audio track, bitrate,
 // sampling, channels, volume, resampler, and one page of encoder settings per format.
+// Its controls are made from AudioRows and EncoderPageRows.
 
 #include "core/encoding/EnablingRules.h"
 
@@ -9,11 +10,9 @@
 #include <QWidget>
 
 class QComboBox;
-class QFormLayout;
 class QLabel;
 class QPushButton;
 class QSlider;
-class QSpinBox;
 class QStackedWidget;
 class QToolButton;
 class TCollapsibleGroup;
@@ -43,10 +42,6 @@ public:
     TCollapsibleGroup *gbFlacLpc;
     TCollapsibleGroup *gbFlacPredictionOrder;
     TCollapsibleGroup *gbFlacPartitionOrder;
-    QToolButton *btnOggMinBitrate;
-    QToolButton *btnOggMaxBitrate;
-    QSpinBox *spOggMinBitrate;
-    QSpinBox *spOggMaxBitrate;
 
     // Controls (with their labels) governed by the enabling rules.
     const QHash<TPanelControl, QList<QWidget *>> &governed() const { return m_governed; }
@@ -64,24 +59,10 @@ Q_SIGNALS:
     void bitrateInfoRequested();
 
 private:
-    QWidget *buildPage(TEncoderPage p, QFormLayout *&form);
-    void buildMp3();
-    void buildOgg();
-    void buildAac();
-    void buildOpus();
-    void buildFlac();
-    void buildWavPack();
-    void buildAlac();
-    void buildWav();
-    void buildExtract();
-    void buildNone();
-    TMultiColumnCombo *listCombo(TSettingList list, int EncoderSettings::*field);
-    void govern(TPanelControl c, std::initializer_list<QWidget *> widgets);
-
     TPanelBinder *m_b;
     QHash<TPanelControl, QList<QWidget *>> m_governed;
     QHash<TEncoderPage, QWidget *> m_pages;
     QHash<TEncoderPage, QPushButton *> m_defaultButtons;
-    QString m_autoWord;
+    QList<TMultiColumnCombo *> m_autoWordLists;
     QString m_firstAudioTrack;
 };

@@ -10,11 +10,9 @@
 
 #include <functional>
 
-class QAbstractButton;
-class QAbstractSlider;
-class QComboBox;
-class QSpinBox;
+class QWidget;
 class TAppStrings;
+struct TPanelRow;
 
 class TPanelBinder : public QObject
 {
@@ -24,15 +22,15 @@ public:
 
     EncoderSettings &settings() { return *m_s; }
 
-    // A list whose row is the field; a row outside the list shows no selection.
-    void combo(QComboBox *w, int EncoderSettings::*field);
-    void check(QAbstractButton *w, bool EncoderSettings::*field);
-    void spin(QSpinBox *w, int EncoderSettings::*field);
-    void slider(QAbstractSlider *w, int EncoderSettings::*field);
-    // A control with its own filling; it reports user changes through commit().
-    void custom(std::function<void()> refresh);
+    // Binds the control made from row to the row's field, as the row's kind says: a
+    // list's row (a row outside the list shows no selection), a check box, a spin box,
+    // a slider, a word, typed text or lines of text.
+    void bind(QWidget *w, const TPanelRow &row);
     // Texts of the string table, applied by SetLang.
     void text(std::function<void(const TAppStrings &)> apply);
+    // The localised word that typed-text boxes offer first.
+    void setAutoWord(const QString &word) { m_autoWord = word; }
+    QString autoWord() const { return m_autoWord; }
 
     // Fills every bound control from the model.
     void refresh();
@@ -64,6 +62,7 @@ Q_SIGNALS:
 private:
     EncoderSettings *m_s;
     bool m_updating = false;
+    QString m_autoWord;
     QList<std::function<void()>> m_refreshers;
     QList<std::function<void(const TAppStrings &)>> m_texts;
 };

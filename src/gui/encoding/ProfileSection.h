@@ -1,41 +1,10 @@
 #pragma once
 
-// The Profile section: the owner-drawn list of encoder profiles. Item 0 is the last
-// session's settings, item 1 the encoder defaults, then one item per profile file.
+// The Profile section: the list of encoder profiles.
 
-#include "core/base/Types.h"
+#include "gui/controls/ProfileCombo.h"
 
-#include <QComboBox>
-#include <QList>
-
-class TProfileCombo : public QComboBox
-{
-    Q_OBJECT
-public:
-    static constexpr int ItemHeight = 36;
-
-    explicit TProfileCombo(QWidget *parent = nullptr);
-
-    // Items: the two fixed texts, then the profiles (their display texts).
-    void setProfiles(const QString &lastSession, const QString &defaults, const QList<TProfileInfo> &profiles,
-                     const QString &extractText);
-    const QList<TProfileInfo> &profiles() const { return m_profiles; }
-    void setStyleName(const QString &name);
-    QString styleName() const { return m_styleName; }
-    // The profile behind an item, or nullptr for items 0 and 1.
-    const TProfileInfo *profileAt(int index) const;
-
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    friend class TProfileItemDelegate;
-    QList<TProfileInfo> m_profiles;
-    QString m_styleName = QStringLiteral("Windows");
-};
+#include <QWidget>
 
 class TProfileSection : public QWidget
 {

@@ -6,6 +6,7 @@
 #include "core/base/IniFile.h"
 #include "gui/controls/CollapsibleGroup.h"
 #include "gui/controls/MultiColumnCombo.h"
+#include "gui/controls/ParamOrderCombo.h"
 #include "core/encoding/Profiles.h"
 #include "gui/encoding/AdditionalSection.h"
 #include "gui/encoding/AudioSection.h"
@@ -18,6 +19,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFormLayout>
+#include <QPainter>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -98,6 +101,12 @@ private Q_SLOTS:
     void menuCommands();
     void monospaceFont_data();
     void monospaceFont();
+    void rulesGovernTheirControls_data();
+    void rulesGovernTheirControls();
+    void captionBesideControl_data();
+    void captionBesideControl();
+    void paramOrderCellColours_data();
+    void paramOrderCellColours();
 
 private:
     TAppParams m_app;
@@ -691,6 +700,152 @@ void TestPanel::monospaceFont()
     const TFontParams f = PickMonospaceFont(families.split(QLatin1Char(',')));
     QCOMPARE(f.Name, name);
     QCOMPARE(f.Size, size);
+}
+
+// Each rule of the panel governs widgets, and after InitControls every one of them is
+// enabled exactly when the rule says so.
+void TestPanel::rulesGovernTheirControls_data()
+{
+    QTest::addColumn<int>("control");
+    QTest::addColumn<QString>("setup");
+    const char *setups[] = {"OutputFormat=0", "OutputFormat=0;Mp3BitrateMode=2;Mp3LowpassFilterEnabled=1;AudioChannels=1",
+                            "OutputFormat=1;OggBitrateMode=2", "OutputFormat=9;AacEncoder=1;AacFFmpegQualityEnabled=1",
+                            "OutputFormat=2;AacFdkBitrateMode=1", "OutputFormat=10;FlacLpcType=4;FlacLpcPassesEnabled=1",
+                            "OutputFormat=12;WavPackBlockSizeEnabled=1;TimeEnd=1", "OutputFormat=15;TimeStart=1"};
+    for (int i = 0; i < int(TPanelControl::OutputCustomFolder); ++i)
+        for (const char *setup : setups)
+            QTest::addRow("%s %s", qPrintable(PanelControlName(TPanelControl(i))), setup) << i << QString::fromLatin1(setup);
+}
+
+void TestPanel::rulesGovernTheirControls()
+{
+    QFETCH(int, control);
+    QFETCH(QString, setup);
+    const auto id = TPanelControl(control);
+    TEncoderPanel panel(&m_app);
+    panel.PrepareControls();
+    EncoderSettings s = panel.settings();
+    TestUtil::apply(s, setup);
+    panel.setSettings(s);
+    QList<QWidget *> widgets = panel.audioSection()->governed().value(id);
+    widgets += panel.additionalSection()->governed().value(id);
+    QVERIFY(!widgets.isEmpty());
+    const bool on = EnabledPanelControls(panel.settings(), panel.output().OutDirMode).contains(id);
+    for (QWidget *w : widgets)
+        QVERIFY2(w->isEnabled() == on, qPrintable(w->objectName() + QLatin1Char(' ') + w->metaObject()->className()));
+}
+
+// What stands beside a control in its form: a caption (its English text), a check box
+// (its object name), nothing ("none"), or the control spans the row ("span").
+void TestPanel::captionBesideControl_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("beside");
+    QTest::newRow("list") << "cbMp3Preset" << "LAME preset:";
+    QTest::newRow("list in a sub-page") << "cbAacFdkPreset" << "VBR mode:";
+    QTest::newRow("list in a group") << "cbFlacPredictionOrderMax" << "Max:";
+    QTest::newRow("word list") << "cbOggVorbisOutputExt" << "Output file extension:";
+    QTest::newRow("check box labels a spin box") << "spMp3LowpassFilter" << "chMp3LowpassFilter";
+    QTest::newRow("check box labels a list") << "cbFlacChannelMode" << "chFlacChannelMode";
+    QTest::newRow("check box labels a spin box in a group") << "spFlacLpcPasses" << "chFlacLpcPasses";
+    QTest::newRow("check box of its own row") << "chAacFFmpegQuality" << "span";
+    QTest::newRow("list under a check box") << "cbAacFFmpegQuality" << "none";
+    QTest::newRow("caption above") << "cbAacExtractFormat" << "span";
+    QTest::newRow("note") << "lblAacVbrInfo" << "span";
+    QTest::newRow("spin with rate menu") << "spOggMinBitrate" << "Min. bitrate:";
+    QTest::newRow("typed text with unit") << "cbAudioBitrate" << "Bitrate:";
+    QTest::newRow("slider") << "tbVolume" << "Volume:";
+    QTest::newRow("order list") << "cbParamOrder" << "Parameter order:";
+}
+
+void TestPanel::captionBesideControl()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, beside);
+    TEncoderPanel panel(&m_app);
+    panel.PrepareControls();
+    QWidget *w = panel.audioSection()->findChild<QWidget *>(control);
+    if (!w)
+        w = panel.additionalSection()->findChild<QWidget *>(control);
+    QVERIFY(w);
+    // The control itself, or the strip holding it and its unit, is the form's field.
+    QString got;
+    for (QWidget *field = w; field && got.isEmpty(); field = field->parentWidget()) {
+        QWidget *holder = field->parentWidget();
+        for (QFormLayout *form : holder ? holder->findChildren<QFormLayout *>() : QList<QFormLayout *>()) {
+            int row = -1;
+            QFormLayout::ItemRole role;
+            form->getWidgetPosition(field, &row, &role);
+            if (row < 0)
+                continue;
+            QWidget *label = form->labelForField(field);
+            if (role == QFormLayout::SpanningRole)
+                got = QStringLiteral("span");
+            else if (auto *l = qobject_cast<QLabel *>(label))
+                got = l->text();
+            else
+                got = label ? label->objectName() : QStringLiteral("none");
+        }
+    }
+    QCOMPARE(got, beside);
+}
+
+// The parameter-order list paints each part in its colours, in the closed box and in
+// the open list (where a selected row takes the selection colours).
+void TestPanel::paramOrderCellColours_data()
+{
+    QTest::addColumn<int>("order");
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<QStringList>("parts");
+    const QStringList orders[] = {{"A", "CL1", "CL2"}, {"CL1", "A", "CL2"}, {"CL1", "CL2", "A"},
+                                  {"A", "CL2", "CL1"}, {"CL2", "A", "CL1"}, {"CL2", "CL1", "A"}};
+    for (int i = 0; i < 6; ++i)
+        for (bool dark : {false, true})
+            QTest::addRow("%d %s", i, dark ? "dark" : "light") << i << dark << orders[i];
+}
+
+void TestPanel::paramOrderCellColours()
+{
+    QFETCH(int, order);
+    QFETCH(bool, dark);
+    QFETCH(QStringList, parts);
+    TEncoderPanel panel(&m_app);
+    panel.PrepareControls();
+    panel.setStyleName(dark ? QStringLiteral("Carbon") : QStringLiteral("Windows"));
+    TParamOrderCombo *cb = panel.additionalSection()->cbParamOrder;
+    cb->setCurrentIndex(order);
+    const auto expected = [dark](const QString &part) {
+        if (part == QLatin1String("A"))
+            return QColor(100, 100, 100);
+        return UserParamsColors(part == QLatin1String("CL1") ? 1 : 2, dark).Background;
+    };
+
+    // A point in a cell's left part, clear of its centred text.
+    const auto probe = [](const QRect &r, int cell) {
+        const int w = r.width() / 3;
+        return QPoint(r.left() + cell * w + 4, r.center().y());
+    };
+    cb->resize(300, cb->sizeHint().height());
+    const QImage closed = cb->grab().toImage();
+    QStyleOptionComboBox opt;
+    opt.initFrom(cb);
+    const QRect field = cb->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, cb);
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(closed.pixelColor(probe(field, i) * closed.devicePixelRatio()), expected(parts.at(i)));
+
+    QImage list(300, 30, QImage::Format_RGB32);
+    for (bool selected : {false, true}) {
+        list.fill(Qt::white);
+        QPainter p(&list);
+        QStyleOptionViewItem item;
+        item.rect = list.rect();
+        item.state = selected ? QStyle::State_Selected : QStyle::State_None;
+        cb->itemDelegate()->paint(&p, item, cb->model()->index(order, 0));
+        p.end();
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(list.pixelColor(probe(list.rect(), i)),
+                     selected ? cb->palette().color(QPalette::Highlight) : expected(parts.at(i)));
+    }
 }
 
 QTEST_MAIN(TestPanel)
