@@ -26,9 +26,10 @@ bool TIniFile::load(const QString &fileName)
     if (!f.open(QIODevice::ReadOnly))
         return false;
     const QByteArray bytes = readAtMost(f, MaxFileSize);
-    bool ok = true;
-    loadFromText(decodeText(bytes, &ok));
+    bool ok = true, wide = false;
+    loadFromText(decodeText(bytes, &ok, &wide));
     m_decodeErrors = !ok;
+    m_readWide = wide;
     m_readInPart = !f.atEnd();
     return true;
 }
@@ -51,17 +52,94 @@ void TIniFile::clear()
 {
     m_readInPart = false;
     m_decodeErrors = false;
+    m_readWide = false;
     m_sections.clear();
     m_sectionIndex.clear();
 }
 
-QString TIniFile::decodeText(const QByteArray &bytes, bool *ok)
+// UTF-8 in which every byte that is not part of a valid sequence becomes the lone
+// surrogate U+DC80 + byte, so that writing the text back restores that byte.
+static QString decodeUtf8KeepingBytes(const QByteArray &bytes)
+{
+    QString out;
+    out.reserve(bytes.size());
+    const auto *b = reinterpret_cast<const uchar *>(bytes.constData());
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const uchar c = b[i];
+        if (c < 0x80) {
+            out += QChar(c);
+            ++i;
+            continue;
+        }
+        int len = 0;
+        char32_t cp = 0, min = 0;
+        if ((c & 0xE0) == 0xC0) {
+            len = 2, cp = c & 0x1F, min = 0x80;
+        } else if ((c & 0xF0) == 0xE0) {
+            len = 3, cp = c & 0x0F, min = 0x800;
+        } else if ((c & 0xF8) == 0xF0) {
+            len = 4, cp = c & 0x07, min = 0x10000;
+        }
+        bool valid = len > 0 && i + len <= n;
+        for (int k = 1; valid && k < len; ++k) {
+            valid = (b[i + k] & 0xC0) == 0x80;
+            cp = (cp << 6) | (b[i + k] & 0x3F);
+        }
+        valid = valid && cp >= min && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
+        if (!valid) {
+            out += QChar(char16_t(0xDC00 + c));
+            ++i;
+            continue;
+        }
+        out += QString::fromUcs4(&cp, 1);
+        i += len;
+    }
+    return out;
+}
+
+// The inverse of decodeUtf8KeepingBytes; false when the text holds a lone surrogate that
+// did not come from a kept byte.
+static bool encodeUtf8KeepingBytes(const QString &text, QByteArray &out)
+{
+    out.reserve(out.size() + text.size());
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = text.at(i).unicode();
+        if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(text.at(i + 1).unicode())) {
+            out += QString(text.mid(i, 2)).toUtf8();
+            ++i;
+        } else if (u >= 0xDC80 && u <= 0xDCFF) {
+            out += char(u - 0xDC00);
+        } else if (QChar::isSurrogate(u)) {
+            return false;
+        } else {
+            out += QString(QChar(u)).toUtf8();
+        }
+    }
+    return true;
+}
+
+QString TIniFile::decodeText(const QByteArray &bytes, bool *ok, bool *utf16)
 {
     const auto enc = QStringConverter::encodingForData(bytes);
-    QStringDecoder dec(enc.value_or(QStringConverter::System), QStringConverter::Flag::Default);
-    QString text = dec(bytes);
-    if (ok)
-        *ok = !dec.hasError();
+    const QStringConverter::Encoding e = enc.value_or(QStringConverter::System);
+    const bool utf8 = e == QStringConverter::Utf8
+                      || (!enc && QStringConverter::nameForEncoding(QStringConverter::System) == QLatin1String("UTF-8"));
+    QString text;
+    if (utf8) {
+        text = decodeUtf8KeepingBytes(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes);
+        if (ok)
+            *ok = true;
+    } else {
+        QStringDecoder dec(e, QStringConverter::Flag::Default);
+        text = dec(bytes);
+        if (ok)
+            *ok = !dec.hasError();
+    }
+    if (utf16)
+        *utf16 = !utf8;
     if (!text.isEmpty() && text.at(0) == QChar(0xFEFF))
         text.remove(0, 1);
     return text;
@@ -344,9 +422,11 @@ QString TIniFile::toText() const
 QByteArray TIniFile::toBytes() const
 {
     const QString text = toText();
-    if (text.isValidUtf16())
-        return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
-    // A lone surrogate would become "?" in UTF-8; UTF-16 keeps every code unit.
+    QByteArray out("\xEF\xBB\xBF");
+    // Bytes that were not valid UTF-8 go back as they came; a lone surrogate read from a
+    // UTF-16 file has no UTF-8 form and would become "?": UTF-16 keeps every code unit.
+    if ((!m_readWide || text.isValidUtf16()) && encodeUtf8KeepingBytes(text, out))
+        return out;
     QStringEncoder enc(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
     return enc.encode(text);
 }

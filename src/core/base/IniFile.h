@@ -6,9 +6,9 @@
 // Names match case-insensitively, values are trimmed, keys keep the order in which
 // they were first written, and sections or keys the program does not know survive a
 // rewrite. Comments (";") and empty lines are not kept. Files are written as UTF-8
-// with a byte-order mark and CR LF, atomically; text that UTF-8 cannot hold (a lone
-// UTF-16 surrogate read from a UTF-16 file) is written as UTF-16 with a mark instead,
-// so that nothing changes on a rewrite.
+// with a byte-order mark and CR LF, atomically. Nothing read changes on a rewrite:
+// bytes that are not valid UTF-8 are kept as they were, and text that UTF-8 cannot hold
+// (a lone surrogate read from a UTF-16 file) is written as UTF-16 with a mark instead.
 
 #include <QByteArray>
 #include <QIODevice>
@@ -61,9 +61,9 @@ public:
     QByteArray toBytes() const; // UTF-8 (or UTF-16 LE, see above) with byte-order mark
 
     // Writes the whole file to fileName(); the previous file stays intact on failure.
-    // A file that was read only in part (over MaxFileSize), or whose bytes were not
-    // valid in their encoding, is never written back over itself: that would cut it
-    // off or replace what could not be read.
+    // A file that was read only in part (over MaxFileSize), or a UTF-16 file whose
+    // bytes were not valid, is never written back over itself: that would cut it off
+    // or replace what could not be read.
     bool updateFile() const;
     bool readInPart() const { return m_readInPart; }
     bool hadDecodeErrors() const { return m_decodeErrors; }
@@ -71,9 +71,10 @@ public:
 
     // Decimal, or hexadecimal after "0x" or "$", optionally signed, within 32 bits.
     static bool parseInteger(const QString &text, int &value);
-    // Byte-order-mark detection; without a mark the locale's encoding. ok, when given,
-    // tells whether every byte was valid in that encoding.
-    static QString decodeText(const QByteArray &bytes, bool *ok = nullptr);
+    // Byte-order-mark detection; without a mark the locale's encoding. In UTF-8 a byte
+    // that is not part of a valid sequence becomes U+DC80 + byte. ok tells whether every
+    // byte of a UTF-16 or UTF-32 text was valid; utf16 whether the text was not UTF-8.
+    static QString decodeText(const QByteArray &bytes, bool *ok = nullptr, bool *utf16 = nullptr);
     // At most maxSize bytes of an open device, read as they come (a pipe or a file
     // under /proc has no size to ask for beforehand).
     static QByteArray readAtMost(QIODevice &device, qint64 maxSize);
@@ -98,6 +99,7 @@ private:
     QString m_fileName;
     bool m_readInPart = false;
     bool m_decodeErrors = false;
+    bool m_readWide = false; // read as UTF-16 or UTF-32
     QList<Section> m_sections;
     QHash<QString, qsizetype> m_sectionIndex;
 };

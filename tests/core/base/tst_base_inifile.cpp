@@ -319,22 +319,28 @@ private slots:
         QVERIFY(plain.toBytes().startsWith("\xEF\xBB\xBF[MAIN]"));
     }
 
-    // Bytes that are not valid UTF-8 cannot be written back as they were: the file is
-    // left alone rather than rewritten with replacement characters.
-    void invalidBytesAreNeverRewritten()
+    // Bytes that are not valid UTF-8 go back exactly as they came.
+    void invalidBytesSurviveRewrite_data()
     {
+        QTest::addColumn<QByteArray>("value");
+        QTest::newRow("latin-1 byte") << QByteArray("caf\xE9");
+        QTest::newRow("lone continuation") << QByteArray("a\x80" "b");
+        QTest::newRow("truncated sequence at the end") << QByteArray("x\xE2\x82");
+        QTest::newRow("overlong slash") << QByteArray("\xC0\xAF");
+        QTest::newRow("encoded surrogate") << QByteArray("\xED\xA0\x80");
+        QTest::newRow("beyond U+10FFFF") << QByteArray("\xF4\x90\x80\x80");
+        QTest::newRow("valid text beside") << QByteArray("Żółć \xFF 日本");
+    }
+    void invalidBytesSurviveRewrite()
+    {
+        QFETCH(QByteArray, value);
         const QString file = path("invalid.ini");
-        const QByteArray before("\xEF\xBB\xBF[MAIN]\r\nName=caf\xE9\r\n");
-        writeBytes(file, before);
+        writeBytes(file, "\xEF\xBB\xBF[MAIN]\r\nName=" + value + "\r\n");
         TIniFile ini(file);
-        QVERIFY(ini.hadDecodeErrors());
+        QVERIFY(!ini.hadDecodeErrors());
         ini.writeInteger("MAIN", "Width", 5);
-        QVERIFY(!ini.updateFile());
-        QCOMPARE(readBytes(file), before);
-        TIniFile good(file + QStringLiteral(".ok"));
-        good.writeString("MAIN", "Name", QStringLiteral("café"));
-        QVERIFY(good.updateFile());
-        QVERIFY(!TIniFile(file + QStringLiteral(".ok")).hadDecodeErrors());
+        QVERIFY(ini.updateFile());
+        QCOMPARE(readBytes(file), "\xEF\xBB\xBF[MAIN]\r\nName=" + value + "\r\nWidth=5\r\n");
     }
 
     void missingFileIsEmpty()
