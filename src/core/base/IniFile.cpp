@@ -93,7 +93,13 @@ static QString decodeUtf8KeepingBytes(const QByteArray &bytes)
             ++i;
             continue;
         }
-        out += QString::fromUcs4(&cp, 1);
+        // Built by hand: QString::fromUcs4 would drop a U+FEFF as a byte-order mark.
+        if (cp < 0x10000) {
+            out += QChar(char16_t(cp));
+        } else {
+            out += QChar(QChar::highSurrogate(cp));
+            out += QChar(QChar::lowSurrogate(cp));
+        }
         i += len;
     }
     return out;
@@ -125,8 +131,9 @@ QString TIniFile::decodeText(const QByteArray &bytes, bool *ok, bool *utf16)
 {
     const auto enc = QStringConverter::encodingForData(bytes);
     const QStringConverter::Encoding e = enc.value_or(QStringConverter::System);
-    const bool utf8 = e == QStringConverter::Utf8
-                      || (!enc && QStringConverter::nameForEncoding(QStringConverter::System) == QLatin1String("UTF-8"));
+    static const bool localeIsUtf8 = QStringEncoder(QStringConverter::System).encode(QStringLiteral("\u00E9"))
+                                     == QByteArray("\xC3\xA9");
+    const bool utf8 = e == QStringConverter::Utf8 || (!enc && localeIsUtf8);
     QString text;
     if (utf8) {
         text = decodeUtf8KeepingBytes(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes);

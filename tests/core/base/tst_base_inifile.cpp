@@ -322,20 +322,29 @@ private slots:
     // Bytes that are not valid UTF-8 go back exactly as they came.
     void invalidBytesSurviveRewrite_data()
     {
+        QTest::addColumn<QByteArray>("mark");
         QTest::addColumn<QByteArray>("value");
-        QTest::newRow("latin-1 byte") << QByteArray("caf\xE9");
-        QTest::newRow("lone continuation") << QByteArray("a\x80" "b");
-        QTest::newRow("truncated sequence at the end") << QByteArray("x\xE2\x82");
-        QTest::newRow("overlong slash") << QByteArray("\xC0\xAF");
-        QTest::newRow("encoded surrogate") << QByteArray("\xED\xA0\x80");
-        QTest::newRow("beyond U+10FFFF") << QByteArray("\xF4\x90\x80\x80");
-        QTest::newRow("valid text beside") << QByteArray("Żółć \xFF 日本");
+        for (const QByteArray &mark : {QByteArray("\xEF\xBB\xBF"), QByteArray()}) {
+            const char *tag = mark.isEmpty() ? "no mark: " : "mark: ";
+            const auto row = [&](const char *name, const QByteArray &value) {
+                QTest::newRow(qPrintable(QString::fromLatin1(tag) + QString::fromLatin1(name))) << mark << value;
+            };
+            row("latin-1 byte", "caf\xE9");
+            row("lone continuation", "a\x80" "b");
+            row("truncated sequence at the end", "x\xE2\x82");
+            row("overlong slash", "\xC0\xAF");
+            row("encoded surrogate", "\xED\xA0\x80");
+            row("beyond U+10FFFF", "\xF4\x90\x80\x80");
+            row("valid text beside", "Żółć \xFF 日本 \xF0\x9F\x8E\xB5");
+            row("mark character inside", "a\xEF\xBB\xBF" "b");
+        }
     }
     void invalidBytesSurviveRewrite()
     {
+        QFETCH(QByteArray, mark);
         QFETCH(QByteArray, value);
         const QString file = path("invalid.ini");
-        writeBytes(file, "\xEF\xBB\xBF[MAIN]\r\nName=" + value + "\r\n");
+        writeBytes(file, mark + "[MAIN]\r\nName=" + value + "\r\n");
         TIniFile ini(file);
         QVERIFY(!ini.hadDecodeErrors());
         ini.writeInteger("MAIN", "Width", 5);
