@@ -3,7 +3,7 @@
 // Test helpers: settings and media records written as short "Key=Value;..." scripts, so
 // table rows stay readable, and a dump of every setting for comparisons.
 
-#include "core/base/Types.h"
+#include "core/media/MediaRecords.h"
 #include "core/encoding/EncoderSettings.h"
 
 #include <QList>

@@ -3,7 +3,7 @@
 // The MediaInfo library, loaded at run time through its C interface, and the two readers
 // built on it: chosen values into a TVideoFileInfo, and the full reports for display.
 
-#include "core/base/Types.h"
+#include "core/media/MediaRecords.h"
 
 #include <QList>
 #include <QPair>

@@ -4,7 +4,8 @@
 // "PROGRESS" and "FileInfo" as plain records. No widgets: the windows copy these
 // records to and from their controls.
 
-#include "core/base/Types.h"
+#include "core/base/AppParams.h"
+#include "core/filelist/FileListRecords.h"
 #include "core/encoding/OutputSettings.h"
 
 #include <QList>

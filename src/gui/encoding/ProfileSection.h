@@ -3,7 +3,7 @@
 // The Profile section: the owner-drawn list of encoder profiles. Item 0 is the last
 // session's settings, item 1 the encoder defaults, then one item per profile file.
 
-#include "core/base/Types.h"
+#include "core/encoding/EncodingRecords.h"
 
 #include <QComboBox>
 #include <QList>

@@ -5,7 +5,7 @@
 // and shuts everything down in a fixed order.
 
 #include "core/settings/SettingsFile.h"
-#include "core/base/Types.h"
+#include "core/base/AppParams.h"
 #include "core/i18n/AppStrings.h"
 #include "core/i18n/LangIniList.h"
 

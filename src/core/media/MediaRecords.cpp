@@ -1,4 +1,4 @@
-#include "core/base/Types.h"
+#include "core/media/MediaRecords.h"
 
 void ClearFileInfo(TVideoFileInfo &fi)
 {
