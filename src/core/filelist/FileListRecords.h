@@ -22,5 +22,3 @@ struct TGridInfo {
     int SelectedCheckedCount = 0;
     int SelectedUncheckedCount = 0;
 };
-
-inline void ClearGridInfo(TGridInfo &gi) { gi = TGridInfo{}; }

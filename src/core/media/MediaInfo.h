@@ -81,19 +81,6 @@ int audioBitrateKbps(const QString &bitRate, const QString &mode, int current);
 void parseStreamSizeText(const QString &s, QString &sizeStr, int &percent);
 }
 
-enum TMediaInfoDataType { midtNone, midtString, midtInteger, midtDate, midtFloat };
-
-struct TMediaInfoItem {
-    QString StrID;
-    QString DisplayName;
-    QString DisplayValue;
-    TMediaInfoDataType DataType = midtNone;
-    QString StrValue;
-    int IntValue = 0;
-    double DateValue = 0;
-    double FloatValue = 0;
-};
-
 using TMediaInfoSection = QList<QPair<QString, QString>>;
 using TMediaInfoSectionList = QList<TMediaInfoSection>;
 
