@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -113,7 +114,7 @@ void parseDurationLine(const QString &line, TVideoFileInfo &r)
                 n -= 60;
             if (n < 0)
                 n = 0;
-            r.VideoStreams[0].Bitrate = n;
+            ElementToFill(r.VideoStreams, 0).Bitrate = n;
         }
     }
 }
@@ -123,7 +124,7 @@ void parseVideoLine(const QString &line, TVideoFileInfo &r)
     ++r.NumberOfVideoStreams;
     if (r.NumberOfVideoStreams > MaxVideoStreams)
         return;
-    TVideoStreamInfo &v = r.VideoStreams[size_t(r.NumberOfVideoStreams - 1)];
+    TVideoStreamInfo &v = ElementToFill(r.VideoStreams, r.NumberOfVideoStreams - 1);
     int idx = 0;
     if (streamIndexOf(line, idx))
         v.StreamIndex = idx;
@@ -188,7 +189,7 @@ void parseAudioLine(const QString &line, TVideoFileInfo &r)
     ++r.NumberOfAudioStreams;
     if (r.NumberOfAudioStreams > MaxAudioStreams)
         return;
-    TAudioStreamInfo &a = r.AudioStreams[size_t(r.NumberOfAudioStreams - 1)];
+    TAudioStreamInfo &a = ElementToFill(r.AudioStreams, r.NumberOfAudioStreams - 1);
     int idx = 0;
     if (streamIndexOf(line, idx))
         a.StreamIndex = idx;
@@ -242,12 +243,12 @@ void ParseFFmpegBanner(const QStringList &lines, TVideoFileInfo &r)
             parseDurationLine(t, r);
         if (t.startsWith(QLatin1String("Stream #")) && !line.startsWith(QLatin1String("Guess"))
             && stored < MaxStreamStrs - 1) {
-            r.StreamsStr[size_t(stored)].StreamExists = true;
-            r.StreamsStr[size_t(stored)].Str1 = t;
-            ++stored;
+            TSTreamInfoStr &s = ElementToFill(r.StreamsStr, stored++);
+            s.StreamExists = true;
+            s.Str1 = t;
         }
     }
-    for (const TSTreamInfoStr &s : r.StreamsStr) {
+    for (const TSTreamInfoStr &s : std::as_const(r.StreamsStr)) {
         if (!s.StreamExists)
             break;
         const bool video = s.Str1.contains(QLatin1String("Video:"));
@@ -263,22 +264,22 @@ void ParseFFmpegBanner(const QStringList &lines, TVideoFileInfo &r)
 
 void DeriveFileInfoValues(TVideoFileInfo &r)
 {
-    TVideoStreamInfo &v = r.VideoStreams[0];
-    if (r.NumberOfVideoStreams == 1 && v.StreamSize <= 0) {
+    if (r.NumberOfVideoStreams == 1 && ElementOrEmpty(r.VideoStreams, 0).StreamSize <= 0) {
         qint64 sum = 0;
         const int n = qMin(r.NumberOfAudioStreams, MaxAudioStreams);
         for (int i = 0; i < n; ++i)
-            sum += r.AudioStreams[size_t(i)].StreamSize;
+            sum += ElementOrEmpty(r.AudioStreams, i).StreamSize;
         if (sum > 0) {
+            TVideoStreamInfo &v = ElementToFill(r.VideoStreams, 0);
             v.StreamSize = r.FileSize - sum;
             v.StreamSizeStr = FileSizeToStr(v.StreamSize, QStringLiteral(" bytes"));
             const qint64 pct = r.FileSize == 0 ? 0 : roundEven(double(v.StreamSize) * 100.0 / double(r.FileSize));
             v.StreamSizeInPercent = int(qBound(qint64(0), pct, qint64(100)));
         }
     }
-    TAudioStreamInfo &a = r.AudioStreams[0];
-    if (r.NumberOfAudioStreams == 1 && r.NumberOfDataStreams == 1 && r.OverallBitrate >= a.Bitrate)
-        a.Bitrate = r.OverallBitrate;
+    if (r.NumberOfAudioStreams == 1 && r.NumberOfDataStreams == 1
+        && r.OverallBitrate >= ElementOrEmpty(r.AudioStreams, 0).Bitrate)
+        ElementToFill(r.AudioStreams, 0).Bitrate = r.OverallBitrate;
 }
 
 void GetFileInfo_FFmpeg(const QString &fileName, const QString &ffmpegExe, const QString &mediaInfoDll,

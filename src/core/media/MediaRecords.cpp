@@ -2,6 +2,6 @@
 
 void ClearFileInfo(TVideoFileInfo &fi)
 {
-    // Member defaults are the empty state (chapter times -1, not 0).
+    // Member defaults are the empty state (chapter times -1, not 0), and the lists empty.
     fi = TVideoFileInfo{};
 }
