@@ -2,7 +2,7 @@
 // running the mediainfo command-line tool once per file, on the same generated files.
 
 #include "BenchMedia.h"
-#include "core/base/Types.h"
+#include "core/media/MediaRecords.h"
 #include "core/media/MediaInfo.h"
 #include "core/platform/Platform.h"
 

@@ -4,7 +4,7 @@
 // at most 10 % on top of the analysis.
 
 #include "BenchMedia.h"
-#include "core/base/Types.h"
+#include "core/base/AppParams.h"
 #include "core/filelist/FileAdder.h"
 #include "core/filelist/FileListModel.h"
 #include "core/platform/Platform.h"

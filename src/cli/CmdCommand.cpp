@@ -12,8 +12,6 @@
 
 #include <QFileInfo>
 
-#include <memory>
-
 namespace {
 
 const char *const usageText =
@@ -108,22 +106,21 @@ int runCommand(const TAppContext &context, const QStringList &args)
     if (!sampling.isNull())
         settings.AudioSampling = sampling;
 
-    // The record is large; keep it off the stack.
-    auto info = std::make_unique<TVideoFileInfo>();
-    ClearFileInfo(*info);
-    GetFileInfo_FFmpeg(inputPath, app.ffmpeg, app.MediaInfoDll, *info);
+    TVideoFileInfo info;
+    ClearFileInfo(info);
+    GetFileInfo_FFmpeg(inputPath, app.ffmpeg, app.MediaInfoDll, info);
 
     TEncodingRow row;
     row.FullFileName = inputPath;
     if (chapter > 0) {
-        GetChapters_FFprobe(inputPath, app.ffprobe, *info);
-        if (chapter > info->ChapterCount || chapter > int(info->Chapters.size())) {
+        GetChapters_FFprobe(inputPath, app.ffprobe, info);
+        if (chapter > info.ChapterCount || chapter > MaxChapters) {
             cliErr(QStringLiteral("wavelore-cli command: the file has %1 chapter(s); there is no chapter %2\n")
-                       .arg(info->ChapterCount)
+                       .arg(info.ChapterCount)
                        .arg(chapter));
             return 1;
         }
-        const TMediaChapter &c = info->Chapters[size_t(chapter - 1)];
+        const TMediaChapter &c = ElementOrEmpty(info.Chapters, chapter - 1);
         row.IsChapter = true;
         row.ChapterNo = chapter;
         row.ChapterTitle = c.Title;
@@ -131,7 +128,7 @@ int runCommand(const TAppContext &context, const QStringList &args)
         row.ChapterEndMs = c.EndTimeMs;
     }
 
-    const QString ext = GetExt(settings, *info, true);
+    const QString ext = GetExt(settings, info, true);
     QString outputPath = output;
     if (outputPath.isEmpty()) {
         const TOutputNameResult name =
@@ -150,7 +147,7 @@ int runCommand(const TAppContext &context, const QStringList &args)
     TEncodingParams base;
     base.fIn = inputPath;
     base.fOut = outputPath;
-    TEncodingJob job = GetEncodingParams(base, settings, *info, app, &row);
+    TEncodingJob job = GetEncodingParams(base, settings, info, app, &row);
     DropStreamCopyForWav(job, settings.OutputFormat, ext);
     if (job.AudioError) {
         cliErr(job.ErrorText + QLatin1Char('\n'));

@@ -47,12 +47,12 @@ QJsonObject chapterJson(const TMediaChapter &c)
     };
 }
 
-// Stream elements that hold a stream: those counted (up to the array's size) or seen by FFmpeg.
-template <typename Array>
-int filledCount(const Array &arr, int counted)
+// Stream elements that hold a stream: those counted (up to the cap) or seen by FFmpeg.
+template <typename T>
+int filledCount(const QList<T> &streams, int counted, int cap)
 {
-    int n = qBound(0, counted, int(arr.size()));
-    while (n < int(arr.size()) && arr[size_t(n)].Exists)
+    int n = qBound(0, counted, cap);
+    while (n < streams.size() && streams.at(n).Exists)
         ++n;
     return n;
 }
@@ -65,10 +65,10 @@ QJsonObject fileInfoJson(const TVideoFileInfo &fi)
             break;
         streams.append(s.Str1);
     }
-    for (int i = 0; i < filledCount(fi.VideoStreams, fi.NumberOfVideoStreams); ++i)
-        video.append(videoJson(fi.VideoStreams[size_t(i)]));
-    for (int i = 0; i < filledCount(fi.AudioStreams, fi.NumberOfAudioStreams); ++i)
-        audio.append(audioJson(fi.AudioStreams[size_t(i)]));
+    for (int i = 0; i < filledCount(fi.VideoStreams, fi.NumberOfVideoStreams, MaxVideoStreams); ++i)
+        video.append(videoJson(ElementOrEmpty(fi.VideoStreams, i)));
+    for (int i = 0; i < filledCount(fi.AudioStreams, fi.NumberOfAudioStreams, MaxAudioStreams); ++i)
+        audio.append(audioJson(ElementOrEmpty(fi.AudioStreams, i)));
     for (const TMediaChapter &c : fi.Chapters) {
         if (!c.Exists)
             break;
@@ -99,8 +99,8 @@ QString fileInfoText(const TVideoFileInfo &fi)
     line(QStringLiteral("Application:"), fi.EncodedApplication);
     line(QStringLiteral("Streams:"), QStringLiteral("%1 video, %2 audio, %3 in all")
                                          .arg(fi.NumberOfVideoStreams).arg(fi.NumberOfAudioStreams).arg(fi.NumberOfDataStreams));
-    for (int i = 0; i < filledCount(fi.VideoStreams, fi.NumberOfVideoStreams); ++i) {
-        const TVideoStreamInfo &v = fi.VideoStreams[size_t(i)];
+    for (int i = 0; i < filledCount(fi.VideoStreams, fi.NumberOfVideoStreams, MaxVideoStreams); ++i) {
+        const TVideoStreamInfo &v = ElementOrEmpty(fi.VideoStreams, i);
         QStringList parts{v.Codec};
         if (v.Width > 0 && v.Height > 0)
             parts << QStringLiteral("%1x%2").arg(v.Width).arg(v.Height);
@@ -110,8 +110,8 @@ QString fileInfoText(const TVideoFileInfo &fi)
             parts << QStringLiteral("%1 kb/s").arg(v.Bitrate);
         line(QStringLiteral("Video %1 (#%2):").arg(i + 1).arg(v.StreamIndex), parts.join(QStringLiteral(", ")));
     }
-    for (int i = 0; i < filledCount(fi.AudioStreams, fi.NumberOfAudioStreams); ++i) {
-        const TAudioStreamInfo &a = fi.AudioStreams[size_t(i)];
+    for (int i = 0; i < filledCount(fi.AudioStreams, fi.NumberOfAudioStreams, MaxAudioStreams); ++i) {
+        const TAudioStreamInfo &a = ElementOrEmpty(fi.AudioStreams, i);
         QStringList parts{a.CodecFF.isEmpty() ? a.Codec : a.CodecFF};
         if (a.SamplingRate > 0)
             parts << QStringLiteral("%1 Hz").arg(a.SamplingRate);
@@ -182,15 +182,14 @@ int runInfo(const TAppContext &context, const QStringList &args)
             rc = 2;
             continue;
         }
-        // The record is large; keep it off the stack.
-        auto info = std::make_unique<TVideoFileInfo>();
-        GetFileInfo_FFmpeg(fi.absoluteFilePath(), p.ffmpeg, p.MediaInfoDll, *info);
-        if (info->MenuExists)
-            GetChapters_FFprobe(info->FileName, p.ffprobe, *info);
+        TVideoFileInfo info;
+        GetFileInfo_FFmpeg(fi.absoluteFilePath(), p.ffmpeg, p.MediaInfoDll, info);
+        if (info.MenuExists)
+            GetChapters_FFprobe(info.FileName, p.ffprobe, info);
         if (json)
-            cliOut(QString::fromUtf8(QJsonDocument(fileInfoJson(*info)).toJson(QJsonDocument::Compact)) + QLatin1Char('\n'));
+            cliOut(QString::fromUtf8(QJsonDocument(fileInfoJson(info)).toJson(QJsonDocument::Compact)) + QLatin1Char('\n'));
         else
-            cliOut(fileInfoText(*info) + QLatin1Char('\n'));
+            cliOut(fileInfoText(info) + QLatin1Char('\n'));
     }
     return rc;
 }

@@ -3,7 +3,7 @@
 // Test helpers: settings and media records written as short "Key=Value;..." scripts, so
 // table rows stay readable, and a dump of every setting for comparisons.
 
-#include "core/base/Types.h"
+#include "core/media/MediaRecords.h"
 #include "core/encoding/EncoderSettings.h"
 
 #include <QList>
@@ -195,7 +195,7 @@ inline std::unique_ptr<TVideoFileInfo> makeInfo(const QString &script)
         const QString field = key.section(QLatin1Char('.'), 1);
         if (n < 1 || n > MaxAudioStreams)
             continue;
-        TAudioStreamInfo &a = info->AudioStreams[size_t(n - 1)];
+        TAudioStreamInfo &a = ElementToFill(info->AudioStreams, n - 1);
         a.Exists = true;
         info->NumberOfAudioStreams = qMax(info->NumberOfAudioStreams, n);
         if (field == QLatin1String("Bitrate"))

@@ -32,14 +32,14 @@ QVariant fileInfoField(const TVideoFileInfo &fi, const QString &path)
     const QString f = m.captured(3);
     if (kind == QLatin1Char('S')) {
         if (i >= MaxStreamStrs) return {};
-        const TSTreamInfoStr &s = fi.StreamsStr[size_t(i)];
+        const TSTreamInfoStr &s = ElementOrEmpty(fi.StreamsStr, i);
         if (f == QLatin1String("StreamExists")) return s.StreamExists;
         if (f == QLatin1String("Str1")) return s.Str1;
         return {};
     }
     if (kind == QLatin1Char('V')) {
         if (i >= MaxVideoStreams) return {};
-        const TVideoStreamInfo &v = fi.VideoStreams[size_t(i)];
+        const TVideoStreamInfo &v = ElementOrEmpty(fi.VideoStreams, i);
         if (f == QLatin1String("Exists")) return v.Exists;
         if (f == QLatin1String("Codec")) return v.Codec;
         if (f == QLatin1String("CodecID")) return v.CodecID;
@@ -63,7 +63,7 @@ QVariant fileInfoField(const TVideoFileInfo &fi, const QString &path)
     }
     if (kind == QLatin1Char('A')) {
         if (i >= MaxAudioStreams) return {};
-        const TAudioStreamInfo &a = fi.AudioStreams[size_t(i)];
+        const TAudioStreamInfo &a = ElementOrEmpty(fi.AudioStreams, i);
         if (f == QLatin1String("Exists")) return a.Exists;
         if (f == QLatin1String("Codec")) return a.Codec;
         if (f == QLatin1String("CodecID")) return a.CodecID;
@@ -87,7 +87,7 @@ QVariant fileInfoField(const TVideoFileInfo &fi, const QString &path)
         return {};
     }
     if (i >= MaxChapters) return {};
-    const TMediaChapter &c = fi.Chapters[size_t(i)];
+    const TMediaChapter &c = ElementOrEmpty(fi.Chapters, i);
     if (f == QLatin1String("Title")) return c.Title;
     if (f == QLatin1String("IDStr")) return c.IDStr;
     if (f == QLatin1String("StartTimeStr")) return c.StartTimeStr;

@@ -3,7 +3,7 @@
 // Reads one field of a TVideoFileInfo by a short path, so analysis tests can list their
 // expectations as data: "Duration", "V0.Width", "A1.StreamIndex", "S2.Str1", "C0.Title".
 
-#include "core/base/Types.h"
+#include "core/media/MediaRecords.h"
 
 #include <QString>
 #include <QStringList>

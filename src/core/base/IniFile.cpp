@@ -18,7 +18,7 @@ TIniFile::TIniFile(const QString &fileName)
     load(fileName);
 }
 
-bool TIniFile::load(const QString &fileName)
+bool TIniFile::load(const QString &fileName, Decoding decoding)
 {
     clear();
     m_fileName = fileName;
@@ -27,7 +27,7 @@ bool TIniFile::load(const QString &fileName)
         return false;
     const QByteArray bytes = readAtMost(f, MaxFileSize);
     bool ok = true, wide = false;
-    loadFromText(decodeText(bytes, &ok, &wide));
+    loadFromText(decodeText(bytes, &ok, &wide, decoding));
     m_decodeErrors = !ok;
     m_readWide = wide;
     m_readInPart = !f.atEnd();
@@ -127,13 +127,13 @@ static bool encodeUtf8KeepingBytes(const QString &text, QByteArray &out)
     return true;
 }
 
-QString TIniFile::decodeText(const QByteArray &bytes, bool *ok, bool *utf16)
+QString TIniFile::decodeText(const QByteArray &bytes, bool *ok, bool *utf16, Decoding decoding)
 {
     const auto enc = QStringConverter::encodingForData(bytes);
     const QStringConverter::Encoding e = enc.value_or(QStringConverter::System);
     static const bool localeIsUtf8 = QStringEncoder(QStringConverter::System).encode(QStringLiteral("\u00E9"))
                                      == QByteArray("\xC3\xA9");
-    const bool utf8 = e == QStringConverter::Utf8 || (!enc && localeIsUtf8);
+    const bool utf8 = decoding == Decoding::KeepBytes && (e == QStringConverter::Utf8 || (!enc && localeIsUtf8));
     QString text;
     if (utf8) {
         text = decodeUtf8KeepingBytes(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes);

@@ -28,7 +28,10 @@ public:
     // Loads fileName when it exists; a missing file gives an empty INI bound to that name.
     explicit TIniFile(const QString &fileName);
 
-    bool load(const QString &fileName);
+    // KeepBytes for files the program may write back; Text for files it only reads
+    // and shows (language files), where a damaged byte is better dropped or replaced.
+    enum class Decoding { KeepBytes, Text };
+    bool load(const QString &fileName, Decoding decoding = Decoding::KeepBytes);
     void loadFromBytes(const QByteArray &bytes);
     void loadFromText(const QString &text);
     void clear();
@@ -74,7 +77,8 @@ public:
     // Byte-order-mark detection; without a mark the locale's encoding. In UTF-8 a byte
     // that is not part of a valid sequence becomes U+DC80 + byte. ok tells whether every
     // byte of a UTF-16 or UTF-32 text was valid; utf16 whether the text was not UTF-8.
-    static QString decodeText(const QByteArray &bytes, bool *ok = nullptr, bool *utf16 = nullptr);
+    static QString decodeText(const QByteArray &bytes, bool *ok = nullptr, bool *utf16 = nullptr,
+                              Decoding decoding = Decoding::KeepBytes);
     // At most maxSize bytes of an open device, read as they come (a pipe or a file
     // under /proc has no size to ask for beforehand).
     static QByteArray readAtMost(QIODevice &device, qint64 maxSize);

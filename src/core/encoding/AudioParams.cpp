@@ -109,19 +109,16 @@ QString GetAudioCodecStr(const EncoderSettings &s)
 
 const TAudioStreamInfo &SourceAudioStream(const EncoderSettings &s, const TVideoFileInfo &info)
 {
-    static const TAudioStreamInfo none;
     const int k = s.AudioTrackNo >= 1 ? s.AudioTrackNo - 1 : 0;
-    if (k < 0 || k >= int(info.AudioStreams.size()))
-        return none;
-    return info.AudioStreams[size_t(k)];
+    return ElementOrEmpty(info.AudioStreams, k);
 }
 
 QString GetMapParams(const EncoderSettings &s, const TVideoFileInfo &info)
 {
     const int n = s.AudioTrackNo;
-    if (n < 1 || n > info.NumberOfAudioStreams || n > int(info.AudioStreams.size()))
+    if (n < 1 || n > info.NumberOfAudioStreams || n > MaxAudioStreams)
         return {};
-    return QStringLiteral("-map 0:") + QString::number(info.AudioStreams[size_t(n - 1)].StreamIndex);
+    return QStringLiteral("-map 0:") + QString::number(ElementOrEmpty(info.AudioStreams, n - 1).StreamIndex);
 }
 
 TAudioParamsResult GetAudioParamsStr(TEncodingParams &job, const EncoderSettings &s, const TVideoFileInfo &info,

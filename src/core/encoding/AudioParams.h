@@ -3,7 +3,8 @@
 // The audio part of an FFmpeg command: encoder, rate control, encoder options,
 // sampling rate, channels, filters and the audio stream to take.
 
-#include "core/base/Types.h"
+#include "core/encoding/EncodingRecords.h"
+#include "core/media/MediaRecords.h"
 #include "core/encoding/EncoderSettings.h"
 
 #include <QString>

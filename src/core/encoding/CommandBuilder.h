@@ -5,7 +5,9 @@
 // The displayed text and the argument vector are built from the same parts; a run uses
 // the vector, so no file name is ever parsed back out of quoted text.
 
-#include "core/base/Types.h"
+#include "core/base/AppParams.h"
+#include "core/encoding/EncodingRecords.h"
+#include "core/media/MediaRecords.h"
 #include "core/encoding/AudioParams.h"
 #include "core/encoding/EncoderSettings.h"
 #include "core/encoding/EncodingRow.h"

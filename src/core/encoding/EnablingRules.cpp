@@ -1,6 +1,6 @@
 #include "core/encoding/EnablingRules.h"
 
-#include "core/base/Types.h"
+#include "core/encoding/EncodingRecords.h"
 #include "core/encoding/AudioParams.h"
 #include "core/encoding/OutputFormats.h"
 

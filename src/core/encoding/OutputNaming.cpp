@@ -88,8 +88,8 @@ QString GetExt(const EncoderSettings &s, const TVideoFileInfo &info, bool withDo
     } else if (f == ofExtract) {
         const int t = s.AudioTrackNo == 0 ? 1 : s.AudioTrackNo;
         QString codec;
-        if (t >= 1 && t <= int(info.AudioStreams.size())) {
-            const TAudioStreamInfo &a = info.AudioStreams[size_t(t - 1)];
+        if (t >= 1 && t <= MaxAudioStreams) {
+            const TAudioStreamInfo &a = ElementOrEmpty(info.AudioStreams, t - 1);
             codec = a.CodecFF.isEmpty() ? a.Codec : a.CodecFF;
         }
         ext = GetExtFromCodec(codec, QStringLiteral("UNSUPPORTED"), AacExtractExtension(s));

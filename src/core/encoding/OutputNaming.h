@@ -3,7 +3,8 @@
 // Output file names: folder, extension, prefix and suffix with their placeholders,
 // chapter outputs, and what happens when the output already exists.
 
-#include "core/base/Types.h"
+#include "core/base/AppParams.h"
+#include "core/media/MediaRecords.h"
 #include "core/encoding/EncoderSettings.h"
 #include "core/encoding/EncodingRow.h"
 #include "core/encoding/OutputSettings.h"

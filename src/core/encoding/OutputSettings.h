@@ -1,5 +1,5 @@
 #pragma once
-#include "core/base/Types.h"
+#include "core/base/AppParams.h"
 #include <QString>
 
 struct OutputSettings {

@@ -3,7 +3,8 @@
 // How one item of the profile list is painted: colours, weight and text. Decided here
 // from the style name and the profile entry, so the combo box only paints the result.
 
-#include "core/base/Types.h"
+#include "core/base/Colors.h"
+#include "core/encoding/EncodingRecords.h"
 
 #include <QString>
 

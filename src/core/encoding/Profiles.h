@@ -3,7 +3,9 @@
 // Encoder profiles: INI files holding every setting of the Audio and Additional
 // sections, the list of ready-made profiles, and the last session's settings.
 
-#include "core/base/Types.h"
+#include "core/base/AppParams.h"
+#include "core/base/Colors.h"
+#include "core/encoding/EncodingRecords.h"
 #include "core/encoding/EncoderSettings.h"
 
 #include <QList>

@@ -105,8 +105,8 @@ TAnalysedFile AnalyseFile(const QString &fullName, const TAddOptions &o)
         GetFileInfo_MediaInfo(fullName, o.MediaInfoDll, info);
         if (o.FileAnalysis == faFull) {
             const bool noDuration = info.Duration == 0;
-            const bool videoLacks = info.NumberOfVideoStreams > 0
-                                    && (info.VideoStreams[0].Bitrate <= 0 || !(info.VideoStreams[0].FPS > 0));
+            const TVideoStreamInfo &v = ElementOrEmpty(info.VideoStreams, 0);
+            const bool videoLacks = info.NumberOfVideoStreams > 0 && (v.Bitrate <= 0 || !(v.FPS > 0));
             if (noDuration || videoLacks)
                 GetFileInfo_FFmpeg(fullName, o.FFmpeg, o.MediaInfoDll, info);
         }

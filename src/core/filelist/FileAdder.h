@@ -4,7 +4,7 @@
 // are appended on the owner's thread strictly in the order the files were given, each
 // file together with its chapter rows, so a stop leaves only whole entries behind.
 
-#include "core/base/Types.h"
+#include "core/base/AppParams.h"
 #include "core/filelist/FileListRows.h"
 
 #include <QList>

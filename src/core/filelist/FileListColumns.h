@@ -3,7 +3,7 @@
 // The columns of the file list, written once: their keys, kinds, sorting, designed
 // layout, column-toggle commands, and the rules that turn a cell's value into its text.
 
-#include "core/base/Types.h"
+#include "core/filelist/FileListRecords.h"
 
 #include <QList>
 #include <QString>

@@ -3,7 +3,6 @@
 // The rows of the file list. Each cell keeps its value (numbers stay numbers); the
 // text shown is derived from the value by the column's display rule.
 
-#include "core/base/Types.h"
 #include "core/filelist/FileListColumns.h"
 
 #include <QAbstractTableModel>

@@ -255,9 +255,9 @@ int AppendFileRows(TFileListModel &m, const TAnalysedFile &f, bool checked, int 
     if (f.Analysed) {
         row[colDuration] = qint64(std::llround(info.Duration));
         if (info.NumberOfVideoStreams > 0)
-            row[colVideo] = VideoSummary(info.VideoStreams[0]);
+            row[colVideo] = VideoSummary(ElementOrEmpty(info.VideoStreams, 0));
         if (info.NumberOfAudioStreams > 0) {
-            const TAudioCells a = AudioCells(info.AudioStreams[0], texts.ChannelsLabel);
+            const TAudioCells a = AudioCells(ElementOrEmpty(info.AudioStreams, 0), texts.ChannelsLabel);
             row[colAudioCodecID] = a.CodecID;
             row[colAudioProfile] = a.Profile;
             if (!a.Codec.isEmpty())
@@ -274,7 +274,7 @@ int AppendFileRows(TFileListModel &m, const TAnalysedFile &f, bool checked, int 
     row[colIcon] = iconIndex;
 
     int chapters = 0;
-    while (chapters < MaxChapters && chapters < info.ChapterCount && info.Chapters[size_t(chapters)].Exists)
+    while (chapters < MaxChapters && chapters < info.ChapterCount && ElementOrEmpty(info.Chapters, chapters).Exists)
         ++chapters;
     const bool split = f.Analysed && info.ChapterCount > 1 && chapters > 0;
     if (split) {
@@ -287,7 +287,7 @@ int AppendFileRows(TFileListModel &m, const TAnalysedFile &f, bool checked, int 
         return fileRow;
 
     for (int i = 0; i < chapters; ++i) {
-        const TMediaChapter &c = info.Chapters[size_t(i)];
+        const TMediaChapter &c = ElementOrEmpty(info.Chapters, i);
         TFileListModel::Row h{};
         h[colFileType] = qint64(1);
         h[colNo] = qint64(m.rowCount() + 1);

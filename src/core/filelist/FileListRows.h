@@ -4,7 +4,10 @@
 // the cells of an analysed file and its chapter rows, the duplicate test, and the
 // colour rules of the rows. No widgets here.
 
-#include "core/base/Types.h"
+#include "core/base/AppParams.h"
+#include "core/base/Colors.h"
+#include "core/filelist/FileListRecords.h"
+#include "core/media/MediaRecords.h"
 #include "core/filelist/FileListModel.h"
 
 #include <QList>

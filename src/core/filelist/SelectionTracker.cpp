@@ -16,7 +16,7 @@ QStringList AudioTrackItems(const TVideoFileInfo &info, const TMainModuleStrings
     QStringList items{t.Auto + QLatin1Char(' ') + t.FirstAudioTrack};
     const int n = std::clamp(info.NumberOfAudioStreams, 0, MaxAudioStreams);
     for (int i = 0; i < n; ++i) {
-        const TAudioStreamInfo &a = info.AudioStreams[size_t(i)];
+        const TAudioStreamInfo &a = ElementOrEmpty(info.AudioStreams, i);
         const QString codec = a.Codec.contains(QLatin1String("(MP3)")) ? QStringLiteral("MP3") : a.Codec;
         const QString language = a.Language.isEmpty() ? t.AudioLanguageUndefined : a.Language;
         QString item = QString::number(i + 1) + QStringLiteral(": ") + codec + QStringLiteral(" - ")

@@ -4,7 +4,7 @@
 // half a second, the row's file is analysed (on a worker thread) and the audio-track
 // list, the caption and the windows that show the selected file are refreshed.
 
-#include "core/base/Types.h"
+#include "core/media/MediaRecords.h"
 
 #include <QObject>
 #include <QString>

@@ -100,7 +100,7 @@ void TAppStrings::LoadFromFile(const QString &fName)
     if (fName.isEmpty() || !QFileInfo(fName).isFile())
         return;
     TIniFile ini;
-    if (!ini.load(fName))
+    if (!ini.load(fName, TIniFile::Decoding::Text))
         return; // unreadable: the texts in force stay
     LoadFromIni(ini);
 }

@@ -20,7 +20,8 @@ void TLangIniList::AddIniFilesFromDir(const QString &Dir, const QString &Ext)
     const QFileInfoList files =
         dir.entryInfoList({QStringLiteral("*.") + ext}, QDir::Files | QDir::Readable, QDir::Name);
     for (const QFileInfo &fi : files) {
-        const TIniFile ini(fi.absoluteFilePath());
+        TIniFile ini;
+        ini.load(fi.absoluteFilePath(), TIniFile::Decoding::Text);
         const QString displayName = ini.readString(SectionWithDisplayName, DisplayNameID);
         if (displayName.isEmpty())
             continue;

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -113,31 +114,62 @@ void parseDurationLine(const QString &line, TVideoFileInfo &r)
                 n -= 60;
             if (n < 0)
                 n = 0;
-            r.VideoStreams[0].Bitrate = n;
+            ElementToFill(r.VideoStreams, 0).Bitrate = n;
         }
     }
 }
 
-void parseVideoLine(const QString &line, TVideoFileInfo &r)
+// Cuts "N kb/s" down to "N" in place; true when that reads as a number.
+bool cutKbps(QString &p, int &n)
 {
-    ++r.NumberOfVideoStreams;
-    if (r.NumberOfVideoStreams > MaxVideoStreams)
-        return;
-    TVideoStreamInfo &v = r.VideoStreams[size_t(r.NumberOfVideoStreams - 1)];
+    if (!p.contains(QLatin1String("kb/s")))
+        return false;
+    p = p.left(p.indexOf(QLatin1String("kb/s"))).trimmed();
+    return StrToIntStrict(p, n);
+}
+
+// The codec description in a piece: what follows marker ("Video:" or "Audio:") and a space.
+bool codecAfter(const QString &piece, QLatin1String marker, QString &codec)
+{
+    const qsizetype at = piece.indexOf(marker);
+    if (at < 0)
+        return false;
+    codec = piece.mid(at + marker.size() + 1).trimmed();
+    return true;
+}
+
+// The steps a video or audio line shares: the stream is counted, but past the cap of
+// its list only counted. Otherwise the next element takes FFmpeg's stream index, and
+// pieces the line's comma-separated parts.
+template <typename Stream>
+Stream *countedStream(const QString &line, QList<Stream> &streams, int &count, int cap, QStringList &pieces)
+{
+    ++count;
+    if (count > cap)
+        return nullptr;
+    Stream &s = ElementToFill(streams, count - 1);
     int idx = 0;
     if (streamIndexOf(line, idx))
-        v.StreamIndex = idx;
+        s.StreamIndex = idx;
+    pieces = commaPieces(line);
+    return &s;
+}
 
-    const QStringList pieces = commaPieces(line);
+void parseVideoLine(const QString &line, TVideoFileInfo &r)
+{
+    QStringList pieces;
+    TVideoStreamInfo *vp = countedStream(line, r.VideoStreams, r.NumberOfVideoStreams, MaxVideoStreams, pieces);
+    if (!vp)
+        return;
+    TVideoStreamInfo &v = *vp;
     for (qsizetype i = 0; i < pieces.size(); ++i) {
         QString p = pieces.at(i);
         switch (i) {
-        case 0: {
-            const qsizetype at = p.indexOf(QLatin1String("Video:"));
+        case 0:
             v.Exists = true;
-            v.Codec = at >= 0 ? p.mid(at + 7).trimmed() : p;
+            if (!codecAfter(p, QLatin1String("Video:"), v.Codec))
+                v.Codec = p;
             break;
-        }
         case 1:
             v.PixelFormat = p;
             break;
@@ -156,17 +188,15 @@ void parseVideoLine(const QString &line, TVideoFileInfo &r)
                     v.Height = n;
             }
             break;
-        case 3:
-            if (p.contains(QLatin1String("kb/s"))) {
-                p = p.left(p.indexOf(QLatin1String("kb/s"))).trimmed();
-                int n = 0;
-                // Old MPEG-1 streams report the maximum rate here, not the real one.
-                if (StrToIntStrict(p, n) && n > 0 && !(n >= 10000 && v.Codec == QLatin1String("mpeg1video")))
-                    v.Bitrate = n;
-            }
+        case 3: {
+            int n = 0;
+            // Old MPEG-1 streams report the maximum rate here, not the real one.
+            if (cutKbps(p, n) && n > 0 && !(n >= 10000 && v.Codec == QLatin1String("mpeg1video")))
+                v.Bitrate = n;
             if (p.contains(QLatin1String("tbr")) || p.contains(QLatin1String("fps")))
                 applyFrameRate(p, v.FPS);
             break;
+        }
         case 4:
             applyFrameRate(p, v.FPS);
             break;
@@ -185,40 +215,29 @@ void parseVideoLine(const QString &line, TVideoFileInfo &r)
 
 void parseAudioLine(const QString &line, TVideoFileInfo &r)
 {
-    ++r.NumberOfAudioStreams;
-    if (r.NumberOfAudioStreams > MaxAudioStreams)
+    QStringList pieces;
+    TAudioStreamInfo *ap = countedStream(line, r.AudioStreams, r.NumberOfAudioStreams, MaxAudioStreams, pieces);
+    if (!ap)
         return;
-    TAudioStreamInfo &a = r.AudioStreams[size_t(r.NumberOfAudioStreams - 1)];
-    int idx = 0;
-    if (streamIndexOf(line, idx))
-        a.StreamIndex = idx;
-
-    const QStringList pieces = commaPieces(line);
+    TAudioStreamInfo &a = *ap;
     for (qsizetype i = 0; i < pieces.size(); ++i) {
         QString p = pieces.at(i);
-        if (i == 0) {
-            const qsizetype at = p.indexOf(QLatin1String("Audio:"));
-            if (at >= 0) {
-                p = p.mid(at + 7).trimmed();
-                a.Exists = true;
-                a.Codec = p;
-                if (p.contains(QLatin1Char(' ')))
-                    p = p.left(p.indexOf(QLatin1Char(' ')));
-                a.CodecFF = p.trimmed();
-            }
+        if (i == 0 && codecAfter(p, QLatin1String("Audio:"), p)) {
+            a.Exists = true;
+            a.Codec = p;
+            if (p.contains(QLatin1Char(' ')))
+                p = p.left(p.indexOf(QLatin1Char(' ')));
+            a.CodecFF = p.trimmed();
         }
-        if (p.contains(QLatin1String("kb/s"))) {
-            p = p.left(p.indexOf(QLatin1String("kb/s"))).trimmed();
-            int n = 0;
-            if (StrToIntStrict(p, n))
-                a.Bitrate = n;
-        }
+        int n = 0;
+        if (cutKbps(p, n))
+            a.Bitrate = n;
         if (i == 3) {
             if (p.contains(QLatin1Char('(')))
                 p = p.left(p.indexOf(QLatin1Char('('))).trimmed();
             if (p.startsWith(QLatin1Char('s')))
                 p.remove(0, 1);
-            int n = 0;
+            n = 0;
             if (StrToIntStrict(p, n))
                 a.BitsPerSample = n;
         }
@@ -242,12 +261,12 @@ void ParseFFmpegBanner(const QStringList &lines, TVideoFileInfo &r)
             parseDurationLine(t, r);
         if (t.startsWith(QLatin1String("Stream #")) && !line.startsWith(QLatin1String("Guess"))
             && stored < MaxStreamStrs - 1) {
-            r.StreamsStr[size_t(stored)].StreamExists = true;
-            r.StreamsStr[size_t(stored)].Str1 = t;
-            ++stored;
+            TSTreamInfoStr &s = ElementToFill(r.StreamsStr, stored++);
+            s.StreamExists = true;
+            s.Str1 = t;
         }
     }
-    for (const TSTreamInfoStr &s : r.StreamsStr) {
+    for (const TSTreamInfoStr &s : std::as_const(r.StreamsStr)) {
         if (!s.StreamExists)
             break;
         const bool video = s.Str1.contains(QLatin1String("Video:"));
@@ -263,22 +282,22 @@ void ParseFFmpegBanner(const QStringList &lines, TVideoFileInfo &r)
 
 void DeriveFileInfoValues(TVideoFileInfo &r)
 {
-    TVideoStreamInfo &v = r.VideoStreams[0];
-    if (r.NumberOfVideoStreams == 1 && v.StreamSize <= 0) {
+    if (r.NumberOfVideoStreams == 1 && ElementOrEmpty(r.VideoStreams, 0).StreamSize <= 0) {
         qint64 sum = 0;
         const int n = qMin(r.NumberOfAudioStreams, MaxAudioStreams);
         for (int i = 0; i < n; ++i)
-            sum += r.AudioStreams[size_t(i)].StreamSize;
+            sum += ElementOrEmpty(r.AudioStreams, i).StreamSize;
         if (sum > 0) {
+            TVideoStreamInfo &v = ElementToFill(r.VideoStreams, 0);
             v.StreamSize = r.FileSize - sum;
             v.StreamSizeStr = FileSizeToStr(v.StreamSize, QStringLiteral(" bytes"));
             const qint64 pct = r.FileSize == 0 ? 0 : roundEven(double(v.StreamSize) * 100.0 / double(r.FileSize));
             v.StreamSizeInPercent = int(qBound(qint64(0), pct, qint64(100)));
         }
     }
-    TAudioStreamInfo &a = r.AudioStreams[0];
-    if (r.NumberOfAudioStreams == 1 && r.NumberOfDataStreams == 1 && r.OverallBitrate >= a.Bitrate)
-        a.Bitrate = r.OverallBitrate;
+    if (r.NumberOfAudioStreams == 1 && r.NumberOfDataStreams == 1
+        && r.OverallBitrate >= ElementOrEmpty(r.AudioStreams, 0).Bitrate)
+        ElementToFill(r.AudioStreams, 0).Bitrate = r.OverallBitrate;
 }
 
 void GetFileInfo_FFmpeg(const QString &fileName, const QString &ffmpegExe, const QString &mediaInfoDll,

@@ -3,7 +3,7 @@
 // The main analysis of an input file: FFmpeg's report on the input (the banner),
 // completed by the MediaInfo library.
 
-#include "core/base/Types.h"
+#include "core/media/MediaRecords.h"
 
 #include <QString>
 #include <QStringList>

@@ -259,38 +259,34 @@ QString TFFProbe::AsText(const QString &sep) const
 
 void ParseChapters_FFprobe(const QString &iniText, TVideoFileInfo &info)
 {
-    for (TMediaChapter &c : info.Chapters)
-        c = TMediaChapter{};
-    info.ChapterCount = 0;
+    info.Chapters.clear();
 
     TIniFile ini;
     ini.loadFromText(UnescapeFFprobeIni(iniText));
+    // The first missing or unreadable chapter ends the list.
     for (int i = 0; i < MaxChapters; ++i) {
-        TMediaChapter &c = info.Chapters[size_t(i)];
         const QString section = QStringLiteral("chapters.chapter.%1").arg(i);
-        if (!ini.sectionExists(section)) {
-            c.Exists = false;
+        if (!ini.sectionExists(section))
             break;
-        }
+        TMediaChapter c;
         c.IDStr = ini.readString(section, QStringLiteral("id"));
         c.StartTimeStr = ini.readString(section, QStringLiteral("start_time"));
         c.StartTimeMs = secondsTextToMs(c.StartTimeStr);
         c.EndTimeStr = ini.readString(section, QStringLiteral("end_time"));
         c.EndTimeMs = secondsTextToMs(c.EndTimeStr);
-        if (c.StartTimeMs < 0 || c.EndTimeMs < 0) {
-            c.Exists = false;
+        if (c.StartTimeMs < 0 || c.EndTimeMs < 0)
             break;
-        }
         c.DurationMs = c.EndTimeMs - c.StartTimeMs;
         c.Exists = true;
-        ++info.ChapterCount;
         const QString tags = section + QStringLiteral(".tags");
         if (ini.sectionExists(tags)) {
             c.Title = ini.readString(tags, QStringLiteral("title"));
             if (c.Title.isEmpty())
-                c.Title = QStringLiteral("Chapter %1").arg(info.ChapterCount);
+                c.Title = QStringLiteral("Chapter %1").arg(i + 1);
         }
+        info.Chapters.append(c);
     }
+    info.ChapterCount = int(info.Chapters.size());
 }
 
 void GetChapters_FFprobe(const QString &fileName, const QString &ffprobeExe, TVideoFileInfo &info)

@@ -3,7 +3,7 @@
 // FFprobe's INI description of a file: the container, the streams and the chapters as
 // ordered key/value lists, and the chapter reader for the file list.
 
-#include "core/base/Types.h"
+#include "core/media/MediaRecords.h"
 
 #include <QList>
 #include <QPair>

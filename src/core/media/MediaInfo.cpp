@@ -275,7 +275,7 @@ bool GetFileInfo_MediaInfo(const QString &fileName, const QString &mediaInfoDll,
     if (streamCount(TMediaInfoLib::Video, n) && n > 0) {
         const int k = TMediaInfoLib::Video;
         for (int i = 0; i < qMin(n, MaxVideoStreams); ++i) {
-            TVideoStreamInfo &v = info.VideoStreams[size_t(i)];
+            TVideoStreamInfo &v = ElementToFill(info.VideoStreams, i);
             const QString f = get(k, i, "Format");
             const QString ver = get(k, i, "Format_Version");
             QString hint = get(k, i, "CodecID/Hint");
@@ -319,7 +319,7 @@ bool GetFileInfo_MediaInfo(const QString &fileName, const QString &mediaInfoDll,
     if (streamCount(TMediaInfoLib::Audio, n) && n > 0) {
         const int k = TMediaInfoLib::Audio;
         for (int i = 0; i < qMin(n, MaxAudioStreams); ++i) {
-            TAudioStreamInfo &a = info.AudioStreams[size_t(i)];
+            TAudioStreamInfo &a = ElementToFill(info.AudioStreams, i);
             const QString f = get(k, i, "Format");
             const QString ver = get(k, i, "Format_Version");
             QString hint = get(k, i, "CodecID/Hint");
@@ -367,9 +367,9 @@ bool GetFileInfo_MediaInfo(const QString &fileName, const QString &mediaInfoDll,
         }
     }
 
-    TAudioStreamInfo &a0 = info.AudioStreams[0];
-    if (info.NumberOfAudioStreams == 1 && info.NumberOfDataStreams == 1 && info.OverallBitrate >= a0.Bitrate)
-        a0.Bitrate = info.OverallBitrate;
+    if (info.NumberOfAudioStreams == 1 && info.NumberOfDataStreams == 1
+        && info.OverallBitrate >= ElementOrEmpty(info.AudioStreams, 0).Bitrate)
+        ElementToFill(info.AudioStreams, 0).Bitrate = info.OverallBitrate;
 
     lib->Close(h);
     lib->Delete(h);

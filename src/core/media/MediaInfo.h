@@ -3,7 +3,7 @@
 // The MediaInfo library, loaded at run time through its C interface, and the two readers
 // built on it: chosen values into a TVideoFileInfo, and the full reports for display.
 
-#include "core/base/Types.h"
+#include "core/media/MediaRecords.h"
 
 #include <QList>
 #include <QPair>
@@ -80,19 +80,6 @@ int audioBitrateKbps(const QString &bitRate, const QString &mode, int current);
 // "StreamSize/String" such as "4.27 MiB (95%)": the size text with KB/MB/GB units and the share.
 void parseStreamSizeText(const QString &s, QString &sizeStr, int &percent);
 }
-
-enum TMediaInfoDataType { midtNone, midtString, midtInteger, midtDate, midtFloat };
-
-struct TMediaInfoItem {
-    QString StrID;
-    QString DisplayName;
-    QString DisplayValue;
-    TMediaInfoDataType DataType = midtNone;
-    QString StrValue;
-    int IntValue = 0;
-    double DateValue = 0;
-    double FloatValue = 0;
-};
 
 using TMediaInfoSection = QList<QPair<QString, QString>>;
 using TMediaInfoSectionList = QList<TMediaInfoSection>;

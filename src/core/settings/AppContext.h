@@ -4,7 +4,7 @@
 // file as read at start, the first-run flag and the string table in its language.
 
 #include "core/base/IniFile.h"
-#include "core/base/Types.h"
+#include "core/base/AppParams.h"
 #include "core/i18n/AppStrings.h"
 #include "core/i18n/LangIniList.h"
 

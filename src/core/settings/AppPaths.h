@@ -2,7 +2,7 @@
 
 // The program's folder tree and the lookup of ffmpeg, ffplay, ffprobe and MediaInfo.
 
-#include "core/base/Types.h"
+#include "core/base/AppParams.h"
 
 #include <QString>
 

@@ -5,8 +5,9 @@
 // records to and from their controls. Each section's keys are listed once, in one
 // table from which both reading and writing come.
 
-#include "core/base/Types.h"
+#include "core/base/AppParams.h"
 #include "core/encoding/EncoderSettings.h"
+#include "core/filelist/FileListRecords.h"
 #include "core/encoding/OutputSettings.h"
 
 #include <QList>

@@ -4,7 +4,7 @@
 // item 1 the encoder defaults, then one item per profile file; each item is painted
 // as ProfileItemLook decides for the style in use.
 
-#include "core/base/Types.h"
+#include "core/encoding/EncodingRecords.h"
 #include "gui/controls/OwnerDrawCombo.h"
 
 #include <QList>

@@ -1,7 +1,7 @@
 #include "gui/conversion/FormProgress.h"
 
 #include "core/base/IniFile.h"
-#include "core/base/Types.h"
+#include "core/base/AppParams.h"
 #include "core/i18n/AppStrings.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "gui/encoding/EncoderCommands.h"
 
-#include "core/base/Types.h"
+#include "core/base/AppParams.h"
 #include "core/encoding/EnablingRules.h"
 #include "gui/encoding/AdditionalSection.h"
 #include "gui/encoding/AudioSection.h"

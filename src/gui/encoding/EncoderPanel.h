@@ -5,7 +5,7 @@
 // (defaults, profiles, language) refreshes the controls under the updating-controls
 // flag; InitControls applies the enabling rules.
 
-#include "core/base/Types.h"
+#include "core/base/AppParams.h"
 #include "core/encoding/EnablingRules.h"
 #include "core/encoding/EncoderSettings.h"
 #include "core/encoding/OutputSettings.h"

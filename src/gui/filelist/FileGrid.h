@@ -4,7 +4,7 @@
 // box column, a footer strip that follows the columns, movable rows and columns, and
 // the header and list context menus (signalled; the main window owns the menus).
 
-#include "core/base/Types.h"
+#include "core/filelist/FileListRecords.h"
 
 #include <QList>
 #include <QTableView>

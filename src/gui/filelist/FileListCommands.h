@@ -4,7 +4,8 @@
 // checking and removing rows, list files, the selected row's folder and properties,
 // the icon click and the enabling rules. The main window connects it and stays thin.
 
-#include "core/base/Types.h"
+#include "core/base/AppParams.h"
+#include "core/filelist/FileListRecords.h"
 #include "core/filelist/FileAdder.h"
 #include "gui/filelist/FileListActions.h"
 

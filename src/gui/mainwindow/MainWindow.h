@@ -6,8 +6,8 @@
 
 #include "core/settings/AppContext.h"
 #include "core/settings/SettingsFile.h"
+#include "core/base/AppParams.h"
 #include "core/base/IniFile.h"
-#include "core/base/Types.h"
 #include "core/i18n/AppStrings.h"
 #include "core/i18n/LangIniList.h"
 

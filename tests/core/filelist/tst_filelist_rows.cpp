@@ -17,7 +17,7 @@ TAnalysedFile analysed(const QString &path, double durationMs, qint64 size, cons
     f.Info.MenuExists = menu;
     int start = 0;
     for (int ms : chapterMs) {
-        TMediaChapter &c = f.Info.Chapters[size_t(f.Info.ChapterCount++)];
+        TMediaChapter &c = ElementToFill(f.Info.Chapters, f.Info.ChapterCount++);
         c.Exists = true;
         c.Title = QStringLiteral("Part %1").arg(f.Info.ChapterCount);
         c.StartTimeMs = start;
@@ -315,15 +315,17 @@ private slots:
     {
         TAnalysedFile f = analysed(QStringLiteral("/v/clip.mp4"), 2500.4, 5000, {}, false);
         f.Info.NumberOfVideoStreams = 1;
-        f.Info.VideoStreams[0].Codec = QStringLiteral("AVC");
-        f.Info.VideoStreams[0].Width = 160;
-        f.Info.VideoStreams[0].Height = 120;
+        TVideoStreamInfo &v = ElementToFill(f.Info.VideoStreams, 0);
+        v.Codec = QStringLiteral("AVC");
+        v.Width = 160;
+        v.Height = 120;
         f.Info.NumberOfAudioStreams = 1;
-        f.Info.AudioStreams[0].Codec = QStringLiteral("AAC LC");
-        f.Info.AudioStreams[0].CodecID = QStringLiteral("mp4a-40-2");
-        f.Info.AudioStreams[0].Bitrate = 128;
-        f.Info.AudioStreams[0].Channels = 2;
-        f.Info.AudioStreams[0].StreamSize = 4000;
+        TAudioStreamInfo &a = ElementToFill(f.Info.AudioStreams, 0);
+        a.Codec = QStringLiteral("AAC LC");
+        a.CodecID = QStringLiteral("mp4a-40-2");
+        a.Bitrate = 128;
+        a.Channels = 2;
+        a.StreamSize = 4000;
         TRowTexts t;
         t.ChannelsLabel = QStringLiteral("Kanäle:");
         TFileListModel m;

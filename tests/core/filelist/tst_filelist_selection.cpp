@@ -53,7 +53,7 @@ private slots:
         TVideoFileInfo info;
         ClearFileInfo(info);
         for (const TAudioStreamInfo &a : streams)
-            info.AudioStreams[size_t(info.NumberOfAudioStreams++)] = a;
+            ElementToFill(info.AudioStreams, info.NumberOfAudioStreams++) = a;
         QCOMPARE(AudioTrackItems(info, m_strings.Main), items);
     }
 

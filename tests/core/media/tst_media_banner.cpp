@@ -19,6 +19,8 @@ private Q_SLOTS:
     void parse_data();
     void parse();
     void streamCaps();
+    void listsStopAtTheCaps_data();
+    void listsStopAtTheCaps();
     void realFilesMatchFFprobe_data();
     void realFilesMatchFFprobe();
     void oddNamesReachFFmpeg_data();
@@ -132,19 +134,54 @@ void TestBanner::streamCaps()
     QCOMPARE(fi.NumberOfVideoStreams, 12);
     QCOMPARE(fi.NumberOfAudioStreams, 99);
     for (int i = 0; i < MaxVideoStreams; ++i) {
-        QVERIFY(fi.VideoStreams[size_t(i)].Exists);
-        QCOMPARE(fi.VideoStreams[size_t(i)].Width, 100 + i);
-        QCOMPARE(fi.VideoStreams[size_t(i)].StreamIndex, i);
+        QVERIFY(ElementOrEmpty(fi.VideoStreams, i).Exists);
+        QCOMPARE(ElementOrEmpty(fi.VideoStreams, i).Width, 100 + i);
+        QCOMPARE(ElementOrEmpty(fi.VideoStreams, i).StreamIndex, i);
     }
     for (int i = 0; i < MaxAudioStreams; ++i) {
-        QVERIFY(fi.AudioStreams[size_t(i)].Exists);
-        QCOMPARE(fi.AudioStreams[size_t(i)].Bitrate, i + 1);
-        QCOMPARE(fi.AudioStreams[size_t(i)].StreamIndex, 12 + i);
+        QVERIFY(ElementOrEmpty(fi.AudioStreams, i).Exists);
+        QCOMPARE(ElementOrEmpty(fi.AudioStreams, i).Bitrate, i + 1);
+        QCOMPARE(ElementOrEmpty(fi.AudioStreams, i).StreamIndex, 12 + i);
     }
     // 311 stream lines: 255 are kept.
-    QVERIFY(fi.StreamsStr[254].StreamExists);
-    QCOMPARE(fi.StreamsStr[254].Str1, QStringLiteral("Stream #0:254: Subtitle: subrip"));
-    QVERIFY(!fi.StreamsStr[255].StreamExists);
+    QVERIFY(ElementOrEmpty(fi.StreamsStr, 254).StreamExists);
+    QCOMPARE(ElementOrEmpty(fi.StreamsStr, 254).Str1, QStringLiteral("Stream #0:254: Subtitle: subrip"));
+    QVERIFY(!ElementOrEmpty(fi.StreamsStr, 255).StreamExists);
+}
+
+void TestBanner::listsStopAtTheCaps_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<int>("storedStreams");
+    QTest::addColumn<int>("storedLines");
+    QTest::newRow("3 video") << "Video: h264, yuv420p, 64x48, 25 fps" << 3 << 3 << 3;
+    QTest::newRow("12 video") << "Video: h264, yuv420p, 64x48, 25 fps" << 12 << 10 << 12;
+    QTest::newRow("98 audio") << "Audio: aac, 44100 Hz, stereo, fltp, 1 kb/s" << 98 << 98 << 98;
+    QTest::newRow("120 audio") << "Audio: aac, 44100 Hz, stereo, fltp, 1 kb/s" << 120 << 98 << 120;
+    QTest::newRow("300 subtitles") << "Subtitle: subrip" << 300 << 0 << 255;
+}
+
+void TestBanner::listsStopAtTheCaps()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, lines);
+    QFETCH(int, storedStreams);
+    QFETCH(int, storedLines);
+    QStringList banner;
+    for (int i = 0; i < lines; ++i)
+        banner << QStringLiteral("  Stream #0:%1: %2").arg(i).arg(kind);
+    TVideoFileInfo fi;
+    ParseFFmpegBanner(banner, fi);
+    const bool video = kind.startsWith(QLatin1String("Video"));
+    const bool audio = kind.startsWith(QLatin1String("Audio"));
+    // Counted in full, stored up to the cap.
+    QCOMPARE(fi.NumberOfVideoStreams, video ? lines : 0);
+    QCOMPARE(fi.NumberOfAudioStreams, audio ? lines : 0);
+    QCOMPARE(int(fi.VideoStreams.size()), video ? storedStreams : 0);
+    QCOMPARE(int(fi.AudioStreams.size()), audio ? storedStreams : 0);
+    QCOMPARE(int(fi.StreamsStr.size()), storedLines);
+    QVERIFY(fi.Chapters.isEmpty());
 }
 
 namespace {
@@ -194,7 +231,7 @@ void TestBanner::realFilesMatchFFprobe()
     QCOMPARE(fi.NumberOfVideoStreams, int(video.size()));
     for (int i = 0; i < audio.size(); ++i) {
         const QJsonObject s = audio.at(i).toObject();
-        const TAudioStreamInfo &a = fi.AudioStreams[size_t(i)];
+        const TAudioStreamInfo &a = ElementOrEmpty(fi.AudioStreams, i);
         QVERIFY(a.Exists);
         QCOMPARE(a.StreamIndex, s.value(QStringLiteral("index")).toInt());
         QCOMPARE(a.CodecFF, s.value(QStringLiteral("codec_name")).toString());
@@ -204,14 +241,14 @@ void TestBanner::realFilesMatchFFprobe()
     }
     for (int i = 0; i < video.size(); ++i) {
         const QJsonObject s = video.at(i).toObject();
-        const TVideoStreamInfo &v = fi.VideoStreams[size_t(i)];
+        const TVideoStreamInfo &v = ElementOrEmpty(fi.VideoStreams, i);
         QVERIFY(v.Exists);
         QCOMPARE(v.StreamIndex, s.value(QStringLiteral("index")).toInt());
         QVERIFY(v.Codec.startsWith(s.value(QStringLiteral("codec_name")).toString()));
         QCOMPARE(v.FPS, 25.0);
     }
     int streamLines = 0;
-    while (streamLines < MaxStreamStrs && fi.StreamsStr[size_t(streamLines)].StreamExists)
+    while (streamLines < MaxStreamStrs && ElementOrEmpty(fi.StreamsStr, streamLines).StreamExists)
         ++streamLines;
     QCOMPARE(streamLines, int(probe.value(QStringLiteral("streams")).toArray().size()));
 }
@@ -238,9 +275,9 @@ void TestBanner::oddNamesReachFFmpeg()
     QVERIFY(b.NumberOfAudioStreams == 1);
     QCOMPARE(b.Duration, a.Duration);
     QCOMPARE(b.DurationStr, a.DurationStr);
-    QCOMPARE(b.AudioStreams[0].CodecFF, QStringLiteral("mp3"));
-    QCOMPARE(b.AudioStreams[0].SamplingRate, 44100);
-    QCOMPARE(b.StreamsStr[0].Str1, a.StreamsStr[0].Str1);
+    QCOMPARE(ElementOrEmpty(b.AudioStreams, 0).CodecFF, QStringLiteral("mp3"));
+    QCOMPARE(ElementOrEmpty(b.AudioStreams, 0).SamplingRate, 44100);
+    QCOMPARE(ElementOrEmpty(b.StreamsStr, 0).Str1, ElementOrEmpty(a.StreamsStr, 0).Str1);
     QCOMPARE(b.Format, a.Format);
 }
 
@@ -288,7 +325,7 @@ void TestBanner::tagTextsAreNotStreams()
     QCOMPARE(fi.NumberOfAudioStreams, 1);
     QCOMPARE(fi.NumberOfVideoStreams, 0);
     QVERIFY(fi.Duration > 900 && fi.Duration < 1200);
-    QVERIFY(!fi.StreamsStr[1].StreamExists);
+    QVERIFY(!ElementOrEmpty(fi.StreamsStr, 1).StreamExists);
 }
 
 void TestBanner::garbageToolOutput_data()
@@ -326,8 +363,8 @@ void TestBanner::garbageToolOutput()
     // Stream lines beyond the 255 kept are not counted either.
     QCOMPARE(fi.NumberOfVideoStreams, video);
     QCOMPARE(fi.NumberOfAudioStreams, qMin(audio, 255));
-    QVERIFY(fi.VideoStreams[0].Frames >= 0);
-    QVERIFY(!fi.StreamsStr[255].StreamExists);
+    QVERIFY(ElementOrEmpty(fi.VideoStreams, 0).Frames >= 0);
+    QVERIFY(!ElementOrEmpty(fi.StreamsStr, 255).StreamExists);
 }
 
 void TestBanner::derivedValues()
@@ -336,29 +373,29 @@ void TestBanner::derivedValues()
     fi.FileSize = 1000;
     fi.NumberOfVideoStreams = 1;
     fi.NumberOfAudioStreams = 2;
-    fi.AudioStreams[0].StreamSize = 150;
-    fi.AudioStreams[1].StreamSize = 100;
+    ElementToFill(fi.AudioStreams, 0).StreamSize = 150;
+    ElementToFill(fi.AudioStreams, 1).StreamSize = 100;
     DeriveFileInfoValues(fi);
-    QCOMPARE(fi.VideoStreams[0].StreamSize, qint64(750));
-    QCOMPARE(fi.VideoStreams[0].StreamSizeStr, QStringLiteral("750 bytes"));
-    QCOMPARE(fi.VideoStreams[0].StreamSizeInPercent, 75);
+    QCOMPARE(ElementOrEmpty(fi.VideoStreams, 0).StreamSize, qint64(750));
+    QCOMPARE(ElementOrEmpty(fi.VideoStreams, 0).StreamSizeStr, QStringLiteral("750 bytes"));
+    QCOMPARE(ElementOrEmpty(fi.VideoStreams, 0).StreamSizeInPercent, 75);
 
     // A known video size stays.
     TVideoFileInfo known = fi;
-    known.VideoStreams[0].StreamSize = 10;
+    ElementToFill(known.VideoStreams, 0).StreamSize = 10;
     DeriveFileInfoValues(known);
-    QCOMPARE(known.VideoStreams[0].StreamSize, qint64(10));
+    QCOMPARE(ElementOrEmpty(known.VideoStreams, 0).StreamSize, qint64(10));
 
     TVideoFileInfo audioOnly;
     audioOnly.NumberOfAudioStreams = 1;
     audioOnly.NumberOfDataStreams = 1;
     audioOnly.OverallBitrate = 321;
-    audioOnly.AudioStreams[0].Bitrate = 320;
+    ElementToFill(audioOnly.AudioStreams, 0).Bitrate = 320;
     DeriveFileInfoValues(audioOnly);
-    QCOMPARE(audioOnly.AudioStreams[0].Bitrate, 321);
+    QCOMPARE(ElementOrEmpty(audioOnly.AudioStreams, 0).Bitrate, 321);
     audioOnly.OverallBitrate = 300;
     DeriveFileInfoValues(audioOnly);
-    QCOMPARE(audioOnly.AudioStreams[0].Bitrate, 321);
+    QCOMPARE(ElementOrEmpty(audioOnly.AudioStreams, 0).Bitrate, 321);
 }
 
 QTEST_GUILESS_MAIN(TestBanner)

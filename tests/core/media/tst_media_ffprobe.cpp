@@ -293,7 +293,7 @@ void TestFFprobe::chaptersFromRealFile()
     const QStringList titles = TestMedia::chapterTitles();
     const auto bounds = TestMedia::chapterBoundsMs();
     for (int i = 0; i < 3; ++i) {
-        const TMediaChapter &c = fi.Chapters[size_t(i)];
+        const TMediaChapter &c = ElementOrEmpty(fi.Chapters, i);
         QVERIFY(c.Exists);
         QCOMPARE(c.Title, titles.at(i));
         QCOMPARE(c.IDStr, QString::number(i));
@@ -301,7 +301,7 @@ void TestFFprobe::chaptersFromRealFile()
         QCOMPARE(c.EndTimeMs, bounds.at(i).second);
         QCOMPARE(c.DurationMs, bounds.at(i).second - bounds.at(i).first);
     }
-    QVERIFY(!fi.Chapters[3].Exists);
+    QVERIFY(!ElementOrEmpty(fi.Chapters, 3).Exists);
 
     // Reading again does not add up.
     GetChapters_FFprobe(file, tm.ffprobe(), fi);
@@ -310,7 +310,7 @@ void TestFFprobe::chaptersFromRealFile()
     TVideoFileInfo none;
     GetChapters_FFprobe(tm.path(QStringLiteral("mkv2audio")), tm.ffprobe(), none);
     QCOMPARE(none.ChapterCount, 0);
-    QVERIFY(!none.Chapters[0].Exists);
+    QVERIFY(!ElementOrEmpty(none.Chapters, 0).Exists);
 }
 
 void TestFFprobe::chaptersMissingInputs()
@@ -318,12 +318,12 @@ void TestFFprobe::chaptersMissingInputs()
     TestMedia &tm = TestMedia::instance();
     TVideoFileInfo fi;
     fi.ChapterCount = 5;
-    fi.Chapters[0].Title = QStringLiteral("old");
+    ElementToFill(fi.Chapters, 0).Title = QStringLiteral("old");
     GetChapters_FFprobe(tm.dir() + QStringLiteral("/missing.mp4"), tm.ffprobe(), fi);
     QCOMPARE(fi.ChapterCount, 5);
     GetChapters_FFprobe(tm.path(QStringLiteral("mp4chapters")), tm.dir() + QStringLiteral("/no-ffprobe"), fi);
     QCOMPARE(fi.ChapterCount, 5);
-    QCOMPARE(fi.Chapters[0].Title, QStringLiteral("old"));
+    QCOMPARE(ElementOrEmpty(fi.Chapters, 0).Title, QStringLiteral("old"));
 
     for (const char *bad : {"empty", "notmedia", "truncated"}) {
         TVideoFileInfo b;

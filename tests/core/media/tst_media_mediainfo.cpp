@@ -154,7 +154,7 @@ void TestMediaInfo::realFiles()
     QVERIFY2(std::fabs(fi.Duration - probeMs) <= 30, qPrintable(QStringLiteral("%1 vs %2").arg(fi.Duration).arg(probeMs)));
     QCOMPARE(fi.DurationStr.size(), 12);
     for (int i = 0; i < fi.NumberOfAudioStreams; ++i)
-        QVERIFY(fi.AudioStreams[size_t(i)].DurationMs > 0);
+        QVERIFY(ElementOrEmpty(fi.AudioStreams, i).DurationMs > 0);
 }
 
 void TestMediaInfo::addsToTheRecord()
@@ -164,13 +164,13 @@ void TestMediaInfo::addsToTheRecord()
     fi.FileName = QStringLiteral("kept");
     fi.Duration = 5;
     fi.NumberOfDataStreams = 10;
-    fi.AudioStreams[0].StreamIndex = 4;
+    ElementToFill(fi.AudioStreams, 0).StreamIndex = 4;
     QVERIFY(GetFileInfo_MediaInfo(tm.path(QStringLiteral("flac24")), m_lib, fi));
     QCOMPARE(fi.FileName, QStringLiteral("kept"));
     QCOMPARE(fi.Duration, 5.0);        // only set while not above 0
     QCOMPARE(fi.NumberOfDataStreams, 11); // 10 + general + audio - general
-    QCOMPARE(fi.AudioStreams[0].StreamIndex, 4);
-    QCOMPARE(fi.AudioStreams[0].DurationMs, 2000);
+    QCOMPARE(ElementOrEmpty(fi.AudioStreams, 0).StreamIndex, 4);
+    QCOMPARE(ElementOrEmpty(fi.AudioStreams, 0).DurationMs, 2000);
 }
 
 void TestMediaInfo::absentOrBrokenLibrary_data()

@@ -1,7 +1,0 @@
-#include "core/base/Types.h"
-
-void ClearFileInfo(TVideoFileInfo &fi)
-{
-    // Member defaults are the empty state (chapter times -1, not 0).
-    fi = TVideoFileInfo{};
-}
