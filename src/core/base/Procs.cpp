@@ -1,6 +1,7 @@
 #include "core/base/Procs.h"
 
 #include <QDir>
+#include <QRegularExpression>
 
 #include <cmath>
 #include <limits>
@@ -119,4 +120,23 @@ QString StripTrailingDelimiter(const QString &path)
     if (s.endsWith(QLatin1Char('/')) || s.endsWith(QDir::separator()))
         s.chop(1);
     return s;
+}
+
+bool StrToFloatStrict(const QString &s, double &value, bool allowExponent)
+{
+    QString t = s.trimmed();
+    const qsizetype comma = t.indexOf(QLatin1Char(','));
+    if (comma >= 0 && !t.contains(QLatin1Char('.')))
+        t[comma] = QLatin1Char('.');
+    static const QRegularExpression plain(QStringLiteral("^[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)$"));
+    static const QRegularExpression withExponent(
+        QStringLiteral("^[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
+    if (!(allowExponent ? withExponent : plain).match(t).hasMatch())
+        return false;
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return false;
+    value = v;
+    return true;
 }

@@ -24,6 +24,9 @@ QString MakeTimestamp(const QString &dateSep, const QString &timeSep, const QStr
 // no blanks inside, within the type's range. The tools' and the user's number texts use it.
 bool StrToIntStrict(const QString &s, int &value);
 bool StrToInt64Strict(const QString &s, qint64 &value);
+// A finite decimal number, surrounding blanks allowed, with "." or "," as the decimal
+// sign (one of them, once); with allowExponent an "e" exponent may follow.
+bool StrToFloatStrict(const QString &s, double &value, bool allowExponent = false);
 
 // Drops a trailing "." that names the folder itself ("dir/."), then one trailing path delimiter.
 QString StripTrailingDelimiter(const QString &path);

@@ -24,21 +24,6 @@ qint64 roundEven(double v)
     return qint64(r);
 }
 
-// A decimal number with "." or "," as the decimal sign.
-bool number(const QString &s, double &value)
-{
-    static const QRegularExpression re(QStringLiteral("^[+-]?([0-9]+([.,][0-9]*)?|[.,][0-9]+)$"));
-    if (!re.match(s).hasMatch())
-        return false;
-    QString t = s;
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (!ok || !std::isfinite(v))
-        return false;
-    value = v;
-    return true;
-}
 
 // Pieces between commas, trimmed; empty pieces stay except an empty last one.
 QStringList commaPieces(const QString &line)
@@ -74,7 +59,7 @@ void applyFrameRate(QString p, double &fps)
     if (p.contains(QLatin1String("tbr")))
         p = p.left(p.indexOf(QLatin1String("tbr"))).trimmed();
     double v = 0;
-    if (number(p, v))
+    if (StrToFloatStrict(p, v))
         fps = v;
 }
 
@@ -95,7 +80,7 @@ void parseDurationLine(const QString &line, TVideoFileInfo &r)
         t = t.mid(t.indexOf(QLatin1String("start:")) + 6).trimmed();
         if (t.contains(QLatin1Char(','))) {
             double v = 0;
-            if (number(t.left(t.indexOf(QLatin1Char(','))).trimmed(), v)) {
+            if (StrToFloatStrict(t.left(t.indexOf(QLatin1Char(','))).trimmed(), v)) {
                 r.Start = roundEven(v);
                 s -= v;
             }

@@ -125,19 +125,7 @@ bool toInt(const QString &s, int &value)
 
 bool toDouble(const QString &s, double &value)
 {
-    QString t = s.trimmed();
-    const qsizetype comma = t.indexOf(QLatin1Char(','));
-    if (comma >= 0 && !t.contains(QLatin1Char('.')))
-        t[comma] = QLatin1Char('.');
-    static const QRegularExpression re(QStringLiteral("^[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
-    if (!re.match(t).hasMatch())
-        return false;
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (!ok || !std::isfinite(v))
-        return false;
-    value = v;
-    return true;
+    return StrToFloatStrict(s, value, true);
 }
 
 bool parseBitrate(const QString &s, int &bitsPerSecond)

@@ -6,6 +6,40 @@ class TestProcs : public QObject
 {
     Q_OBJECT
 private slots:
+    void strToFloatStrict_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("exponent");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<double>("value");
+        QTest::newRow("whole") << "25" << false << true << 25.0;
+        QTest::newRow("dot") << "23.976" << false << true << 23.976;
+        QTest::newRow("comma") << "1,5" << false << true << 1.5;
+        QTest::newRow("blanks around") << " 2.5 " << false << true << 2.5;
+        QTest::newRow("leading point") << ".5" << false << true << 0.5;
+        QTest::newRow("trailing point") << "3." << false << true << 3.0;
+        QTest::newRow("signed") << "-0.25" << false << true << -0.25;
+        QTest::newRow("comma and dot") << "1,000.5" << false << false << 0.0;
+        QTest::newRow("two commas") << "1,2,3" << false << false << 0.0;
+        QTest::newRow("blank inside") << "1 5" << false << false << 0.0;
+        QTest::newRow("exponent refused") << "1e3" << false << false << 0.0;
+        QTest::newRow("exponent allowed") << "1e3" << true << true << 1000.0;
+        QTest::newRow("overflow") << "1e999" << true << false << 0.0;
+        QTest::newRow("text") << "fps" << false << false << 0.0;
+        QTest::newRow("empty") << "" << false << false << 0.0;
+        QTest::newRow("nan") << "nan" << true << false << 0.0;
+    }
+    void strToFloatStrict()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, exponent);
+        QFETCH(bool, ok);
+        QFETCH(double, value);
+        double v = -7;
+        QCOMPARE(StrToFloatStrict(text, v, exponent), ok);
+        QCOMPARE(v, ok ? value : -7.0);
+    }
+
     void grouped_data()
     {
         QTest::addColumn<qint64>("n");
