@@ -1,7 +1,7 @@
 # For those who have make: the same steps as run.sh and test.sh.
 BUILD ?= build
 
-.PHONY: all deps build run test bench clean
+.PHONY: all deps build run test bench fuzz clean
 
 all: build
 
@@ -19,6 +19,9 @@ test:
 
 bench: build
 	@sh bench/run $(BUILD)
+
+fuzz:
+	@sh scripts/fuzz $(FUZZ_SECONDS)
 
 clean:
 	rm -rf $(BUILD)
