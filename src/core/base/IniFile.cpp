@@ -111,19 +111,20 @@ static bool encodeUtf8KeepingBytes(const QString &text, QByteArray &out)
 {
     out.reserve(out.size() + text.size());
     const qsizetype n = text.size();
+    qsizetype runStart = 0; // valid text since the last kept byte, converted in one go
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t u = text.at(i).unicode();
         if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(text.at(i + 1).unicode())) {
-            out += QString(text.mid(i, 2)).toUtf8();
             ++i;
         } else if (u >= 0xDC80 && u <= 0xDCFF) {
+            out += QStringView(text).mid(runStart, i - runStart).toUtf8();
             out += char(u - 0xDC00);
+            runStart = i + 1;
         } else if (QChar::isSurrogate(u)) {
             return false;
-        } else {
-            out += QString(QChar(u)).toUtf8();
         }
     }
+    out += QStringView(text).mid(runStart).toUtf8();
     return true;
 }
 
