@@ -72,8 +72,14 @@ void ApplyLanguage(TAppStrings &strings, const QString &langDir, const QString &
 QString ChooseStartLanguage(TAppStrings &strings, const QString &langDir, bool firstRun,
                             const QString &settingsFile, int primaryLanguageId)
 {
+    return ChooseStartLanguage(strings, langDir, firstRun, firstRun ? TIniFile() : TIniFile(settingsFile),
+                               primaryLanguageId);
+}
+
+QString ChooseStartLanguage(TAppStrings &strings, const QString &langDir, bool firstRun, const TIniFile &settings,
+                            int primaryLanguageId)
+{
     if (!firstRun) {
-        const TIniFile settings(settingsFile);
         const QString languageIni = settings.readString(QStringLiteral("MAIN"), QStringLiteral("LanguageIni"));
         strings.LoadFromFile(LanguageFilePath(langDir, languageIni));
         return languageIni;

@@ -7,6 +7,8 @@
 
 #include <QString>
 
+class TIniFile;
+
 // Language file for a Windows primary language identifier (the low 10 bits of a
 // locale id); "English.ini" for any language without a file of its own.
 QString LanguageFileForPrimaryId(int id);
@@ -27,6 +29,9 @@ void ApplyLanguage(TAppStrings &strings, const QString &langDir, const QString &
 // leaves the texts and gives an empty name. Returns the new LanguageIni.
 QString ChooseStartLanguage(TAppStrings &strings, const QString &langDir, bool firstRun,
                             const QString &settingsFile, int primaryLanguageId);
+// The same with the settings file already read.
+QString ChooseStartLanguage(TAppStrings &strings, const QString &langDir, bool firstRun, const TIniFile &settings,
+                            int primaryLanguageId);
 
 // ChooseStartLanguage with the primary language of the running system.
 QString ChooseStartLanguage(TAppStrings &strings, const QString &langDir, bool firstRun,

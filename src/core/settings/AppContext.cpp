@@ -26,16 +26,10 @@ TAppContext LoadAppContext(const QString &appDir, const TAppContextOptions &opti
     ctx.FirstRun = CheckIniFile(ctx.SettingsFile);
 
     ctx.LangIniList = PrepareLangIniList(p.LangDir);
-    if (ctx.FirstRun) {
-        const int language =
-            options.PrimaryLanguageId >= 0 ? options.PrimaryLanguageId : Platform::systemPrimaryLanguageId();
-        p.LanguageIni = ChooseStartLanguage(ctx.Strings, p.LangDir, true, QString(), language);
-    } else {
-        // The language of the last run.
-        p.LanguageIni = ctx.SettingsFile.readString(QString::fromLatin1(SettingsKeys::SectionMain),
-                                                    QStringLiteral("LanguageIni"));
-        ctx.Strings.LoadFromFile(LanguageFilePath(p.LangDir, p.LanguageIni));
-    }
+    // The language of the last run, or on the first run the system's.
+    const int language =
+        options.PrimaryLanguageId >= 0 ? options.PrimaryLanguageId : Platform::systemPrimaryLanguageId();
+    p.LanguageIni = ChooseStartLanguage(ctx.Strings, p.LangDir, ctx.FirstRun, ctx.SettingsFile, language);
 
     // A failure to create the profiles folder is ignored.
     if (!options.ReadOnly)
