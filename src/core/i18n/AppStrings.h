@@ -78,12 +78,12 @@ public:
 
     bool operator==(const TAppStrings &) const = default;
 
-    // The 354 keys read from language files, in file order: INFO's
+    // The keys read from language files, in file order: INFO's
     // LangName_InEnglish (filling LanguageName) first, then each group's keys.
     static std::span<const TAppStringEntry> keyedEntries();
     // The members that keep their built-in text and are never read from a file.
     static std::span<const TAppStringEntry> builtinOnlyEntries();
-    // The nine group sections, in file order.
+    // The group sections, in file order: the nine classic ones, then the program's own.
     static std::span<const char *const> groupSections();
 };
 

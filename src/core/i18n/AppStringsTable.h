@@ -391,9 +391,21 @@
 #define WL_BUILTIN_CHECKUPDATE(B) \
     B(actClose, "Close")
 
+// Texts of the program's own, beyond the classic set of sections: kept in a section
+// of their own so the classic language files stay exactly as they are.
+#define WL_STRINGS_OWN(X) \
+    /* the file list */ \
+    /* ---- */ \
+    /* ---- the main window */ \
+    /* ---- */ \
+    /* ---- the settings panel */ \
+    /* ---- */ \
+    /* ---- shared */ \
+    X(msgCannotOpenOnDesktop, "msgCannotOpenOnDesktop", "The desktop could not open:\\n%s\\n\\nNo application or file manager answered.")
+
 #define WL_BUILTIN_NONE(B)
 
-// The nine groups: G(member of TAppStrings, record type, section, keyed list, built-in list).
+// The groups: G(member of TAppStrings, record type, section, keyed list, built-in list).
 #define WL_STRING_GROUPS(G) \
     G(Main, TMainModuleStrings, "MAIN", WL_STRINGS_MAIN, WL_BUILTIN_MAIN) \
     G(Errors, TErrorsModuleStrings, "Errors", WL_STRINGS_ERRORS, WL_BUILTIN_NONE) \
@@ -403,4 +415,5 @@
     G(About, TAboutModuleStrings, "About", WL_STRINGS_ABOUT, WL_BUILTIN_NONE) \
     G(ToolsInfo, TToolsInfoModuleStrings, "ToolsInfo", WL_STRINGS_TOOLSINFO, WL_BUILTIN_TOOLSINFO) \
     G(DirectoryList, TDirectoryListModuleStrings, "DirectoryList", WL_STRINGS_DIRECTORYLIST, WL_BUILTIN_NONE) \
-    G(CheckUpdate, TCheckUpdateModuleStrings, "CheckUpdate", WL_STRINGS_CHECKUPDATE, WL_BUILTIN_CHECKUPDATE)
+    G(CheckUpdate, TCheckUpdateModuleStrings, "CheckUpdate", WL_STRINGS_CHECKUPDATE, WL_BUILTIN_CHECKUPDATE) \
+    G(Own, TOwnModuleStrings, "Wavelore", WL_STRINGS_OWN, WL_BUILTIN_NONE)

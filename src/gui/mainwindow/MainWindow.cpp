@@ -1,5 +1,7 @@
 #include "gui/mainwindow/MainWindow.h"
 
+#include "gui/controls/DesktopOpen.h"
+
 #include "core/base/AppLinks.h"
 #include "core/settings/AppContext.h"
 #include "core/settings/CloseSequence.h"
@@ -207,9 +209,9 @@ void TFormMain::connectCommands()
     connect(a->actMinimizeToTray, &QAction::triggered, this, &TFormMain::actMinimizeToTrayExecute);
     connect(a->actShowHideMainWindow, &QAction::triggered, this, &TFormMain::actShowHideMainWindowExecute);
     connect(a->actHelp, &QAction::triggered, this, &TFormMain::actHelpExecute);
-    connect(a->actGoToHomePage, &QAction::triggered, this, [] { QDesktopServices::openUrl(QUrl(AppLinks::homePage())); });
-    connect(a->actFacebook, &QAction::triggered, this, [] { QDesktopServices::openUrl(QUrl(AppLinks::facebook())); });
-    connect(a->actTwitter, &QAction::triggered, this, [] { QDesktopServices::openUrl(QUrl(AppLinks::twitter())); });
+    connect(a->actGoToHomePage, &QAction::triggered, this, [this] { OpenOnDesktop(this, QUrl(AppLinks::homePage()), Strings.Own.msgCannotOpenOnDesktop); });
+    connect(a->actFacebook, &QAction::triggered, this, [this] { OpenOnDesktop(this, QUrl(AppLinks::facebook()), Strings.Own.msgCannotOpenOnDesktop); });
+    connect(a->actTwitter, &QAction::triggered, this, [this] { OpenOnDesktop(this, QUrl(AppLinks::twitter()), Strings.Own.msgCannotOpenOnDesktop); });
 
     connect(a->actShowHideSettingsPanel, &QAction::triggered, this, &TFormMain::actShowHideSettingsPanelExecute);
     const auto showOnly = [this](TSettingsPanel::Section s) { return [this, s] { m_panel->showOnly(s); }; };
@@ -521,7 +523,7 @@ void TFormMain::actEscExecute()
 
 void TFormMain::actHelpExecute()
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(m_appDir + QLatin1Char('/') + AppLinks::quickStartPage()));
+    OpenLocalOnDesktop(this, m_appDir + QLatin1Char('/') + AppLinks::quickStartPage(), Strings.Own.msgCannotOpenOnDesktop);
 }
 
 void TFormMain::actShowHideSettingsPanelExecute()

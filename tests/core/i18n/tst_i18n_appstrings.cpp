@@ -20,10 +20,22 @@ struct SectionKeys {
     std::vector<const char *> keys;
 };
 
+// The program's own texts follow the classic sections in a section of their own;
+// their keys are ours, so they come from the table.
+std::vector<SectionKeys> withOwnSection(std::vector<SectionKeys> classic)
+{
+    SectionKeys own{"Wavelore", {}};
+    for (const TAppStringEntry &e : TAppStrings::keyedEntries())
+        if (QByteArray(e.section) == own.section)
+            own.keys.push_back(e.key);
+    classic.push_back(own);
+    return classic;
+}
+
 // The keys a language file may hold, section by section.
 const std::vector<SectionKeys> &expectedKeys()
 {
-    static const std::vector<SectionKeys> keys = {
+    static const std::vector<SectionKeys> keys = withOwnSection({
     {"INFO", {
         "LangName_InEnglish"}},
     {"MAIN", {
@@ -111,7 +123,7 @@ const std::vector<SectionKeys> &expectedKeys()
     {"CheckUpdate", {
         "Caption", "lblUserVersion", "lblLatestVersion", "CheckNow", "NoUpdates", "UpdatesAvailable",
         "CheckingUpdates", "ConnectionFailed", "GoToDownloadPage", "btnDownload", "CannotCheck"}},
-    };
+    });
     return keys;
 }
 
