@@ -50,6 +50,25 @@ QString twoDigits(int n)
 
 } // namespace
 
+QString DefaultCustomOutputFolder()
+{
+    return Platform::userFolder(Platform::UserFolder::Desktop);
+}
+
+QString OutputFolderForMode(int mode, const QString &customDir)
+{
+    switch (mode) {
+    case 1: return Platform::userFolder(Platform::UserFolder::Desktop);
+    case 2: return Platform::userFolder(Platform::UserFolder::Music);
+    case 3: return Platform::userFolder(Platform::UserFolder::Documents);
+    case 4: {
+        const QString dir = customDir.trimmed();
+        return dir.isEmpty() ? DefaultCustomOutputFolder() : dir;
+    }
+    default: return {};
+    }
+}
+
 QStringList DefaultPrefixSuggestions()
 {
     return {QStringLiteral("<TIMESTAMP> - "), QStringLiteral("<OutputFormat> - ")};
@@ -230,12 +249,16 @@ TOutputNameResult GetOutputFileName(const TEncodingRow &row, const QString &ext,
         name = ChangeFileExt((folder == QLatin1String("/") ? folder : folder + QLatin1Char('/')) + fileNamePart(input), ext);
     } else {
         if (out.OutDirMode >= 1 && out.OutDirMode <= 4) {
-            QString folder;
-            switch (out.OutDirMode) {
-            case 1: folder = Platform::desktopDir(); break;
-            case 2: folder = Platform::musicDir(); break;
-            case 3: folder = Platform::documentsDir(); break;
-            default: folder = out.OutDir.trimmed(); break;
+            const QString folder = OutputFolderForMode(out.OutDirMode, out.OutDir);
+            // No folder, or one relative to wherever the program was started, would put
+            // the output in "/" or in the working folder: say so instead.
+            if (folder.isEmpty()) {
+                r.Message = texts.OutputFolderNone;
+                return r;
+            }
+            if (!QDir::isAbsolutePath(folder)) {
+                r.Message = ExpandMessage(texts.OutputFolderNotAbsolute, {folder});
+                return r;
             }
             name = StripTrailingDelimiter(folder) + QLatin1Char('/') + fileNamePart(input);
         } else {

@@ -19,7 +19,17 @@ struct TNamingTexts {
     QString Skipped = QStringLiteral("Skipped");
     QString OK_Overwritten = QStringLiteral("OK - Overwritten");
     QString OK_Renamed = QStringLiteral("OK - Renamed");
+    QString OutputFolderNotAbsolute = QStringLiteral(
+        "The output folder \"%s\" is not a complete folder path.\\nChoose the folder in the Output section.");
+    QString OutputFolderNone = QStringLiteral("The desktop reports no such folder.");
 };
+
+// The custom output folder's default: the user's Desktop.
+QString DefaultCustomOutputFolder();
+// The folder a folder mode sends the output to: 1 Desktop, 2 Music, 3 Documents as the
+// desktop reports them, 4 the trimmed custom folder (its default when empty). Empty for
+// mode 0 and for a system folder the desktop does not report.
+QString OutputFolderForMode(int mode, const QString &customDir);
 
 // The suggestions of the prefix and suffix boxes.
 QStringList DefaultPrefixSuggestions();

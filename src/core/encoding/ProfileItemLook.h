@@ -17,6 +17,15 @@ bool IsDarkStyleName(const QString &styleName);
 TColor ColorLighter(TColor c, int percent);
 TColor ColorDarker(TColor c, int percent);
 
+// WCAG 2 relative luminance of a colour, 0 (black) to 1 (white).
+double RelativeLuminance(TColor c);
+// WCAG 2 contrast ratio of two colours, 1 (equal) to 21 (black and white).
+double ContrastRatio(TColor a, TColor b);
+// Text on a background that runs from background1 to background2 (a gradient; pass the
+// same colour twice for a plain fill): preferred when it reaches minRatio against both,
+// else black or white, whichever contrasts more with the worse of the two.
+TColor ReadableTextColor(TColor preferred, TColor background1, TColor background2, double minRatio = 4.5);
+
 // The profile list's default colours for a style.
 struct TProfileColors {
     TColor Background = clWhite;
@@ -38,6 +47,8 @@ struct TProfileItemLook {
     TColor TopLine = clWhite;        // one-pixel line at the item's top in the open list
     bool MultiLine = false;          // word-wrapped from the top instead of centred
 };
+// The text colour is chosen for contrast with the gradient: a profile's colours or a
+// style's may ask for white on light blue, which nobody can read.
 
 // index: combo item (0 last session, 1 defaults, n >= 2 profile entry n - 2, passed as
 // profile); text: the item's text as the combo holds it.

@@ -399,6 +399,9 @@
     /* ---- the main window */ \
     /* ---- */ \
     /* ---- the settings panel */ \
+    X(msgOutputFolderNotAbsolute, "msgOutputFolderNotAbsolute", "The output folder \"%s\" is not a complete folder path.\\nChoose the folder in the Output section.") \
+    X(lblOutputFolderNone, "lblOutputFolderNone", "The desktop reports no such folder.") \
+    X(msgFFmpegHelpFailed, "msgFFmpegHelpFailed", "The FFmpeg help text could not be written:\\n%s") \
     /* ---- */ \
     /* ---- shared */ \
     X(msgCannotOpenOnDesktop, "msgCannotOpenOnDesktop", "The desktop could not open:\\n%s\\n\\nNo application or file manager answered.")

@@ -100,6 +100,24 @@ QString desktopDir() { return QStandardPaths::writableLocation(QStandardPaths::D
 QString musicDir() { return QStandardPaths::writableLocation(QStandardPaths::MusicLocation); }
 QString documentsDir() { return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation); }
 
+QString userFolder(UserFolder folder)
+{
+    QStandardPaths::StandardLocation where = QStandardPaths::DesktopLocation;
+    switch (folder) {
+    case UserFolder::Desktop: where = QStandardPaths::DesktopLocation; break;
+    case UserFolder::Music: where = QStandardPaths::MusicLocation; break;
+    case UserFolder::Documents: where = QStandardPaths::DocumentsLocation; break;
+    }
+    const QString dir = QStandardPaths::writableLocation(where);
+    if (dir.isEmpty())
+        return {};
+    const QString clean = QDir::cleanPath(dir);
+    // A desktop folder that is the home folder itself means "none" (xdg-user-dirs).
+    if (folder != UserFolder::Desktop && clean == QDir::cleanPath(QDir::homePath()))
+        return {};
+    return clean;
+}
+
 QString scriptExtension()
 {
 #ifdef Q_OS_WIN

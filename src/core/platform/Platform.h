@@ -29,6 +29,12 @@ QString desktopDir();
 QString musicDir();
 QString documentsDir();
 
+// The user's folders of the desktop (XDG user directories).
+enum class UserFolder { Desktop, Music, Documents };
+// The folder as the desktop reports it; empty when it reports none: XDG reads a user
+// directory set to the home folder itself as switched off.
+QString userFolder(UserFolder folder);
+
 // Script files the program writes for the user: ".bat" on Windows, ".sh" elsewhere.
 QString scriptExtension();
 

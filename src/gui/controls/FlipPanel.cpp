@@ -4,6 +4,7 @@
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOption>
 #include <QVBoxLayout>
@@ -22,6 +23,24 @@ public:
     QString caption;
     QString rightCaption;
     bool rightWarning = false;
+
+    QRect captionRect() const
+    {
+        const int side = rect().height() - 12;
+        return rect().adjusted(side + 16, 0, -6, 0);
+    }
+    QRect rightCaptionRect() const
+    {
+        QFont f = font();
+        f.setBold(true);
+        QRect r = captionRect();
+        r.setLeft(r.left() + QFontMetrics(f).horizontalAdvance(caption) + 12);
+        return r;
+    }
+    QString shownRightCaption() const
+    {
+        return ElideHeaderCaption(rightCaption, fontMetrics(), rightCaptionRect().width());
+    }
 
     QSize sizeHint() const override
     {
@@ -56,18 +75,15 @@ protected:
         f.setBold(true);
         p.setFont(f);
         p.setPen(pal.color(QPalette::ButtonText));
-        QRect text = r.adjusted(side + 16, 0, -6, 0);
-        const int captionWidth = QFontMetrics(f).horizontalAdvance(caption);
+        const QRect text = captionRect();
         p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
                    QFontMetrics(f).elidedText(caption, Qt::ElideRight, text.width()));
         if (!rightCaption.isEmpty()) {
-            text.setLeft(text.left() + captionWidth + 12);
             p.setFont(font());
             p.setPen(rightWarning ? QColor(200, 30, 30) : pal.color(QPalette::ButtonText).lighter(160));
             if (rightWarning || pal.color(QPalette::Button).lightness() > 128)
                 p.setPen(rightWarning ? QColor(200, 30, 30) : QColor(71, 71, 71));
-            p.drawText(text, Qt::AlignVCenter | Qt::AlignRight,
-                       fontMetrics().elidedText(rightCaption, Qt::ElideLeft, text.width()));
+            p.drawText(rightCaptionRect(), Qt::AlignVCenter | Qt::AlignRight, shownRightCaption());
         }
         if (hasFocus()) {
             QStyleOptionFocusRect fr;
@@ -129,6 +145,18 @@ void TFlipPanel::setRightCaption(const QString &text, bool warning)
     m_header->rightCaption = text;
     m_header->rightWarning = warning;
     m_header->update();
+}
+
+QString TFlipPanel::shownRightCaption() const
+{
+    return m_header->shownRightCaption();
+}
+
+QString ElideHeaderCaption(const QString &text, const QFontMetrics &metrics, int width)
+{
+    static const QRegularExpression path(QStringLiteral("^(/|~|\\\\\\\\|[A-Za-z]:[\\\\/])"));
+    const bool isPath = path.match(text).hasMatch();
+    return metrics.elidedText(text, isPath ? Qt::ElideMiddle : Qt::ElideRight, qMax(0, width));
 }
 
 QWidget *TFlipPanel::header() const

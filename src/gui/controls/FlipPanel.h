@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+class QFontMetrics;
 class QVBoxLayout;
 class TFlipPanelHeader;
 
@@ -20,6 +21,8 @@ public:
     // text is drawn in red.
     QString rightCaption() const;
     void setRightCaption(const QString &text, bool warning = false);
+    // The right-hand text as the header has room for it now.
+    QString shownRightCaption() const;
 
     bool isExpanded() const { return m_expanded; }
     void setExpanded(bool expanded);
@@ -39,3 +42,8 @@ private:
     QVBoxLayout *m_bodyLayout;
     bool m_expanded = true;
 };
+
+// A header's right-hand text cut to width: a folder path loses its middle (the root and
+// the last folder stay), any other text its end, so a caption that begins with a name
+// ("CAF - Opus audio, ...") keeps the name.
+QString ElideHeaderCaption(const QString &text, const QFontMetrics &metrics, int width);

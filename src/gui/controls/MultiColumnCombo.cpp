@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QPainter>
 #include <QStandardItemModel>
+#include <QStyleOption>
 
 namespace {
 constexpr int cellPadding = 6;
@@ -114,17 +115,15 @@ void TMultiColumnCombo::paintCells(QPainter *p, const QRect &r, int row, bool se
                                             : pal.color(QPalette::Disabled, QPalette::Text);
     const QColor grid = pal.color(QPalette::Base).darker(105);
     int x = r.left();
-    for (int c = 0; c < cells.size(); ++c) {
+    const QList<TShownCell> shown = shownCells(row, r, inPopup);
+    for (int c = 0; c < shown.size(); ++c) {
         const bool last = c == cells.size() - 1;
-        int w = c < m_widths.size() ? m_widths.at(c) : 0;
-        if (last && note.isEmpty())
-            w = qMax(w, r.right() - x + 1);
-        const QRect cell(x, r.top(), w, r.height());
+        const QRect cell = shown.at(c).Rect;
+        const int w = cell.width();
         if (c == 0 && kind != 0 && !(selected && inPopup))
             p->fillRect(cell, kindColor(kind));
         p->setPen(text);
-        const QRect tr = cell.adjusted(cellPadding, 0, -cellPadding, 0);
-        p->drawText(tr, Qt::AlignVCenter | Qt::AlignLeft, p->fontMetrics().elidedText(cells.at(c), Qt::ElideRight, tr.width()));
+        p->drawText(cell.adjusted(cellPadding, 0, -cellPadding, 0), Qt::AlignVCenter | Qt::AlignLeft, shown.at(c).Text);
         x += w;
         if (!last && inPopup) {
             p->setPen(grid);
@@ -142,6 +141,44 @@ void TMultiColumnCombo::paintCells(QPainter *p, const QRect &r, int row, bool se
         p->drawText(tr, Qt::AlignVCenter | Qt::AlignLeft, QFontMetrics(f).elidedText(note, Qt::ElideRight, tr.width()));
     }
     p->restore();
+}
+
+QList<TMultiColumnCombo::TShownCell> TMultiColumnCombo::shownCells(int row, const QRect &r, bool inPopup) const
+{
+    QList<TShownCell> out;
+    const QStringList cells = rowCells(row);
+    const bool hasNote = !rowNote(row).isEmpty();
+    int x = r.left();
+    for (int c = 0; c < cells.size() && x <= r.right(); ++c) {
+        const bool last = c == cells.size() - 1;
+        int w = c < m_widths.size() ? m_widths.at(c) : 0;
+        if (last && !hasNote)
+            w = qMax(w, r.right() - x + 1);
+        // The closed box ends at its field: a cell that runs past it is cut with "…"
+        // rather than clipped mid-letter.
+        if (!inPopup)
+            w = qMin(w, r.right() - x + 1);
+        const QRect cell(x, r.top(), w, r.height());
+        const int textWidth = qMax(0, w - 2 * cellPadding);
+        // Column widths come from horizontalAdvance, which rounds: a text measured to fit
+        // its column stays whole.
+        const QFontMetrics fm = fontMetrics();
+        const QString &t = cells.at(c);
+        out.append({cell, fm.horizontalAdvance(t) <= textWidth ? t : fm.elidedText(t, Qt::ElideRight, textWidth)});
+        x += w;
+    }
+    return out;
+}
+
+QStringList TMultiColumnCombo::closedBoxTexts(int row) const
+{
+    QStyleOptionComboBox opt;
+    initStyleOption(&opt);
+    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
+    QStringList out;
+    for (const TShownCell &c : shownCells(row, field.adjusted(-cellPadding + 2, 0, 0, 0), false))
+        out << c.Text;
+    return out;
 }
 
 QSize TMultiColumnCombo::sizeHint() const

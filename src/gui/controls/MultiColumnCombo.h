@@ -33,6 +33,9 @@ public:
     // Shade of a kind's first cell (1 lossy, 2 lossless, 4 extraction).
     QColor kindColor(int kind) const;
 
+    // The cell texts the closed box shows for row at its current width.
+    QStringList closedBoxTexts(int row) const;
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     void showPopup() override;
@@ -43,6 +46,12 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    struct TShownCell {
+        QRect Rect;
+        QString Text;
+    };
+    // The cells of row laid out in r, each text cut to its cell.
+    QList<TShownCell> shownCells(int row, const QRect &r, bool inPopup) const;
     void recomputeWidths();
     void paintCells(QPainter *p, const QRect &r, int row, bool selected, bool inPopup) const;
 

@@ -21,7 +21,7 @@ TColor fromQColor(const QColor &c)
 
 // Paints one item as the look says; the open list adds the line at the item's top.
 void paintLook(QPainter *p, const QRect &r, const TProfileItemLook &look, const QFont &font, bool inList,
-               const QColor *closedBackground)
+               const QColor *closedBackground, bool current = false)
 {
     p->save();
     if (closedBackground) {
@@ -40,7 +40,20 @@ void paintLook(QPainter *p, const QRect &r, const TProfileItemLook &look, const 
     f.setBold(look.Bold);
     p->setFont(f);
     p->setPen(toQColor(look.TextColor));
-    const QRect tr = r.adjusted(8, 3, -6, -3);
+    QRect tr = r.adjusted(8, 3, -6, -3);
+    if (current) {
+        // The chosen profile: a frame and a check mark in the text colour, so it stands
+        // out from items that have colours of their own.
+        QPen pen(toQColor(look.TextColor));
+        pen.setWidth(TProfileCombo::CurrentFrameWidth);
+        p->setPen(pen);
+        const int inset = TProfileCombo::CurrentFrameWidth / 2;
+        p->drawRect(r.adjusted(inset + 1, inset + 1, -inset - 2, -inset - 2));
+        const QString mark = QStringLiteral("\u2713");
+        const int markWidth = QFontMetrics(f).horizontalAdvance(mark) + 6;
+        p->drawText(QRect(r.right() - markWidth - 4, r.top(), markWidth, r.height()), Qt::AlignCenter, mark);
+        tr.setRight(tr.right() - markWidth);
+    }
     if (look.MultiLine) {
         QTextOption o(Qt::AlignLeft | Qt::AlignTop);
         o.setWrapMode(QTextOption::WordWrap);
@@ -104,15 +117,15 @@ void TProfileCombo::paintItem(QPainter *p, const QRect &r, int row, QStyle::Stat
     if (inList) {
         const TProfileItemLook look = ProfileItemLook(m_styleName, windowText, row, itemText(row), profileAt(row),
                                                       state & (QStyle::State_Selected | QStyle::State_MouseOver));
-        paintLook(p, r, look, font(), true, nullptr);
+        paintLook(p, r, look, font(), true, nullptr, row == currentIndex());
         return;
     }
     TProfileItemLook look = ProfileItemLook(m_styleName, windowText, row, itemText(row), profileAt(row), false);
     // The closed box keeps its own colour, with the item's text colour where that stays readable.
     const QColor base = palette().color(QPalette::Button);
-    const QColor text = toQColor(look.TextColor);
-    if (qAbs(text.lightness() - base.lightness()) < 90)
-        look.TextColor = fromQColor(palette().color(QPalette::ButtonText));
+    const TColor baseColor = fromQColor(base);
+    if (ContrastRatio(look.TextColor, baseColor) < 4.5)
+        look.TextColor = ReadableTextColor(fromQColor(palette().color(QPalette::ButtonText)), baseColor, baseColor);
     paintLook(p, r, look, font(), false, &base);
 }
 

@@ -14,6 +14,8 @@ class TProfileCombo : public TOwnerDrawCombo
     Q_OBJECT
 public:
     static constexpr int ItemHeight = 36;
+    // The frame around the current item in the open list.
+    static constexpr int CurrentFrameWidth = 2;
 
     explicit TProfileCombo(QWidget *parent = nullptr);
 

@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 TUserParamsColors UserParamsColors(int memo, bool dark)
@@ -61,6 +62,15 @@ TAdditionalSection::TAdditionalSection(TPanelBinder *binder, int *afterConversio
     auto *gbParams = new QGroupBox;
     gbParams->setObjectName(QStringLiteral("gbFFmpegParams"));
     auto *pv = new QVBoxLayout(gbParams);
+    btnFFmpegParamsInfo = new QToolButton;
+    btnFFmpegParamsInfo->setObjectName(QStringLiteral("btnFFmpegParamsInfo"));
+    btnFFmpegParamsInfo->setText(QStringLiteral("Info"));
+    connect(btnFFmpegParamsInfo, &QToolButton::clicked, this, &TAdditionalSection::ffmpegHelpRequested);
+    auto *infoRow = new QHBoxLayout;
+    infoRow->setContentsMargins(0, 0, 0, 0);
+    infoRow->addStretch(1);
+    infoRow->addWidget(btnFFmpegParamsInfo);
+    pv->addLayout(infoRow);
     auto *orderForm = new QFormLayout;
     orderForm->setRowWrapPolicy(QFormLayout::WrapLongRows);
 

@@ -15,6 +15,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPlainTextEdit;
+class QToolButton;
 class TPanelBinder;
 class TParamsHighlighter;
 
@@ -37,6 +38,7 @@ public:
     QPlainTextEdit *memoCL1;
     QPlainTextEdit *memoCL2;
     TParamOrderCombo *cbParamOrder;
+    QToolButton *btnFFmpegParamsInfo;
 
     const QHash<TPanelControl, QList<QWidget *>> &governed() const { return m_governed; }
     void refreshAfterConversion();
@@ -44,6 +46,8 @@ public:
 
 Q_SIGNALS:
     void afterConversionChanged(int index);
+    // "Info" of the FFmpeg parameters: the tool's long help.
+    void ffmpegHelpRequested();
 
 private:
     QWidget *memoPanel(QPlainTextEdit *edit);

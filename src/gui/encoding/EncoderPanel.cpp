@@ -1,8 +1,13 @@
 #include "gui/encoding/EncoderPanel.h"
 
 #include "gui/controls/CollapsibleGroup.h"
+#include "gui/controls/DesktopOpen.h"
 #include "gui/controls/MultiColumnCombo.h"
+#include "gui/controls/PopupWidth.h"
+#include "gui/controls/WheelGuard.h"
+#include "core/encoding/FFmpegHelpFile.h"
 #include "core/encoding/OutputFormats.h"
+#include "core/encoding/OutputNaming.h"
 #include "core/encoding/ProfileItemLook.h"
 #include "core/encoding/Profiles.h"
 #include "gui/encoding/AdditionalSection.h"
@@ -13,7 +18,8 @@
 #include "core/i18n/AppStrings.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
+#include <QApplication>
+#include <QMessageBox>
 #include <QDir>
 #include <QFontDatabase>
 #include <QPlainTextEdit>
@@ -21,7 +27,6 @@
 #include <QLabel>
 #include <QSlider>
 #include <QStackedWidget>
-#include <QUrl>
 
 TEncoderPanel::TEncoderPanel(const TAppParams *app, QObject *parent)
     : QObject(parent), m_app(app), m_binder(new TPanelBinder(&m_settings, this))
@@ -44,10 +49,18 @@ TEncoderPanel::TEncoderPanel(const TAppParams *app, QObject *parent)
     connect(m_audioSection, &TAudioSection::defaultRequested, this, [this](TEncoderPage p) { SetDefault(p); });
     connect(m_audioSection, &TAudioSection::bitrateInfoRequested, this, [this] {
         if (m_app && QFileInfo(m_app->AudioBitratesFile).isFile())
-            QDesktopServices::openUrl(QUrl::fromLocalFile(m_app->AudioBitratesFile));
+            OpenLocalOnDesktop(m_audioSection, m_app->AudioBitratesFile, m_cannotOpenText);
     });
+    connect(m_additionalSection, &TAdditionalSection::ffmpegHelpRequested, this, &TEncoderPanel::showFFmpegHelp);
     connect(m_profileSection->cbProfile, &QComboBox::activated, this, &TEncoderPanel::applyProfileItem);
     m_outputSection->setFallbackFolder(QCoreApplication::applicationDirPath());
+    // The panel scrolls: a wheel turn over an unfocused list or box must not change it.
+    m_wheelGuard = new TWheelGuard(this);
+    for (QWidget *section : {static_cast<QWidget *>(m_outputSection), static_cast<QWidget *>(m_profileSection),
+                             static_cast<QWidget *>(m_audioSection), static_cast<QWidget *>(m_additionalSection)}) {
+        m_wheelGuard->guard(section);
+        KeepPopupsWideEnough(section);
+    }
     // English until the program applies its language.
     SetLang(TAppStrings());
 }
@@ -96,6 +109,9 @@ void TEncoderPanel::setSettings(const EncoderSettings &s)
 void TEncoderPanel::setOutput(const OutputSettings &o)
 {
     m_output = o;
+    // An empty custom folder starts as the Desktop.
+    if (m_output.OutDir.trimmed().isEmpty())
+        m_output.OutDir = QDir::toNativeSeparators(DefaultCustomOutputFolder());
     m_outputSection->refresh();
     InitControls();
 }
@@ -145,6 +161,10 @@ void TEncoderPanel::PrepareControls()
             mono = QFont(m_app->MonospaceFont.Name, m_app->MonospaceFont.Size > 0 ? m_app->MonospaceFont.Size : 9);
         m_additionalSection->memoCL1->setFont(mono);
         m_additionalSection->memoCL2->setFont(mono);
+    }
+    if (m_output.OutDir.trimmed().isEmpty()) {
+        m_output.OutDir = QDir::toNativeSeparators(DefaultCustomOutputFolder());
+        m_outputSection->refresh();
     }
     if (m_app) {
         m_outputSection->setNameSuggestions(m_app->FileNamePrefixTxt, m_app->FileNameSuffixTxt);
@@ -286,6 +306,19 @@ void TEncoderPanel::InitControls()
     Q_EMIT controlsInitialized();
 }
 
+void TEncoderPanel::showFFmpegHelp()
+{
+    const TFFmpegHelpFile help = EnsureFFmpegHelpFile(m_app ? m_app->ffmpeg : QString(), FFmpegHelpCacheDir());
+    if (help.FileName.isEmpty()) {
+        QMessageBox box(QMessageBox::Warning, QApplication::applicationDisplayName(),
+                        FormatMsg(m_helpFailedText, help.Error), QMessageBox::Ok, m_additionalSection);
+        box.setWindowFlag(Qt::WindowStaysOnTopHint);
+        box.exec();
+        return;
+    }
+    OpenLocalOnDesktop(m_additionalSection, help.FileName, m_cannotOpenText);
+}
+
 void TEncoderPanel::refreshEncoderNotes()
 {
     TMultiColumnCombo *formats = m_audioSection->cbOutputFormat;
@@ -316,6 +349,8 @@ void TEncoderPanel::SetLang(const TAppStrings &strings)
     m_lastSessionText = t.cbProfile_TheLastSessionSettings;
     m_defaultsText = t.cbProfile_DefaultSettings;
     m_invalidMinMax = LabelText(t.InvalidMinMax);
+    m_cannotOpenText = strings.Own.msgCannotOpenOnDesktop;
+    m_helpFailedText = strings.Own.msgFFmpegHelpFailed;
     {
         const TPanelBinder::Updating guard(m_binder);
         m_audioSection->setAutoWord(m_autoWord, m_firstAudioTrack);
@@ -381,5 +416,7 @@ QString TEncoderPanel::audioHeaderCaption() const
 
 QString TEncoderPanel::outputHeaderCaption() const
 {
-    return OutputHeaderCaption(m_output.OutDirMode, m_output.OutDir, m_outputSection->modeCaptions());
+    // The custom folder as the output will use it: an emptied box means the Desktop.
+    const QString dir = m_output.OutDirMode == 4 ? OutputFolderForMode(4, m_output.OutDir) : m_output.OutDir;
+    return OutputHeaderCaption(m_output.OutDirMode, QDir::toNativeSeparators(dir), m_outputSection->modeCaptions());
 }

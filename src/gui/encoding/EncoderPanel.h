@@ -22,6 +22,7 @@ class TAudioSection;
 class TOutputSection;
 class TPanelBinder;
 class TProfileSection;
+class TWheelGuard;
 
 class TEncoderPanel : public QObject
 {
@@ -72,6 +73,9 @@ public:
     int profileIndexOf(const QString &fileName) const;
 
     void InitControls();
+    // "Info" of the FFmpeg parameters: the long help of the ffmpeg in use, written once
+    // per ffmpeg build, opened on the desktop.
+    void showFFmpegHelp();
     void SetLang(const TAppStrings &strings);
     void setStyleName(const QString &styleName);
     // Encoders of the ffmpeg in use; empty when unknown (then nothing is marked).
@@ -114,6 +118,7 @@ private:
     QPointer<TProfileSection> m_profileSection;
     QPointer<TAudioSection> m_audioSection;
     QPointer<TAdditionalSection> m_additionalSection;
+    TWheelGuard *m_wheelGuard;
     QSet<QString> m_encoders;
     TPanelControls m_enabled;
     QString m_autoWord = DefaultAutoWord();
@@ -123,6 +128,8 @@ private:
     QString m_defaultsText = QStringLiteral("Encoder default settings");
     QString m_invalidMinMax = QStringLiteral("Max must be greater than or equal to Min");
     QString m_encoderWarning;
+    QString m_cannotOpenText;
+    QString m_helpFailedText;
     bool m_inInitControls = false;
 };
 

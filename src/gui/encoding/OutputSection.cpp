@@ -1,11 +1,12 @@
 #include "gui/encoding/OutputSection.h"
 
 #include "gui/encoding/PanelBinder.h"
+#include "core/encoding/OutputNaming.h"
 #include "core/i18n/AppStrings.h"
+#include "gui/controls/DesktopOpen.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -14,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
-#include <QUrl>
 
 QStringList ReadNameSuggestions(const QString &fileName, bool *exists)
 {
@@ -147,12 +147,18 @@ TOutputSection::TOutputSection(TPanelBinder *binder, OutputSettings *output, QWi
         cbOutputExists->setItemText(2, LabelText(t.cbOutputExists_Skip));
         chKeepFileDates->setText(LabelText(t.chKeepDates));
         chKeepFileDates->setToolTip(LabelText(t.KeepDates));
+        m_noFolderText = LabelText(s.Own.lblOutputFolderNone);
+        m_cannotOpenText = s.Own.msgCannotOpenOnDesktop;
+        showModeFolder();
     });
 
     setNameSuggestions(QString(), QString());
 
     connect(cbOutDirMode, &QComboBox::currentIndexChanged, this,
-            [this](int i) { commit([i](OutputSettings &o) { o.OutDirMode = i; }); });
+            [this](int i) {
+                commit([i](OutputSettings &o) { o.OutDirMode = i; });
+                showModeFolder();
+            });
     connect(cbOutDir, &QComboBox::currentTextChanged, this,
             [this](const QString &t) { commit([t](OutputSettings &o) { o.OutDir = t; }); });
     connect(cbOutputFilePrefix, &QComboBox::currentTextChanged, this,
@@ -193,6 +199,24 @@ void TOutputSection::refresh()
     const int e = int(m_out->OutputExists);
     cbOutputExists->setCurrentIndex(e >= 0 && e < 3 ? e : 0);
     chKeepFileDates->setChecked(m_out->KeepFileDates);
+    showModeFolder();
+}
+
+void TOutputSection::showModeFolder()
+{
+    const TPanelBinder::Updating guard(m_b);
+    const int mode = m_out->OutDirMode;
+    QLineEdit *edit = cbOutDir->lineEdit();
+    if (mode == 4) {
+        cbOutDir->setEditText(m_out->OutDir);
+        edit->setPlaceholderText(QDir::toNativeSeparators(DefaultCustomOutputFolder()));
+        return;
+    }
+    cbOutDir->setEditText(QDir::toNativeSeparators(OutputFolderForMode(mode, m_out->OutDir)));
+    if (mode >= 1 && mode <= 3)
+        edit->setPlaceholderText(m_noFolderText);
+    else
+        edit->setPlaceholderText(mode >= 0 && mode < cbOutDirMode->count() ? cbOutDirMode->itemText(mode) : QString());
 }
 
 void TOutputSection::setOutputDirectories(const QStringList &dirs)
@@ -239,5 +263,5 @@ void TOutputSection::browse()
 
 void TOutputSection::explore()
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(browseStartFolder()));
+    OpenLocalOnDesktop(this, browseStartFolder(), m_cannotOpenText);
 }

@@ -45,6 +45,9 @@ public:
 
     void browse();
     void explore();
+    // The folder box shows where the chosen mode sends the output: the custom folder
+    // to edit, or (greyed) the system folder the mode resolves to.
+    void showModeFolder();
 
 Q_SIGNALS:
     void outputChanged();
@@ -57,6 +60,8 @@ private:
     OutputSettings *m_out;
     QString m_fallbackFolder;
     QString m_browseCaption;
+    QString m_noFolderText;
+    QString m_cannotOpenText;
 };
 
 // Suggestion lines of a prefix or suffix file: every line that is not empty and does

@@ -100,7 +100,12 @@ const QList<TPanelRow> &AudioRows()
 {
     static const QList<TPanelRow> rows = {
         control(TRowKind::Formats, "cbOutputFormat", tx<&M::lblOutputFormat>, &S::OutputFormat),
-        control(TRowKind::Tracks, "cbAudioTrack", tx<&M::gbAudioTrackNo>, &S::AudioTrackNo, C::AudioTrack),
+        [] {
+            TPanelRow r = control(TRowKind::Tracks, "cbAudioTrack", tx<&M::gbAudioTrackNo>, &S::AudioTrackNo,
+                                  C::AudioTrack);
+            r.VisibleItems = 16;
+            return r;
+        }(),
         [] {
             TPanelRow r = editable("cbAudioBitrate", tx<&M::lblAudioBitrate>, &S::AudioBitrate, &S::AudioBitrateItems,
                                    "kbit/s", C::AudioBitrate, InfoButton);

@@ -25,6 +25,7 @@ private Q_SLOTS:
     void outputName_data();
     void outputName();
     void runFolderIsCreated();
+    void systemFolderSwitchedOff();
     void runFolderThatCannotBeCreated();
     void inputNeverOverwritten_data();
     void inputNeverOverwritten();
@@ -179,6 +180,14 @@ void TestNaming::outputName_data()
                            << "" << "";
     QTest::newRow("documents") << "in/song.flac" << ".wv" << 12 << "Mode=3" << "" << none << ""
                                << "{HOME}/Documents/song.wv" << "" << "";
+    // An empty custom folder is the Desktop, its default; never the root or the working folder.
+    QTest::newRow("empty custom folder") << "in/song.flac" << ".mp3" << 0 << "Mode=4" << "" << none << ""
+                                         << "{HOME}/Desktop/song.mp3" << "" << "";
+    QTest::newRow("blank custom folder") << "in/song.flac" << ".mp3" << 0 << "Mode=4;Dir=   " << "" << none << ""
+                                         << "{HOME}/Desktop/song.mp3" << "" << "";
+    QTest::newRow("relative custom folder") << "in/song.flac" << ".mp3" << 0 << "Mode=4;Dir= out/x " << "" << none << ""
+                                            << "" << "The output folder \"out/x\" is not a complete folder path.\n"
+                                                     "Choose the folder in the Output section." << "";
     QTest::newRow("run file in the run folder") << "in/song.flac" << ".mp3" << 0 << ""
                                                 << "Auto=1;OutFile=x.ogg;OutDir={T}/o2" << none << ""
                                                 << "{T}/o2/x.ogg" << "" << "";
@@ -278,6 +287,33 @@ void TestNaming::outputName()
     QCOMPARE(r.Message, message);
     QCOMPARE(r.Status, status);
     QVERIFY(!r.CloseProgram);
+}
+
+// xdg-user-dirs switches a folder off by setting it to the home folder: the output must
+// not land in "/" then.
+void TestNaming::systemFolderSwitchedOff()
+{
+    const QString config = m_home.path() + QStringLiteral("/config");
+    QVERIFY(QDir().mkpath(config));
+    QFile dirs(config + QStringLiteral("/user-dirs.dirs"));
+    QVERIFY(dirs.open(QIODevice::WriteOnly));
+    dirs.write("XDG_MUSIC_DIR=\"$HOME/\"\nXDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n");
+    dirs.close();
+    const auto cleanup = qScopeGuard([&dirs] { dirs.remove(); });
+
+    QCOMPARE(OutputFolderForMode(2, QString()), QString());
+    QCOMPARE(OutputFolderForMode(3, QString()), m_home.path() + QStringLiteral("/Papers"));
+    QCOMPARE(OutputFolderForMode(4, QStringLiteral("  ")), m_home.path() + QStringLiteral("/Desktop"));
+    QCOMPARE(OutputFolderForMode(0, QStringLiteral("/x")), QString());
+
+    touch(QStringLiteral("in/song.flac"));
+    OutputSettings os;
+    os.OutDirMode = 2;
+    TEncodingRow row;
+    row.FullFileName = m_dir->path() + QStringLiteral("/in/song.flac");
+    const TOutputNameResult r = GetOutputFileName(row, QStringLiteral(".mp3"), false, os, 0, TRunParams{});
+    QCOMPARE(r.FileName, QString());
+    QCOMPARE(r.Message, TNamingTexts().OutputFolderNone);
 }
 
 void TestNaming::runFolderIsCreated()

@@ -51,6 +51,36 @@ private slots:
         p.setCaption(QStringLiteral("Audio"));
         QCOMPARE(p.caption(), QString("Audio"));
     }
+
+    // A header too narrow for its right-hand text keeps what identifies it: the name at
+    // the start of a caption, the root and the last folder of a path.
+    void rightCaptionElision_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("head");
+        QTest::addColumn<QString>("tail");
+        QTest::newRow("format caption") << "CAF - Opus audio, Core Audio Format container" << "CAF - " << "";
+        QTest::newRow("encoder warning") << "\u26A0 libfdk_aac: not available in this FFmpeg" << "\u26A0 libfdk" << "";
+        QTest::newRow("folder") << "/home/someone/Music/Converted/albums of 2024/Final" << "/home" << "Final";
+        QTest::newRow("windows folder") << "D:\\Audio\\Converted\\albums of the year\\Final" << "D:" << "Final";
+        QTest::newRow("home folder") << "~/Music/Converted/albums of the year 2024/Final" << "~/" << "Final";
+    }
+    void rightCaptionElision()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, head);
+        QFETCH(QString, tail);
+        TFlipPanel p(QStringLiteral("Audio"));
+        p.resize(260, 40);
+        p.setRightCaption(text);
+        p.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&p));
+        const QString shown = p.shownRightCaption();
+        QVERIFY2(shown != text && shown.contains(QChar(0x2026)), qPrintable(shown)); // it had to be cut
+        QVERIFY2(shown.startsWith(head), qPrintable(shown));
+        QVERIFY2(shown.endsWith(tail), qPrintable(shown));
+        QVERIFY(p.fontMetrics().horizontalAdvance(shown) <= p.width());
+    }
 };
 
 QTEST_MAIN(TestFlipPanel)
