@@ -95,6 +95,11 @@ TSettingsPanel::TSettingsPanel(TMainActions *actions, QWidget *parent)
 void TSettingsPanel::setSplitter(QSplitter *splitter)
 {
     m_splitter = splitter;
+    connect(splitter, &QSplitter::splitterMoved, this, [this] {
+        const int index = m_splitter->indexOf(this);
+        if (!m_collapsed && index >= 0)
+            m_preferredWidth = m_splitter->sizes().value(index, m_preferredWidth);
+    });
     applyCollapsedState();
 }
 
@@ -111,6 +116,8 @@ void TSettingsPanel::toggleCollapsed()
 
 void TSettingsPanel::setWidthInSplitter(int width)
 {
+    if (!m_collapsed)
+        m_preferredWidth = width;
     resize(width, height());
     if (!m_splitter)
         return;

@@ -46,6 +46,9 @@ public:
 
     // Gives the panel this width in its splitter (the list gets the rest).
     void setWidthInSplitter(int width);
+    // The width the expanded panel was given last, by the program or by dragging the
+    // splitter; kept while the panel is collapsed.
+    int preferredWidth() const { return m_preferredWidth; }
 
     // Re-aligns the sections after the panel changed its size or shape.
     void realign();
@@ -71,4 +74,5 @@ private:
     QWidget *m_column;
     TFlipPanel *m_sections[SectionCount];
     bool m_collapsed = false;
+    int m_preferredWidth = DesignedWidth;
 };

@@ -80,8 +80,6 @@ private slots:
     {
         auto w = makeWindow();
         QVERIFY(w->isFirstRun());
-        QCOMPARE(w->size(), QSize(1044, 734));
-        QCOMPARE(w->pos(), QPoint(274, 0));
         QCOMPARE(w->minimumSize(), QSize(650, 400));
         QCOMPARE(w->windowTitle(),
                  QString("Wavelore %1  [%2-bit]").arg(QStringLiteral(WAVELORE_VERSION)).arg(QSysInfo::WordSize));
@@ -97,6 +95,21 @@ private slots:
         QCOMPARE(w->AppParams.IniName, ini());
 
         showActive(*w);
+        // The designed size where the screen allows it, wholly on the screen.
+        const QRect avail = w->screen()->availableGeometry();
+        QVERIFY2(avail.contains(w->frameGeometry()), qPrintable(QString("%1,%2 %3x%4")
+                                                                    .arg(w->frameGeometry().x())
+                                                                    .arg(w->frameGeometry().y())
+                                                                    .arg(w->frameGeometry().width())
+                                                                    .arg(w->frameGeometry().height())));
+        // Each side keeps its designed length or is shrunk only as far as the screen needs.
+        QVERIFY(w->width() == 1044 || (w->width() < 1044 && w->frameGeometry().width() > avail.width() - 20));
+        QVERIFY(w->height() == 734 || (w->height() < 734 && w->frameGeometry().height() > avail.height() - 60));
+        // Centred where it fits.
+        if (w->frameGeometry().width() < avail.width())
+            QVERIFY(qAbs((w->frameGeometry().left() - avail.left()) - (avail.right() - w->frameGeometry().right())) <= 12);
+        if (w->frameGeometry().height() < avail.height())
+            QVERIFY(qAbs((w->frameGeometry().top() - avail.top()) - (avail.bottom() - w->frameGeometry().bottom())) <= 40);
         QCOMPARE(panelWidth(*w), TSettingsPanel::DesignedWidth);
         QVERIFY(w->isAfterFirstShow());
         QVERIFY(w->tmParseRunParams->isActive());
@@ -435,7 +448,7 @@ private slots:
     void settingsAppliedAndNormalised()
     {
         writeText(ini(), "\xEF\xBB\xBF; my settings\r\n[Mine]\r\nx=1\r\n[MAIN]\r\nRowHeight=5\r\nListFontSize=48\r\n"
-                         "Left=-5000\r\nTop=7\r\nWidth=800\r\nHeight=500\r\nRightPanelCollapsed=1\r\n"
+                         "Left=-5000\r\nTop=7\r\nWidth=700\r\nHeight=450\r\nRightPanelCollapsed=1\r\n"
                          "fpAudioExpanded=0\r\nfpAdditionalExpanded=1\r\nOutDirMode=mymusic\r\nGridLines=0\r\n"
                          "RowIndicator=0\r\nGridFooter=0\r\nAllowColumnMoving=0\r\nAllowRowMoving=0\r\n"
                          "colFullFileName=2,150,1\r\ncolNo=3, 55 ,0\r\nfpFlacLpcExpanded=1\r\nUnknownKey=keep\r\n"
@@ -447,7 +460,7 @@ private slots:
         QCOMPARE(view->font().pointSize(), 20);
         QCOMPARE(view->horizontalHeader()->height(), 34);
         QCOMPARE(w->pos(), QPoint(0, 7));
-        QCOMPARE(w->size(), QSize(800, 500));
+        QCOMPARE(w->size(), QSize(700, 450));
         QVERIFY(w->settingsPanel()->isCollapsed());
         QVERIFY(!w->settingsPanel()->section(TSettingsPanel::Audio)->isExpanded());
         QVERIFY(w->settingsPanel()->section(TSettingsPanel::Additional)->isExpanded());
@@ -541,6 +554,65 @@ private slots:
         QCOMPARE(back.readString("MAIN", "Maximized"), QString("1"));
         QCOMPARE(back.readString("MAIN", "Width"), QString("900"));
         QCOMPARE(back.readString("MAIN", "Left"), QString("30"));
+    }
+
+    // The splitter between the list and the settings panel, across restarts.
+    void splitterKeptAcrossRestarts()
+    {
+        auto w = makeWindow();
+        showActive(*w);
+        auto *splitter = w->findChild<QSplitter *>("spRight");
+        QVERIFY(splitter);
+        QCOMPARE(panelWidth(*w), TSettingsPanel::DesignedWidth);
+        // Drag the handle 60 pixels to the left: the panel grows.
+        QSplitterHandle *handle = splitter->handle(1);
+        const QPoint centre = handle->rect().center();
+        QTest::mousePress(handle, Qt::LeftButton, {}, centre);
+        QTest::mouseMove(handle, centre - QPoint(60, 0));
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, centre - QPoint(60, 0));
+        const int dragged = panelWidth(*w);
+        QCOMPARE(dragged, TSettingsPanel::DesignedWidth + 60);
+        QVERIFY(w->close());
+        QCOMPARE(TIniFile(ini()).readString("MAIN", "SettingsPanelWidth"), QString::number(dragged));
+
+        auto again = makeWindow();
+        showActive(*again);
+        QCOMPARE(panelWidth(*again), dragged);
+        // Collapsed, the panel keeps the width it had for the next start.
+        again->actions()->actShowHideSettingsPanel->trigger();
+        QTRY_COMPARE(panelWidth(*again), TSettingsPanel::CollapsedWidth);
+        QVERIFY(again->close());
+        const TIniFile back(ini());
+        QCOMPARE(back.readString("MAIN", "RightPanelCollapsed"), QString("1"));
+        QCOMPARE(back.readString("MAIN", "SettingsPanelWidth"), QString::number(dragged));
+    }
+
+    void splitterValueFromTheFile_data()
+    {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("kept") << QByteArray("300") << 300;
+        QTest::newRow("hexadecimal") << QByteArray("0x1C2") << 450;
+        QTest::newRow("garbage") << QByteArray("wide") << int(TSettingsPanel::DesignedWidth);
+        QTest::newRow("empty") << QByteArray("") << int(TSettingsPanel::DesignedWidth);
+        QTest::newRow("too narrow") << QByteArray("20") << int(TSettingsPanel::DesignedWidth);
+        QTest::newRow("negative") << QByteArray("-300") << int(TSettingsPanel::DesignedWidth);
+        QTest::newRow("wider than any screen") << QByteArray("2000000") << int(TSettingsPanel::DesignedWidth);
+    }
+    void splitterValueFromTheFile()
+    {
+        QFETCH(QByteArray, value);
+        QFETCH(int, shown);
+        writeText(ini(), "[MAIN]\r\nLeft=0\r\nTop=0\r\nWidth=760\r\nHeight=500\r\nSettingsPanelWidth=" + value +
+                             "\r\n");
+        auto w = makeWindow();
+        showActive(*w);
+        QCOMPARE(panelWidth(*w), shown);
+        // The list keeps at least its minimum beside it.
+        auto *splitter = w->findChild<QSplitter *>("spRight");
+        QVERIFY(splitter->widget(0)->width() >= TSettingsPanel::SplitterMinSize);
+        QVERIFY(w->close());
+        QCOMPARE(TIniFile(ini()).readString("MAIN", "SettingsPanelWidth"), QString::number(shown));
     }
 
     void stayOnTop()
