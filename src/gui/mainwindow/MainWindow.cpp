@@ -1,5 +1,6 @@
 #include "gui/mainwindow/MainWindow.h"
 
+#include "gui/controls/ActionMaker.h"
 #include "gui/controls/DesktopOpen.h"
 
 #include "core/base/AppLinks.h"
@@ -219,6 +220,10 @@ void TFormMain::buildWindow()
     m_columnActions->fillMenu(m_popColumns);
     m_popTi = m_actions->buildTrayMenu(this);
     m_tray->setContextMenu(m_popTi);
+    m_mnemonics = new TMenuMnemonics(this);
+    for (QWidget *menu : std::initializer_list<QWidget *>{menuBar(), m_popNg, m_popColumns, m_popTi,
+                                                           m_actions->btnPlay->menu()})
+        m_mnemonics->addMenu(menu);
 
     // Hints stay 10 s before they hide.
     for (QToolBar *bar : {m_mainToolBar, m_listToolBar})
@@ -427,6 +432,7 @@ void TFormMain::SetLang()
 {
     const bool wasUpdating = m_updatingControls;
     setUpdatingControls(true);
+    m_mnemonics->hold(); // one assignment for all the new texts
     m_actions->SetLang(Strings, m_panel->isCollapsed());
     m_listCommands->actions().SetLang(Strings.Main);
     m_encoderCommands->actions().SetLang(Strings.Main);
@@ -434,6 +440,7 @@ void TFormMain::SetLang()
     m_model->setTexts(FileListHeaderTexts(Strings.Main), Strings.Main.Yes, Strings.Main.AverageShort);
     m_panel->SetLang(Strings);
     m_encoderPanel->SetLang(Strings);
+    m_mnemonics->release();
     setUpdatingControls(wasUpdating);
     InitControls();
 }

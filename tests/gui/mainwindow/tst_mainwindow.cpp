@@ -27,6 +27,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QSplitter>
 #include <QSplitterHandle>
 #include <QSystemTrayIcon>
@@ -72,6 +73,17 @@ private:
         QVERIFY(QTest::qWaitForWindowActive(&w));
     }
     static int panelWidth(TFormMain &w) { return w.settingsPanel()->width(); }
+    // A menu text as the user reads it: without the mnemonic's "&", "&&" shown as "&".
+    static QString shown(const QString &text)
+    {
+        QString out;
+        for (int i = 0; i < text.size(); ++i) {
+            if (text.at(i) == '&' && i + 1 < text.size())
+                ++i;
+            out += text.at(i);
+        }
+        return out;
+    }
 
 private slots:
     void init() { m_dir = std::make_unique<QTemporaryDir>(); }
@@ -145,7 +157,7 @@ private slots:
         QTest::newRow("options") << "actShowOptions" << "Options..." << "F12" << false;
         QTest::newRow("stay on top") << "actStayOnTop" << "Stay on top" << "" << true;
         QTest::newRow("tray") << "actMinimizeToTray" << "Minimize to system tray" << "Ctrl+Shift+M" << true;
-        QTest::newRow("exit") << "actExit" << "Exit" << "" << true;
+        QTest::newRow("exit") << "actExit" << "Exit" << "Ctrl+Q" << true;
         QTest::newRow("remove checked") << "actRemoveChecked" << "Remove checked files from list" << "" << false;
         QTest::newRow("clear") << "actClearFileList" << "Clear file list" << "" << false;
         QTest::newRow("check all") << "actCheckAll" << "Check all" << "Ctrl+A" << false;
@@ -195,7 +207,7 @@ private slots:
         auto w = makeWindow();
         auto *a = w->findChild<QAction *>(name);
         QVERIFY2(a, qPrintable(name));
-        QCOMPARE(a->text(), caption);
+        QCOMPARE(shown(a->text()), caption);
         QCOMPARE(a->shortcut(), QKeySequence(shortcut));
         QCOMPARE(a->isEnabled(), enabled);
     }
@@ -205,7 +217,7 @@ private slots:
         auto w = makeWindow();
         QStringList titles;
         for (QAction *m : w->menuBar()->actions())
-            titles << m->text();
+            titles << shown(m->text());
         QCOMPARE(titles, QStringList({"File", "File list", "Encoder", "Help"}));
 
         QStringList toolbar;
@@ -220,7 +232,7 @@ private slots:
         auto *play = w->mainToolBar()->findChild<QToolButton *>("btnPlay");
         QVERIFY(play && play->menu());
         QCOMPARE(play->menu()->actions().size(), 10);
-        QCOMPARE(play->menu()->actions().last()->text(), QString("Start from 90%"));
+        QCOMPARE(shown(play->menu()->actions().last()->text()), QString("Start from 90%"));
 
         // No button without a picture.
         for (QToolBar *bar : {w->mainToolBar(), w->listToolBar()})
@@ -242,6 +254,129 @@ private slots:
         QVERIFY(!w->trayIcon()->icon().isNull());
     }
 
+    // Every menu the window offers, with its submenus: the menu bar, the list's and the
+    // header's menus, the tray menu and the "Play" drop-down.
+    static QList<QWidget *> allMenus(TFormMain &w)
+    {
+        QList<QWidget *> menus = {w.menuBar(), w.listMenu(), w.columnsMenu(), w.trayIcon()->contextMenu(),
+                                  w.mainToolBar()->findChild<QToolButton *>("btnPlay")->menu()};
+        for (int i = 0; i < menus.size(); ++i)
+            for (QAction *a : menus.at(i)->actions())
+                if (a->menu() && !menus.contains(a->menu()))
+                    menus << a->menu();
+        return menus;
+    }
+    // Within each menu no two commands share a mnemonic, and a command goes without one
+    // only when every letter of its text is taken there.
+    static void verifyMnemonics(TFormMain &w)
+    {
+        for (QWidget *menu : allMenus(w)) {
+            QHash<QChar, QString> letters;
+            QStringList without;
+            for (QAction *a : menu->actions()) {
+                if (a->isSeparator())
+                    continue;
+                const QKeySequence key = QKeySequence::mnemonic(a->text());
+                if (key.isEmpty()) {
+                    without << shown(a->text());
+                    continue;
+                }
+                const QChar letter = shown(a->text()).at(a->text().indexOf(QRegularExpression("&[^&]"))).toLower();
+                QVERIFY2(!letters.contains(letter), qPrintable(QString("%1: \"%2\" and \"%3\"")
+                                                                  .arg(menu->objectName(), letters.value(letter),
+                                                                       a->text())));
+                letters.insert(letter, a->text());
+            }
+            for (const QString &text : without)
+                for (const QChar c : text)
+                    QVERIFY2(!c.isLetter() || letters.contains(c.toLower()), qPrintable(text));
+        }
+    }
+
+    void menusHaveMnemonics()
+    {
+        auto w = makeWindow();
+        verifyMnemonics(*w);
+        QCOMPARE(w->actions()->mnuFile->title(), QString("&File"));
+        QCOMPARE(w->actions()->actExit->text(), QString("&Exit"));
+        // Alt and the letter open each menu of the bar.
+        showActive(*w);
+        for (QMenu *m : {w->actions()->mnuFile, w->actions()->mnuFileList, w->actions()->mnuEncoder,
+                         w->actions()->mnuHelp}) {
+            const QKeySequence key = QKeySequence::mnemonic(m->title());
+            QVERIFY2(!key.isEmpty(), qPrintable(m->title()));
+            QTest::keyClick(w.get(), Qt::Key(key[0].key()), Qt::AltModifier);
+            QTRY_VERIFY2(m->isVisible(), qPrintable(m->title()));
+            m->close();
+            QTRY_VERIFY(!m->isVisible());
+        }
+    }
+
+    void mnemonicsFollowTheLanguage()
+    {
+        const QString lang = m_dir->filePath("Test.ini");
+        writeText(lang, "\xEF\xBB\xBF[INFO]\r\nLangName_InEnglish=Test\r\n[MAIN]\r\nmnuFile=\xD0\xA4\xD0\xB0\xD0\xB9\xD0\xBB\r\n"
+                        "mnuFileList=\xD0\xA4\xD0\xB0\xD0\xB9\xD0\xBB\xD1\x8B\r\nactExit=Be&enden\r\n"
+                        "actConvert=Laden & Konvertieren\r\nactAddFiles=R&&B hinzu\r\n");
+        auto w = makeWindow();
+        w->Strings.SetEN();
+        w->Strings.LoadFromFile(lang);
+        w->SetLang();
+        TMainActions *a = w->actions();
+        QCOMPARE(a->mnuFile->title(), QString::fromUtf8("&\xD0\xA4\xD0\xB0\xD0\xB9\xD0\xBB"));
+        QCOMPARE(a->mnuFileList->title(), QString::fromUtf8("\xD0\xA4&\xD0\xB0\xD0\xB9\xD0\xBB\xD1\x8B"));
+        QCOMPARE(a->actExit->text(), QString("Be&enden")); // the file's own mnemonic stays
+        QCOMPARE(shown(a->actConvert->text()), QString("Laden & Konvertieren"));
+        QCOMPARE(shown(w->findChild<QAction *>("actAddFiles")->text()), QString("R&B hinzu"));
+        verifyMnemonics(*w);
+
+        // And back to English: the letters are given afresh.
+        w->Strings.SetEN();
+        w->SetLang();
+        QCOMPARE(a->mnuFile->title(), QString("&File"));
+        QCOMPARE(a->actExit->text(), QString("&Exit"));
+        verifyMnemonics(*w);
+    }
+
+    // A caption that follows the list (the selected row's folder) keeps its "&" visible
+    // and gets a mnemonic too.
+    void captionSetLaterGetsMnemonic()
+    {
+        auto w = makeWindow();
+        auto *explore = w->findChild<QAction *>("actExploreDirectory");
+        QVERIFY(explore);
+        explore->setText("Open directory \"/music/Tom & Jerry\"");
+        QCOMPARE(shown(explore->text()), QString("Open directory \"/music/Tom & Jerry\""));
+        QVERIFY(!QKeySequence::mnemonic(explore->text()).isEmpty());
+        verifyMnemonics(*w);
+    }
+
+    void ctrlQExits()
+    {
+        auto w = makeWindow();
+        QSignalSpy closed(w.get(), &TFormMain::closed);
+        showActive(*w);
+        QTest::keyClick(w.get(), Qt::Key_Q, Qt::ControlModifier);
+        QCOMPARE(closed.count(), 1);
+        QVERIFY(!w->isVisible());
+        QVERIFY(QFile::exists(ini())); // the whole close sequence ran
+    }
+
+    // One key, one command: a key bound twice would do nothing at all.
+    void shortcutsAreUnique()
+    {
+        auto w = makeWindow();
+        QHash<QString, QString> owner;
+        for (QAction *a : w->QWidget::actions()) {
+            for (const QKeySequence &key : a->shortcuts()) {
+                const QString k = key.toString();
+                QVERIFY2(!owner.contains(k), qPrintable(k + ": " + owner.value(k) + ", " + a->objectName()));
+                owner.insert(k, a->objectName());
+            }
+        }
+        QCOMPARE(owner.value("Ctrl+Q"), QString("actExit"));
+    }
+
     void columnMenus()
     {
         auto w = makeWindow();
@@ -251,11 +386,11 @@ private slots:
             if (a->menu())
                 inMenuBar = a->menu();
         QVERIFY(inMenuBar);
-        QCOMPARE(inMenuBar->title(), QString("Columns"));
+        QCOMPARE(shown(inMenuBar->title()), QString("Columns"));
         for (QMenu *m : {inMenuBar, w->columnsMenu(), w->actions()->columnMenus.last()}) {
             QStringList entries;
             for (QAction *a : m->actions())
-                entries << (a->isSeparator() ? QString("|") : a->text());
+                entries << (a->isSeparator() ? QString("|") : shown(a->text()));
             QCOMPARE(entries, QStringList({"No", "Icon", "Full file name", "File", "Directory", "Size", "Duration", "|",
                                            "Audio", "Audio codec", "Audio codec ID", "Audio profile", "Audio bitrate",
                                            "Channels", "Sampling", "Audio stream size", "|", "Video", "|", "Menu",
@@ -642,14 +777,14 @@ private slots:
     {
         auto w = makeWindow();
         showActive(*w);
-        QCOMPARE(w->actions()->actShowHideMainWindow->text(), QString("Minimize to system tray"));
+        QCOMPARE(shown(w->actions()->actShowHideMainWindow->text()), QString("Minimize to system tray"));
         w->FormProgress->show();
         w->FormAbout->show();
         w->actions()->actShowHideMainWindow->trigger();
         QVERIFY(!w->isVisible());
         QVERIFY(!w->FormProgress->isVisible());
         QVERIFY(!w->FormAbout->isVisible());
-        QCOMPARE(w->actions()->actShowHideMainWindow->text(), QString("Show main window"));
+        QCOMPARE(shown(w->actions()->actShowHideMainWindow->text()), QString("Show main window"));
         QCOMPARE(w->trayIcon()->isVisible(), QSystemTrayIcon::isSystemTrayAvailable());
         w->actions()->actShowHideMainWindow->trigger();
         QVERIFY(w->isVisible());
@@ -724,6 +859,22 @@ private slots:
         // The page ships with the program.
         const QString shipped = qEnvironmentVariable("WAVELORE_SOURCE_DIR") + "/resources/docs/quickstart.html";
         QVERIFY2(QFileInfo(shipped).size() > 1000, qPrintable(shipped));
+    }
+
+    // The window hands addresses and files to the desktop only through the helper that
+    // tells the user when nothing answered.
+    void desktopOpensGoThroughTheHelper()
+    {
+        const QDir dir(qEnvironmentVariable("WAVELORE_SOURCE_DIR") + "/src/gui/mainwindow");
+        const QStringList files = dir.entryList({"*.cpp", "*.h"}, QDir::Files);
+        QVERIFY(files.contains("MainWindow.cpp"));
+        const QRegularExpression direct("QDesktopServices|openUrl\\s*\\(|startDetached|xdg-open");
+        for (const QString &name : files) {
+            QFile f(dir.filePath(name));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const QString text = QString::fromUtf8(f.readAll());
+            QVERIFY2(!direct.match(text).hasMatch(), qPrintable(name + ": " + direct.match(text).captured()));
+        }
     }
 
     void icons()
