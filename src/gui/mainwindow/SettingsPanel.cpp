@@ -5,6 +5,7 @@
 #include "core/i18n/AppStrings.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QScrollArea>
@@ -140,8 +141,27 @@ void TSettingsPanel::applyCollapsedState()
         setMaximumWidth(QWIDGETSIZE_MAX);
         m_btnHide->setText(QStringLiteral(">>>"));
     }
-    if (m_splitter && m_splitter->count() > 1)
-        m_splitter->handle(m_splitter->indexOf(this))->setVisible(!m_collapsed);
+    if (QWidget *handle = splitterHandle()) {
+        // The splitter shows its handles again whenever it lays itself out; the filter
+        // keeps this one hidden while the panel is collapsed.
+        handle->installEventFilter(this);
+        handle->setVisible(!m_collapsed);
+    }
+}
+
+QWidget *TSettingsPanel::splitterHandle() const
+{
+    if (!m_splitter || m_splitter->count() < 2)
+        return nullptr;
+    const int index = m_splitter->indexOf(const_cast<TSettingsPanel *>(this));
+    return index > 0 ? m_splitter->handle(index) : nullptr;
+}
+
+bool TSettingsPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Show && m_collapsed && watched == splitterHandle())
+        QMetaObject::invokeMethod(static_cast<QWidget *>(watched), &QWidget::hide, Qt::QueuedConnection);
+    return QWidget::eventFilter(watched, event);
 }
 
 void TSettingsPanel::showOnly(Section s)

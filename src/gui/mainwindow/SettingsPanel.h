@@ -55,6 +55,9 @@ public:
 
     void SetLang(const TAppStrings &strings);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 Q_SIGNALS:
     // The panel was expanded again: the main window re-aligns the section contents shortly.
     void expandedAgain();
@@ -63,6 +66,7 @@ Q_SIGNALS:
 
 private:
     void applyCollapsedState();
+    QWidget *splitterHandle() const;
 
     TMainActions *m_actions;
     QSplitter *m_splitter = nullptr;

@@ -427,6 +427,11 @@ private slots:
         for (int i = 0; i < TSettingsPanel::SectionCount; ++i)
             QVERIFY(!p->section(TSettingsPanel::Section(i))->isVisible());
         QVERIFY(!splitter->handle(1)->isVisible());
+        // Not even after the splitter lays itself out again: a grip that moves nothing.
+        splitter->refresh();
+        QTRY_VERIFY(!splitter->handle(1)->isVisible());
+        QTest::qWait(50);
+        QVERIFY(!splitter->handle(1)->isVisible());
         QVERIFY(splitter->widget(0)->width() > listWidth);
         QCOMPARE(w->actions()->actShowHideSettingsPanel->text(), QString("Show settings panel"));
         QCOMPARE(p->showButton()->toolTip(), QString("Show settings panel"));
