@@ -3,6 +3,7 @@
 #include "gui/mainwindow/MainActions.h"
 #include "gui/controls/FlipPanel.h"
 #include "core/i18n/AppStrings.h"
+#include "core/settings/SettingsFile.h"
 
 #include <QAction>
 #include <QEvent>
@@ -12,6 +13,10 @@
 #include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+// The settings file checks a stored width against the same limits.
+static_assert(TSettingsPanel::DesignedWidth == TMainSettings::DesignedPanelWidth);
+static_assert(TSettingsPanel::SplitterMinSize == TMainSettings::MinPaneWidth);
 
 TSettingsPanel::TSettingsPanel(TMainActions *actions, QWidget *parent)
     : QWidget(parent), m_actions(actions), m_nav(new QWidget(this)), m_scroll(new QScrollArea(this)),
@@ -159,8 +164,9 @@ QWidget *TSettingsPanel::splitterHandle() const
 
 bool TSettingsPanel::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Show && m_collapsed && watched == splitterHandle())
-        QMetaObject::invokeMethod(static_cast<QWidget *>(watched), &QWidget::hide, Qt::QueuedConnection);
+    // Sent once the handle has been shown, so it can be hidden again at once.
+    if (event->type() == QEvent::ShowToParent && m_collapsed && watched == splitterHandle())
+        static_cast<QWidget *>(watched)->hide();
     return QWidget::eventFilter(watched, event);
 }
 

@@ -429,7 +429,7 @@ private slots:
         QVERIFY(!splitter->handle(1)->isVisible());
         // Not even after the splitter lays itself out again: a grip that moves nothing.
         splitter->refresh();
-        QTRY_VERIFY(!splitter->handle(1)->isVisible());
+        QVERIFY(!splitter->handle(1)->isVisible());
         QTest::qWait(50);
         QVERIFY(!splitter->handle(1)->isVisible());
         QVERIFY(splitter->widget(0)->width() > listWidth);
