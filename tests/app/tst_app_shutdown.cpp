@@ -50,7 +50,14 @@ private:
     void start(QProcess &p)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
+        // A screen large enough for the designed size, which first start centres on it.
+        const QString screens = m_dir->filePath("screens.json");
+        QFile json(screens);
+        QVERIFY(json.open(QIODevice::WriteOnly));
+        json.write(R"({"screens": [{"name": "s", "x": 0, "y": 0, "width": 1920, "height": 1080,
+                                     "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+        json.close();
+        env.insert("QT_QPA_PLATFORM", "offscreen:configfile=" + screens);
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(m_dir->path());
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -119,7 +126,7 @@ private slots:
                                   "StylesDir", "StyleName", "fpOutputExpanded", "fpProfileExpanded", "fpAudioExpanded",
                                   "fpAdditionalExpanded", "fpFlacLpcExpanded", "fpFlacPredictionOrderExpanded",
                                   "fpFlacPartitionOrderExpanded", "SplitChapters", "AacExtractFormat",
-                                  "OggVorbisOutputExt", "RecurseSubdirectories"};
+                                  "OggVorbisOutputExt", "RecurseSubdirectories", "SettingsPanelWidth"};
         QCOMPARE(keys.mid(0, head.size()), head);
         const QStringList columns = {"colNo", "colActive", "colIcon", "colFileName", "colDirectory", "colFullFileName",
                                      "colSize", "colDuration", "colAudio", "colAudioCodec", "colAudioCodecID",
@@ -129,7 +136,10 @@ private slots:
         QCOMPARE(keys.mid(head.size()), columns);
         QCOMPARE(read.readString("MAIN", "Width"), QString("1044"));
         QCOMPARE(read.readString("MAIN", "Height"), QString("734"));
-        QCOMPARE(read.readString("MAIN", "Left"), QString("274"));
+        // Centred on the screen, give or take the window frame.
+        QVERIFY(qAbs(2 * read.readInteger("MAIN", "Left", -1) + 1044 - 1920) <= 24);
+        QVERIFY(qAbs(2 * read.readInteger("MAIN", "Top", -1) + 734 - 1080) <= 80);
+        QCOMPARE(read.readString("MAIN", "SettingsPanelWidth"), QString("370"));
         QCOMPARE(read.readString("MAIN", "fpAdditionalExpanded"), QString("0"));
         QCOMPARE(read.readString("MAIN", "fpAudioExpanded"), QString("1"));
         QCOMPARE(read.readString("MAIN", "colFileName"), QString("3,220,1"));

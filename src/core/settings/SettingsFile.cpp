@@ -65,6 +65,14 @@ bool CheckIniFile(const TIniFile &settings)
     return settings.readBool(kMain, QStringLiteral("Left"), true);
 }
 
+bool HasSavedWindowGeometry(const TIniFile &settings)
+{
+    for (const char *key : {"Left", "Top", "Width", "Height"})
+        if (settings.valueExists(kMain, QString::fromLatin1(key)))
+            return true;
+    return false;
+}
+
 bool ngTryIniStrToColumnInfo(const QString &text, TColumnInfo &ci)
 {
     QString compact = text;
@@ -463,6 +471,15 @@ const QList<Key<M>> &mainKeys()
                    },
                    Owner::Encoder),
         flagKey<M>("RecurseSubdirectories", [](M &r) -> bool & { return r.App->RecurseSubdirectories; }, Owner::App),
+        // Too narrow, or leaving the list less than its share of the desktop: the width in force.
+        withRead(numberKey<M>("SettingsPanelWidth", [](M &r) -> int & { return r.Window->SettingsPanelWidth; }),
+                 [](const TIniFile &ini, const QString &sec, const QString &key, M &r, const ReadEnv &env) {
+                     const int v = ini.readInteger(sec, key, r.Window->SettingsPanelWidth);
+                     const int desktop = env.screen.desktop.width();
+                     if (v >= TMainSettings::MinPaneWidth &&
+                         (desktop <= 0 || v <= desktop - TMainSettings::MinPaneWidth))
+                         r.Window->SettingsPanelWidth = v;
+                 }),
     };
     return keys;
 }

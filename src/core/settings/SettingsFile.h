@@ -48,6 +48,10 @@ struct TMainSettings {
     static constexpr int MaxRowHeight = 50;
     static constexpr int MinListFontSize = 6;
     static constexpr int MaxListFontSize = 20;
+    // The settings panel beside the list; each side of the splitter keeps at least
+    // MinPaneWidth.
+    static constexpr int DesignedPanelWidth = 370;
+    static constexpr int MinPaneWidth = 80;
 
     bool Maximized = false;
     int Left = DesignedLeft;
@@ -69,6 +73,9 @@ struct TMainSettings {
     int ListFontSize = 8;
 
     bool PanelExpanded[fpsCount] = {true, true, true, false, false, false, false};
+
+    // Width of the expanded settings panel, as the user left the splitter.
+    int SettingsPanelWidth = DesignedPanelWidth;
 
     // Read only, for hand editing.
     bool EscExit = false;
@@ -92,6 +99,9 @@ struct TMainRecords {
 bool CheckIniFile(const QString &iniName);
 // The same from a file already read (empty when there was none).
 bool CheckIniFile(const TIniFile &settings);
+
+// Whether the file keeps a window position or size in "MAIN" (none at first start).
+bool HasSavedWindowGeometry(const TIniFile &settings);
 
 // "3,220,1" (blanks anywhere are ignored) into Position, Width and Visible. False, and
 // ci unchanged, unless the text is exactly three integers.

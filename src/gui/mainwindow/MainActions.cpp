@@ -31,6 +31,9 @@ TMainActions::TMainActions(QWidget *owner) : QObject(owner), m_owner(owner)
     actStayOnTop->setCheckable(true);
     actMinimizeToTray = make("actMinimizeToTray", QStringLiteral("Ctrl+Shift+M"), true);
     actExit = make("actExit", QString(), true);
+    // The desktop's quit key (Ctrl+Q); a desktop without one still gets Ctrl+Q.
+    const QList<QKeySequence> quitKeys = QKeySequence::keyBindings(QKeySequence::Quit);
+    actExit->setShortcuts(quitKeys.isEmpty() ? QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Q)} : quitKeys);
 
     actShowHideFileInfo = make("actShowHideFileInfo", QStringLiteral("F10"));
 

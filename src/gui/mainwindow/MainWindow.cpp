@@ -1,10 +1,12 @@
 #include "gui/mainwindow/MainWindow.h"
 
+#include "gui/controls/ActionMaker.h"
 #include "gui/controls/DesktopOpen.h"
 
 #include "core/base/AppLinks.h"
 #include "core/settings/AppContext.h"
 #include "core/settings/CloseSequence.h"
+#include "core/settings/WindowPlacement.h"
 #include "gui/mainwindow/MainActions.h"
 #include "gui/mainwindow/SettingsPanel.h"
 #include "core/encoding/FFmpegEncoders.h"
@@ -36,7 +38,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -45,11 +46,13 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QSplitter>
+#include <QStyle>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
+#include <QWindow>
 
 #include <array>
 
@@ -58,6 +61,30 @@ namespace {
 QString windowCaption()
 {
     return QStringLiteral("Wavelore %1  [%2-bit]").arg(QStringLiteral(WAVELORE_VERSION)).arg(QSysInfo::WordSize);
+}
+
+// The available area of every screen, the primary one first.
+QList<QRect> availableScreenAreas()
+{
+    QList<QRect> areas;
+    const QScreen *primary = QGuiApplication::primaryScreen();
+    if (primary)
+        areas << primary->availableGeometry();
+    for (const QScreen *s : QGuiApplication::screens())
+        if (s != primary)
+            areas << s->availableGeometry();
+    return areas;
+}
+
+// The decoration the window manager puts around w: known once the window is on screen,
+// otherwise a title bar and thin borders as the style draws them.
+QMargins frameAllowance(const QWidget *w)
+{
+    if (const QWindow *handle = w->windowHandle())
+        if (const QMargins m = handle->frameMargins(); !m.isNull())
+            return m;
+    const int border = w->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, w);
+    return {border, w->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, w), border, border};
 }
 
 QTimer *oneShot(QObject *parent, const char *name, int ms)
@@ -193,6 +220,10 @@ void TFormMain::buildWindow()
     m_columnActions->fillMenu(m_popColumns);
     m_popTi = m_actions->buildTrayMenu(this);
     m_tray->setContextMenu(m_popTi);
+    m_mnemonics = new TMenuMnemonics(this);
+    for (QWidget *menu : std::initializer_list<QWidget *>{menuBar(), m_popNg, m_popColumns, m_popTi,
+                                                           m_actions->btnPlay->menu()})
+        m_mnemonics->addMenu(menu);
 
     // Hints stay 10 s before they hide.
     for (QToolBar *bar : {m_mainToolBar, m_listToolBar})
@@ -346,8 +377,14 @@ void TFormMain::LoadSettingsFromIni()
     for (int i = 0; i < int(panelState.FlacGroupsExpanded.size()); ++i)
         panelState.FlacGroupsExpanded[i] = m_settings.PanelExpanded[fpsFlacLpc + i];
     m_encoderPanel->setPanelState(panelState);
-    move(m_settings.Left, m_settings.Top);
-    resize(m_settings.Width, m_settings.Height);
+    // First start centres the designed size; a saved place is kept on the screen it lands on.
+    const bool geometrySaved = m_startSettingsRead && HasSavedWindowGeometry(m_startSettings);
+    const QRect placed = FitWindowToScreens(
+        geometrySaved ? QRect(m_settings.Left, m_settings.Top, m_settings.Width, m_settings.Height) : QRect(),
+        QSize(DesignedWidth, DesignedHeight), minimumSize(), availableScreenAreas(), frameAllowance(this));
+    move(placed.topLeft());
+    resize(placed.size());
+    m_panel->setWidthInSplitter(m_settings.SettingsPanelWidth);
     if (m_settings.Maximized)
         setWindowState(windowState() | Qt::WindowMaximized);
     if (m_settings.RightPanelCollapsed != m_panel->isCollapsed())
@@ -372,6 +409,7 @@ void TFormMain::SaveSettingsToIni()
         m_settings.Height = g.height();
     }
     m_settings.RightPanelCollapsed = m_panel->isCollapsed();
+    m_settings.SettingsPanelWidth = m_panel->preferredWidth();
     for (int i = 0; i < TSettingsPanel::SectionCount; ++i)
         m_settings.PanelExpanded[i] = m_panel->section(TSettingsPanel::Section(i))->isExpanded();
     const TEncoderPanel::TPanelState panelState = m_encoderPanel->panelState();
@@ -394,6 +432,7 @@ void TFormMain::SetLang()
 {
     const bool wasUpdating = m_updatingControls;
     setUpdatingControls(true);
+    m_mnemonics->hold(); // one assignment for all the new texts
     m_actions->SetLang(Strings, m_panel->isCollapsed());
     m_listCommands->actions().SetLang(Strings.Main);
     m_encoderCommands->actions().SetLang(Strings.Main);
@@ -401,6 +440,7 @@ void TFormMain::SetLang()
     m_model->setTexts(FileListHeaderTexts(Strings.Main), Strings.Main.Yes, Strings.Main.AverageShort);
     m_panel->SetLang(Strings);
     m_encoderPanel->SetLang(Strings);
+    m_mnemonics->release();
     setUpdatingControls(wasUpdating);
     InitControls();
 }

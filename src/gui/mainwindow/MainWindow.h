@@ -28,6 +28,7 @@ class TFileListCommands;
 class TFileListColumnActions;
 class TFileListModel;
 class TMainActions;
+class TMenuMnemonics;
 class TSecondaryForm;
 class TSettingsPanel;
 class TEncoderCommands;
@@ -162,6 +163,7 @@ private:
     QMenu *m_popColumns = nullptr;
     QMenu *m_popTi = nullptr;
     QSystemTrayIcon *m_tray = nullptr;
+    TMenuMnemonics *m_mnemonics = nullptr; // the menus' Alt+letter keys, from the texts in force
     QStringList m_formOrder;
     bool m_stayOnTop = false;
     bool m_afterFirstShow = false;

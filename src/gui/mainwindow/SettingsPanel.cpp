@@ -3,14 +3,20 @@
 #include "gui/mainwindow/MainActions.h"
 #include "gui/controls/FlipPanel.h"
 #include "core/i18n/AppStrings.h"
+#include "core/settings/SettingsFile.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+// The settings file checks a stored width against the same limits.
+static_assert(TSettingsPanel::DesignedWidth == TMainSettings::DesignedPanelWidth);
+static_assert(TSettingsPanel::SplitterMinSize == TMainSettings::MinPaneWidth);
 
 TSettingsPanel::TSettingsPanel(TMainActions *actions, QWidget *parent)
     : QWidget(parent), m_actions(actions), m_nav(new QWidget(this)), m_scroll(new QScrollArea(this)),
@@ -95,6 +101,11 @@ TSettingsPanel::TSettingsPanel(TMainActions *actions, QWidget *parent)
 void TSettingsPanel::setSplitter(QSplitter *splitter)
 {
     m_splitter = splitter;
+    connect(splitter, &QSplitter::splitterMoved, this, [this] {
+        const int index = m_splitter->indexOf(this);
+        if (!m_collapsed && index >= 0)
+            m_preferredWidth = m_splitter->sizes().value(index, m_preferredWidth);
+    });
     applyCollapsedState();
 }
 
@@ -111,6 +122,8 @@ void TSettingsPanel::toggleCollapsed()
 
 void TSettingsPanel::setWidthInSplitter(int width)
 {
+    if (!m_collapsed)
+        m_preferredWidth = width;
     resize(width, height());
     if (!m_splitter)
         return;
@@ -133,8 +146,28 @@ void TSettingsPanel::applyCollapsedState()
         setMaximumWidth(QWIDGETSIZE_MAX);
         m_btnHide->setText(QStringLiteral(">>>"));
     }
-    if (m_splitter && m_splitter->count() > 1)
-        m_splitter->handle(m_splitter->indexOf(this))->setVisible(!m_collapsed);
+    if (QWidget *handle = splitterHandle()) {
+        // The splitter shows its handles again whenever it lays itself out; the filter
+        // keeps this one hidden while the panel is collapsed.
+        handle->installEventFilter(this);
+        handle->setVisible(!m_collapsed);
+    }
+}
+
+QWidget *TSettingsPanel::splitterHandle() const
+{
+    if (!m_splitter || m_splitter->count() < 2)
+        return nullptr;
+    const int index = m_splitter->indexOf(const_cast<TSettingsPanel *>(this));
+    return index > 0 ? m_splitter->handle(index) : nullptr;
+}
+
+bool TSettingsPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    // Sent once the handle has been shown, so it can be hidden again at once.
+    if (event->type() == QEvent::ShowToParent && m_collapsed && watched == splitterHandle())
+        static_cast<QWidget *>(watched)->hide();
+    return QWidget::eventFilter(watched, event);
 }
 
 void TSettingsPanel::showOnly(Section s)

@@ -46,11 +46,17 @@ public:
 
     // Gives the panel this width in its splitter (the list gets the rest).
     void setWidthInSplitter(int width);
+    // The width the expanded panel was given last, by the program or by dragging the
+    // splitter; kept while the panel is collapsed.
+    int preferredWidth() const { return m_preferredWidth; }
 
     // Re-aligns the sections after the panel changed its size or shape.
     void realign();
 
     void SetLang(const TAppStrings &strings);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 Q_SIGNALS:
     // The panel was expanded again: the main window re-aligns the section contents shortly.
@@ -60,6 +66,7 @@ Q_SIGNALS:
 
 private:
     void applyCollapsedState();
+    QWidget *splitterHandle() const;
 
     TMainActions *m_actions;
     QSplitter *m_splitter = nullptr;
@@ -71,4 +78,5 @@ private:
     QWidget *m_column;
     TFlipPanel *m_sections[SectionCount];
     bool m_collapsed = false;
+    int m_preferredWidth = DesignedWidth;
 };

@@ -45,6 +45,7 @@ static QMap<QString, QString> describe(const TMainSettings &s, const TAppParams 
     m["AacExtractFormat"] = e.AacExtractFormat;
     m["OggVorbisOutputExt"] = e.OggVorbisOutputExt;
     m["RecurseSubdirectories"] = b(p.RecurseSubdirectories);
+    m["SettingsPanelWidth"] = QString::number(s.SettingsPanelWidth);
     m["EscExit"] = b(s.EscExit);
     m["ToolsDir"] = p.ToolsDir;
     m["ffmpeg"] = p.ffmpeg;
@@ -136,6 +137,7 @@ static const KeySample kKeySamples[] = {
     {"MAIN", "AacExtractFormat", "M K A", "mka"},
     {"MAIN", "OggVorbisOutputExt", "OGA", "oga"},
     {"MAIN", "RecurseSubdirectories", "0", "0"},
+    {"MAIN", "SettingsPanelWidth", "500", "500"},
     {"PROGRESS", "DontShowEncoderOutput", "1", "1"},
     {"PROGRESS", "CloseAfterConversion", "0", "0"},
     {"PROGRESS", "Left", "55", "0", false},
@@ -242,6 +244,7 @@ private slots:
         p.StyleName = QStringLiteral("Carbon");
         p.SplitChapters = false;
         p.RecurseSubdirectories = false;
+        s.SettingsPanelWidth = 455;
         QVERIFY(SaveMainSettingsFile(ini(), s, p, e, true, nullptr));
 
         TMainSettings r;
@@ -351,7 +354,7 @@ private slots:
             "DragAcceptDirectories", "StylesDir", "StyleName", "fpOutputExpanded", "fpProfileExpanded",
             "fpAudioExpanded", "fpAdditionalExpanded", "fpFlacLpcExpanded", "fpFlacPredictionOrderExpanded",
             "fpFlacPartitionOrderExpanded", "SplitChapters", "AacExtractFormat", "OggVorbisOutputExt",
-            "RecurseSubdirectories", "colNo", "colFileName"};
+            "RecurseSubdirectories", "SettingsPanelWidth", "colNo", "colFileName"};
         QCOMPARE(read.keys("MAIN"), expected);
         QCOMPARE(read.sections(), QStringList({"MAIN", "PROGRESS"}));
         QCOMPARE(read.keys("PROGRESS"), QStringList({"DontShowEncoderOutput", "CloseAfterConversion", "Left", "Top",
@@ -404,6 +407,18 @@ private slots:
         QTest::newRow("width below minimum") << "Width=-300" << "Width" << "650";
         QTest::newRow("width huge") << "Width=2147483647" << "Width" << "3840";
         QTest::newRow("height huge") << "Height=99999" << "Height" << "1080";
+        QTest::newRow("panel width kept") << "SettingsPanelWidth=520" << "SettingsPanelWidth" << "520";
+        QTest::newRow("panel width hex") << "SettingsPanelWidth=0x1F4" << "SettingsPanelWidth" << "500";
+        QTest::newRow("panel width at minimum") << "SettingsPanelWidth=80" << "SettingsPanelWidth" << "80";
+        QTest::newRow("panel width too narrow") << "SettingsPanelWidth=79" << "SettingsPanelWidth" << "370";
+        QTest::newRow("panel width negative") << "SettingsPanelWidth=-400" << "SettingsPanelWidth" << "370";
+        QTest::newRow("panel width text") << "SettingsPanelWidth=wide" << "SettingsPanelWidth" << "370";
+        QTest::newRow("panel width empty") << "SettingsPanelWidth=" << "SettingsPanelWidth" << "370";
+        QTest::newRow("panel width leaves the list its share")
+            << "SettingsPanelWidth=3760" << "SettingsPanelWidth" << "3760";
+        QTest::newRow("panel width wider than the desktop")
+            << "SettingsPanelWidth=3761" << "SettingsPanelWidth" << "370";
+        QTest::newRow("panel width huge") << "SettingsPanelWidth=99999999999" << "SettingsPanelWidth" << "370";
         QTest::newRow("mymusic lower case") << "OutDirMode=mymusic" << "OutDirMode" << "2";
         QTest::newRow("custom") << "OutDirMode= Custom " << "OutDirMode" << "4";
         QTest::newRow("unknown mode") << "OutDirMode=elsewhere" << "OutDirMode" << "0";
@@ -522,6 +537,27 @@ private slots:
         if (!content.isEmpty())
             writeText(ini(), content);
         QCOMPARE(CheckIniFile(ini()), firstRun);
+    }
+
+    void savedWindowGeometry_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("no file") << QByteArray() << false;
+        QTest::newRow("other keys only") << QByteArray("[MAIN]\nMaximized=1\nRowHeight=30\n") << false;
+        QTest::newRow("in another section") << QByteArray("[PROGRESS]\nLeft=3\nWidth=700\n") << false;
+        QTest::newRow("left") << QByteArray("[MAIN]\nLeft=0\n") << true;
+        QTest::newRow("top, any case") << QByteArray("[main]\ntop=12\n") << true;
+        QTest::newRow("width") << QByteArray("[MAIN]\nWidth=800\n") << true;
+        QTest::newRow("height, garbage") << QByteArray("[MAIN]\nHeight=tall\n") << true;
+    }
+    void savedWindowGeometry()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, saved);
+        if (!content.isEmpty())
+            writeText(ini(), content);
+        QCOMPARE(HasSavedWindowGeometry(QFile::exists(ini()) ? TIniFile(ini()) : TIniFile()), saved);
     }
 
     void toolPathsFallBack()

@@ -27,6 +27,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QSplitter>
 #include <QSplitterHandle>
 #include <QSystemTrayIcon>
@@ -72,6 +73,17 @@ private:
         QVERIFY(QTest::qWaitForWindowActive(&w));
     }
     static int panelWidth(TFormMain &w) { return w.settingsPanel()->width(); }
+    // A menu text as the user reads it: without the mnemonic's "&", "&&" shown as "&".
+    static QString shown(const QString &text)
+    {
+        QString out;
+        for (int i = 0; i < text.size(); ++i) {
+            if (text.at(i) == '&' && i + 1 < text.size())
+                ++i;
+            out += text.at(i);
+        }
+        return out;
+    }
 
 private slots:
     void init() { m_dir = std::make_unique<QTemporaryDir>(); }
@@ -80,8 +92,6 @@ private slots:
     {
         auto w = makeWindow();
         QVERIFY(w->isFirstRun());
-        QCOMPARE(w->size(), QSize(1044, 734));
-        QCOMPARE(w->pos(), QPoint(274, 0));
         QCOMPARE(w->minimumSize(), QSize(650, 400));
         QCOMPARE(w->windowTitle(),
                  QString("Wavelore %1  [%2-bit]").arg(QStringLiteral(WAVELORE_VERSION)).arg(QSysInfo::WordSize));
@@ -97,6 +107,21 @@ private slots:
         QCOMPARE(w->AppParams.IniName, ini());
 
         showActive(*w);
+        // The designed size where the screen allows it, wholly on the screen.
+        const QRect avail = w->screen()->availableGeometry();
+        QVERIFY2(avail.contains(w->frameGeometry()), qPrintable(QString("%1,%2 %3x%4")
+                                                                    .arg(w->frameGeometry().x())
+                                                                    .arg(w->frameGeometry().y())
+                                                                    .arg(w->frameGeometry().width())
+                                                                    .arg(w->frameGeometry().height())));
+        // Each side keeps its designed length or is shrunk only as far as the screen needs.
+        QVERIFY(w->width() == 1044 || (w->width() < 1044 && w->frameGeometry().width() > avail.width() - 20));
+        QVERIFY(w->height() == 734 || (w->height() < 734 && w->frameGeometry().height() > avail.height() - 60));
+        // Centred where it fits.
+        if (w->frameGeometry().width() < avail.width())
+            QVERIFY(qAbs((w->frameGeometry().left() - avail.left()) - (avail.right() - w->frameGeometry().right())) <= 12);
+        if (w->frameGeometry().height() < avail.height())
+            QVERIFY(qAbs((w->frameGeometry().top() - avail.top()) - (avail.bottom() - w->frameGeometry().bottom())) <= 40);
         QCOMPARE(panelWidth(*w), TSettingsPanel::DesignedWidth);
         QVERIFY(w->isAfterFirstShow());
         QVERIFY(w->tmParseRunParams->isActive());
@@ -132,7 +157,7 @@ private slots:
         QTest::newRow("options") << "actShowOptions" << "Options..." << "F12" << false;
         QTest::newRow("stay on top") << "actStayOnTop" << "Stay on top" << "" << true;
         QTest::newRow("tray") << "actMinimizeToTray" << "Minimize to system tray" << "Ctrl+Shift+M" << true;
-        QTest::newRow("exit") << "actExit" << "Exit" << "" << true;
+        QTest::newRow("exit") << "actExit" << "Exit" << "Ctrl+Q" << true;
         QTest::newRow("remove checked") << "actRemoveChecked" << "Remove checked files from list" << "" << false;
         QTest::newRow("clear") << "actClearFileList" << "Clear file list" << "" << false;
         QTest::newRow("check all") << "actCheckAll" << "Check all" << "Ctrl+A" << false;
@@ -182,7 +207,7 @@ private slots:
         auto w = makeWindow();
         auto *a = w->findChild<QAction *>(name);
         QVERIFY2(a, qPrintable(name));
-        QCOMPARE(a->text(), caption);
+        QCOMPARE(shown(a->text()), caption);
         QCOMPARE(a->shortcut(), QKeySequence(shortcut));
         QCOMPARE(a->isEnabled(), enabled);
     }
@@ -192,7 +217,7 @@ private slots:
         auto w = makeWindow();
         QStringList titles;
         for (QAction *m : w->menuBar()->actions())
-            titles << m->text();
+            titles << shown(m->text());
         QCOMPARE(titles, QStringList({"File", "File list", "Encoder", "Help"}));
 
         QStringList toolbar;
@@ -207,7 +232,7 @@ private slots:
         auto *play = w->mainToolBar()->findChild<QToolButton *>("btnPlay");
         QVERIFY(play && play->menu());
         QCOMPARE(play->menu()->actions().size(), 10);
-        QCOMPARE(play->menu()->actions().last()->text(), QString("Start from 90%"));
+        QCOMPARE(shown(play->menu()->actions().last()->text()), QString("Start from 90%"));
 
         // No button without a picture.
         for (QToolBar *bar : {w->mainToolBar(), w->listToolBar()})
@@ -229,6 +254,129 @@ private slots:
         QVERIFY(!w->trayIcon()->icon().isNull());
     }
 
+    // Every menu the window offers, with its submenus: the menu bar, the list's and the
+    // header's menus, the tray menu and the "Play" drop-down.
+    static QList<QWidget *> allMenus(TFormMain &w)
+    {
+        QList<QWidget *> menus = {w.menuBar(), w.listMenu(), w.columnsMenu(), w.trayIcon()->contextMenu(),
+                                  w.mainToolBar()->findChild<QToolButton *>("btnPlay")->menu()};
+        for (int i = 0; i < menus.size(); ++i)
+            for (QAction *a : menus.at(i)->actions())
+                if (a->menu() && !menus.contains(a->menu()))
+                    menus << a->menu();
+        return menus;
+    }
+    // Within each menu no two commands share a mnemonic, and a command goes without one
+    // only when every letter of its text is taken there.
+    static void verifyMnemonics(TFormMain &w)
+    {
+        for (QWidget *menu : allMenus(w)) {
+            QHash<QChar, QString> letters;
+            QStringList without;
+            for (QAction *a : menu->actions()) {
+                if (a->isSeparator())
+                    continue;
+                const QKeySequence key = QKeySequence::mnemonic(a->text());
+                if (key.isEmpty()) {
+                    without << shown(a->text());
+                    continue;
+                }
+                const QChar letter = shown(a->text()).at(a->text().indexOf(QRegularExpression("&[^&]"))).toLower();
+                QVERIFY2(!letters.contains(letter), qPrintable(QString("%1: \"%2\" and \"%3\"")
+                                                                  .arg(menu->objectName(), letters.value(letter),
+                                                                       a->text())));
+                letters.insert(letter, a->text());
+            }
+            for (const QString &text : without)
+                for (const QChar c : text)
+                    QVERIFY2(!c.isLetter() || letters.contains(c.toLower()), qPrintable(text));
+        }
+    }
+
+    void menusHaveMnemonics()
+    {
+        auto w = makeWindow();
+        verifyMnemonics(*w);
+        QCOMPARE(w->actions()->mnuFile->title(), QString("&File"));
+        QCOMPARE(w->actions()->actExit->text(), QString("&Exit"));
+        // Alt and the letter open each menu of the bar.
+        showActive(*w);
+        for (QMenu *m : {w->actions()->mnuFile, w->actions()->mnuFileList, w->actions()->mnuEncoder,
+                         w->actions()->mnuHelp}) {
+            const QKeySequence key = QKeySequence::mnemonic(m->title());
+            QVERIFY2(!key.isEmpty(), qPrintable(m->title()));
+            QTest::keyClick(w.get(), Qt::Key(key[0].key()), Qt::AltModifier);
+            QTRY_VERIFY2(m->isVisible(), qPrintable(m->title()));
+            m->close();
+            QTRY_VERIFY(!m->isVisible());
+        }
+    }
+
+    void mnemonicsFollowTheLanguage()
+    {
+        const QString lang = m_dir->filePath("Test.ini");
+        writeText(lang, "\xEF\xBB\xBF[INFO]\r\nLangName_InEnglish=Test\r\n[MAIN]\r\nmnuFile=\xD0\xA4\xD0\xB0\xD0\xB9\xD0\xBB\r\n"
+                        "mnuFileList=\xD0\xA4\xD0\xB0\xD0\xB9\xD0\xBB\xD1\x8B\r\nactExit=Be&enden\r\n"
+                        "actConvert=Laden & Konvertieren\r\nactAddFiles=R&&B hinzu\r\n");
+        auto w = makeWindow();
+        w->Strings.SetEN();
+        w->Strings.LoadFromFile(lang);
+        w->SetLang();
+        TMainActions *a = w->actions();
+        QCOMPARE(a->mnuFile->title(), QString::fromUtf8("&\xD0\xA4\xD0\xB0\xD0\xB9\xD0\xBB"));
+        QCOMPARE(a->mnuFileList->title(), QString::fromUtf8("\xD0\xA4&\xD0\xB0\xD0\xB9\xD0\xBB\xD1\x8B"));
+        QCOMPARE(a->actExit->text(), QString("Be&enden")); // the file's own mnemonic stays
+        QCOMPARE(shown(a->actConvert->text()), QString("Laden & Konvertieren"));
+        QCOMPARE(shown(w->findChild<QAction *>("actAddFiles")->text()), QString("R&B hinzu"));
+        verifyMnemonics(*w);
+
+        // And back to English: the letters are given afresh.
+        w->Strings.SetEN();
+        w->SetLang();
+        QCOMPARE(a->mnuFile->title(), QString("&File"));
+        QCOMPARE(a->actExit->text(), QString("&Exit"));
+        verifyMnemonics(*w);
+    }
+
+    // A caption that follows the list (the selected row's folder) keeps its "&" visible
+    // and gets a mnemonic too.
+    void captionSetLaterGetsMnemonic()
+    {
+        auto w = makeWindow();
+        auto *explore = w->findChild<QAction *>("actExploreDirectory");
+        QVERIFY(explore);
+        explore->setText("Open directory \"/music/Tom & Jerry\"");
+        QCOMPARE(shown(explore->text()), QString("Open directory \"/music/Tom & Jerry\""));
+        QVERIFY(!QKeySequence::mnemonic(explore->text()).isEmpty());
+        verifyMnemonics(*w);
+    }
+
+    void ctrlQExits()
+    {
+        auto w = makeWindow();
+        QSignalSpy closed(w.get(), &TFormMain::closed);
+        showActive(*w);
+        QTest::keyClick(w.get(), Qt::Key_Q, Qt::ControlModifier);
+        QCOMPARE(closed.count(), 1);
+        QVERIFY(!w->isVisible());
+        QVERIFY(QFile::exists(ini())); // the whole close sequence ran
+    }
+
+    // One key, one command: a key bound twice would do nothing at all.
+    void shortcutsAreUnique()
+    {
+        auto w = makeWindow();
+        QHash<QString, QString> owner;
+        for (QAction *a : w->QWidget::actions()) {
+            for (const QKeySequence &key : a->shortcuts()) {
+                const QString k = key.toString();
+                QVERIFY2(!owner.contains(k), qPrintable(k + ": " + owner.value(k) + ", " + a->objectName()));
+                owner.insert(k, a->objectName());
+            }
+        }
+        QCOMPARE(owner.value("Ctrl+Q"), QString("actExit"));
+    }
+
     void columnMenus()
     {
         auto w = makeWindow();
@@ -238,11 +386,11 @@ private slots:
             if (a->menu())
                 inMenuBar = a->menu();
         QVERIFY(inMenuBar);
-        QCOMPARE(inMenuBar->title(), QString("Columns"));
+        QCOMPARE(shown(inMenuBar->title()), QString("Columns"));
         for (QMenu *m : {inMenuBar, w->columnsMenu(), w->actions()->columnMenus.last()}) {
             QStringList entries;
             for (QAction *a : m->actions())
-                entries << (a->isSeparator() ? QString("|") : a->text());
+                entries << (a->isSeparator() ? QString("|") : shown(a->text()));
             QCOMPARE(entries, QStringList({"No", "Icon", "Full file name", "File", "Directory", "Size", "Duration", "|",
                                            "Audio", "Audio codec", "Audio codec ID", "Audio profile", "Audio bitrate",
                                            "Channels", "Sampling", "Audio stream size", "|", "Video", "|", "Menu",
@@ -278,6 +426,11 @@ private slots:
             QVERIFY(!nav->isVisible());
         for (int i = 0; i < TSettingsPanel::SectionCount; ++i)
             QVERIFY(!p->section(TSettingsPanel::Section(i))->isVisible());
+        QVERIFY(!splitter->handle(1)->isVisible());
+        // Not even after the splitter lays itself out again: a grip that moves nothing.
+        splitter->refresh();
+        QVERIFY(!splitter->handle(1)->isVisible());
+        QTest::qWait(50);
         QVERIFY(!splitter->handle(1)->isVisible());
         QVERIFY(splitter->widget(0)->width() > listWidth);
         QCOMPARE(w->actions()->actShowHideSettingsPanel->text(), QString("Show settings panel"));
@@ -435,7 +588,7 @@ private slots:
     void settingsAppliedAndNormalised()
     {
         writeText(ini(), "\xEF\xBB\xBF; my settings\r\n[Mine]\r\nx=1\r\n[MAIN]\r\nRowHeight=5\r\nListFontSize=48\r\n"
-                         "Left=-5000\r\nTop=7\r\nWidth=800\r\nHeight=500\r\nRightPanelCollapsed=1\r\n"
+                         "Left=-5000\r\nTop=7\r\nWidth=700\r\nHeight=450\r\nRightPanelCollapsed=1\r\n"
                          "fpAudioExpanded=0\r\nfpAdditionalExpanded=1\r\nOutDirMode=mymusic\r\nGridLines=0\r\n"
                          "RowIndicator=0\r\nGridFooter=0\r\nAllowColumnMoving=0\r\nAllowRowMoving=0\r\n"
                          "colFullFileName=2,150,1\r\ncolNo=3, 55 ,0\r\nfpFlacLpcExpanded=1\r\nUnknownKey=keep\r\n"
@@ -447,7 +600,7 @@ private slots:
         QCOMPARE(view->font().pointSize(), 20);
         QCOMPARE(view->horizontalHeader()->height(), 34);
         QCOMPARE(w->pos(), QPoint(0, 7));
-        QCOMPARE(w->size(), QSize(800, 500));
+        QCOMPARE(w->size(), QSize(700, 450));
         QVERIFY(w->settingsPanel()->isCollapsed());
         QVERIFY(!w->settingsPanel()->section(TSettingsPanel::Audio)->isExpanded());
         QVERIFY(w->settingsPanel()->section(TSettingsPanel::Additional)->isExpanded());
@@ -543,6 +696,65 @@ private slots:
         QCOMPARE(back.readString("MAIN", "Left"), QString("30"));
     }
 
+    // The splitter between the list and the settings panel, across restarts.
+    void splitterKeptAcrossRestarts()
+    {
+        auto w = makeWindow();
+        showActive(*w);
+        auto *splitter = w->findChild<QSplitter *>("spRight");
+        QVERIFY(splitter);
+        QCOMPARE(panelWidth(*w), TSettingsPanel::DesignedWidth);
+        // Drag the handle 60 pixels to the left: the panel grows.
+        QSplitterHandle *handle = splitter->handle(1);
+        const QPoint centre = handle->rect().center();
+        QTest::mousePress(handle, Qt::LeftButton, {}, centre);
+        QTest::mouseMove(handle, centre - QPoint(60, 0));
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, centre - QPoint(60, 0));
+        const int dragged = panelWidth(*w);
+        QCOMPARE(dragged, TSettingsPanel::DesignedWidth + 60);
+        QVERIFY(w->close());
+        QCOMPARE(TIniFile(ini()).readString("MAIN", "SettingsPanelWidth"), QString::number(dragged));
+
+        auto again = makeWindow();
+        showActive(*again);
+        QCOMPARE(panelWidth(*again), dragged);
+        // Collapsed, the panel keeps the width it had for the next start.
+        again->actions()->actShowHideSettingsPanel->trigger();
+        QTRY_COMPARE(panelWidth(*again), TSettingsPanel::CollapsedWidth);
+        QVERIFY(again->close());
+        const TIniFile back(ini());
+        QCOMPARE(back.readString("MAIN", "RightPanelCollapsed"), QString("1"));
+        QCOMPARE(back.readString("MAIN", "SettingsPanelWidth"), QString::number(dragged));
+    }
+
+    void splitterValueFromTheFile_data()
+    {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("kept") << QByteArray("300") << 300;
+        QTest::newRow("hexadecimal") << QByteArray("0x1C2") << 450;
+        QTest::newRow("garbage") << QByteArray("wide") << int(TSettingsPanel::DesignedWidth);
+        QTest::newRow("empty") << QByteArray("") << int(TSettingsPanel::DesignedWidth);
+        QTest::newRow("too narrow") << QByteArray("20") << int(TSettingsPanel::DesignedWidth);
+        QTest::newRow("negative") << QByteArray("-300") << int(TSettingsPanel::DesignedWidth);
+        QTest::newRow("wider than any screen") << QByteArray("2000000") << int(TSettingsPanel::DesignedWidth);
+    }
+    void splitterValueFromTheFile()
+    {
+        QFETCH(QByteArray, value);
+        QFETCH(int, shown);
+        writeText(ini(), "[MAIN]\r\nLeft=0\r\nTop=0\r\nWidth=760\r\nHeight=500\r\nSettingsPanelWidth=" + value +
+                             "\r\n");
+        auto w = makeWindow();
+        showActive(*w);
+        QCOMPARE(panelWidth(*w), shown);
+        // The list keeps at least its minimum beside it.
+        auto *splitter = w->findChild<QSplitter *>("spRight");
+        QVERIFY(splitter->widget(0)->width() >= TSettingsPanel::SplitterMinSize);
+        QVERIFY(w->close());
+        QCOMPARE(TIniFile(ini()).readString("MAIN", "SettingsPanelWidth"), QString::number(shown));
+    }
+
     void stayOnTop()
     {
         auto w = makeWindow();
@@ -570,14 +782,14 @@ private slots:
     {
         auto w = makeWindow();
         showActive(*w);
-        QCOMPARE(w->actions()->actShowHideMainWindow->text(), QString("Minimize to system tray"));
+        QCOMPARE(shown(w->actions()->actShowHideMainWindow->text()), QString("Minimize to system tray"));
         w->FormProgress->show();
         w->FormAbout->show();
         w->actions()->actShowHideMainWindow->trigger();
         QVERIFY(!w->isVisible());
         QVERIFY(!w->FormProgress->isVisible());
         QVERIFY(!w->FormAbout->isVisible());
-        QCOMPARE(w->actions()->actShowHideMainWindow->text(), QString("Show main window"));
+        QCOMPARE(shown(w->actions()->actShowHideMainWindow->text()), QString("Show main window"));
         QCOMPARE(w->trayIcon()->isVisible(), QSystemTrayIcon::isSystemTrayAvailable());
         w->actions()->actShowHideMainWindow->trigger();
         QVERIFY(w->isVisible());
@@ -652,6 +864,22 @@ private slots:
         // The page ships with the program.
         const QString shipped = qEnvironmentVariable("WAVELORE_SOURCE_DIR") + "/resources/docs/quickstart.html";
         QVERIFY2(QFileInfo(shipped).size() > 1000, qPrintable(shipped));
+    }
+
+    // The window hands addresses and files to the desktop only through the helper that
+    // tells the user when nothing answered.
+    void desktopOpensGoThroughTheHelper()
+    {
+        const QDir dir(qEnvironmentVariable("WAVELORE_SOURCE_DIR") + "/src/gui/mainwindow");
+        const QStringList files = dir.entryList({"*.cpp", "*.h"}, QDir::Files);
+        QVERIFY(files.contains("MainWindow.cpp"));
+        const QRegularExpression direct("QDesktopServices|openUrl\\s*\\(|startDetached|xdg-open");
+        for (const QString &name : files) {
+            QFile f(dir.filePath(name));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const QString text = QString::fromUtf8(f.readAll());
+            QVERIFY2(!direct.match(text).hasMatch(), qPrintable(name + ": " + direct.match(text).captured()));
+        }
     }
 
     void icons()
