@@ -233,12 +233,42 @@ void parseAudioLine(const QString &line, TVideoFileInfo &r)
     }
 }
 
-// ffmpeg prints the input's name as it is ("Input #0, mp3, from '<name>':", or
-// "<name>: Invalid data ..."), and a name on Linux may hold line breaks, so a part of the
-// name can stand on a line of its own and read like a stream or duration line. Drops the
-// lines that such a name fills. Where they are follows from feeding the name to the
-// runner's own line rules between two markers that stand for the unknown text around it.
-QStringList withoutNameLines(const QStringList &lines, const QString &name)
+} // namespace
+
+void ParseFFmpegBanner(const QStringList &allLines, TVideoFileInfo &r, const QString &inputName)
+{
+    const QStringList lines = DropNameLines(allLines, inputName);
+    int stored = 0;
+    for (const QString &line : lines) {
+        // FFmpeg starts these lines itself; the same words inside a file name or a tag
+        // value (which FFmpeg also prints) must not count.
+        const QString t = line.trimmed();
+        if (t.startsWith(QLatin1String("Duration:")))
+            parseDurationLine(t, r);
+        if (t.startsWith(QLatin1String("Stream #")) && !line.startsWith(QLatin1String("Guess"))
+            && stored < MaxStreamStrs - 1) {
+            TSTreamInfoStr &s = ElementToFill(r.StreamsStr, stored++);
+            s.StreamExists = true;
+            s.Str1 = t;
+        }
+    }
+    for (const TSTreamInfoStr &s : std::as_const(r.StreamsStr)) {
+        if (!s.StreamExists)
+            break;
+        const bool video = s.Str1.contains(QLatin1String("Video:"));
+        if (video) {
+            parseVideoLine(s.Str1, r);
+            if (r.NumberOfVideoStreams > MaxVideoStreams)
+                continue;
+        }
+        if (s.Str1.contains(QLatin1String("Audio:")))
+            parseAudioLine(s.Str1, r);
+    }
+}
+
+// Where the lines are follows from feeding the name to the runner's own line rules
+// between two markers that stand for the unknown text around it.
+QStringList DropNameLines(const QStringList &lines, const QString &name)
 {
     if (!name.contains(QLatin1Char('\n')) && !name.contains(QLatin1Char('\r')))
         return lines;
@@ -279,39 +309,6 @@ QStringList withoutNameLines(const QStringList &lines, const QString &name)
         }
     }
     return out;
-}
-
-} // namespace
-
-void ParseFFmpegBanner(const QStringList &allLines, TVideoFileInfo &r, const QString &inputName)
-{
-    const QStringList lines = withoutNameLines(allLines, inputName);
-    int stored = 0;
-    for (const QString &line : lines) {
-        // FFmpeg starts these lines itself; the same words inside a file name or a tag
-        // value (which FFmpeg also prints) must not count.
-        const QString t = line.trimmed();
-        if (t.startsWith(QLatin1String("Duration:")))
-            parseDurationLine(t, r);
-        if (t.startsWith(QLatin1String("Stream #")) && !line.startsWith(QLatin1String("Guess"))
-            && stored < MaxStreamStrs - 1) {
-            TSTreamInfoStr &s = ElementToFill(r.StreamsStr, stored++);
-            s.StreamExists = true;
-            s.Str1 = t;
-        }
-    }
-    for (const TSTreamInfoStr &s : std::as_const(r.StreamsStr)) {
-        if (!s.StreamExists)
-            break;
-        const bool video = s.Str1.contains(QLatin1String("Video:"));
-        if (video) {
-            parseVideoLine(s.Str1, r);
-            if (r.NumberOfVideoStreams > MaxVideoStreams)
-                continue;
-        }
-        if (s.Str1.contains(QLatin1String("Audio:")))
-            parseAudioLine(s.Str1, r);
-    }
 }
 
 void DeriveFileInfoValues(TVideoFileInfo &r)

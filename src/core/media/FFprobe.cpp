@@ -1,6 +1,7 @@
 #include "core/media/FFprobe.h"
 
 #include "core/base/IniFile.h"
+#include "core/media/FFmpegInfo.h"
 #include "core/process/ConRun.h"
 
 #include <QFileInfo>
@@ -278,7 +279,7 @@ bool TFFProbe::ReadFile(const QString &ffprobeExe, const QString &fileName)
     const auto run = [&](const char *show) {
         const QStringList args = {QStringLiteral("-pretty"), QStringLiteral("-hide_banner"), QString::fromLatin1(show),
                                   QStringLiteral("-print_format"), QStringLiteral("ini"), QStringLiteral("-i"), input};
-        return PrepareOutput(RunConsoleAppWait(ffprobeExe, args).Lines);
+        return PrepareOutput(DropNameLines(RunConsoleAppWait(ffprobeExe, args).Lines, input));
     };
     if (m_readFormatInfo)
         m_format.ParseIniString(run("-show_format"));
@@ -334,8 +335,9 @@ void GetChapters_FFprobe(const QString &fileName, const QString &ffprobeExe, TVi
 {
     if (fileName.isEmpty() || ffprobeExe.isEmpty() || !QFileInfo::exists(fileName) || !QFileInfo::exists(ffprobeExe))
         return;
+    const QString input = toolPath(fileName);
     const QStringList args = {QStringLiteral("-show_chapters"), QStringLiteral("-print_format"), QStringLiteral("ini"),
-                              QStringLiteral("-i"), toolPath(fileName)};
+                              QStringLiteral("-i"), input};
     const TConsoleRunResult r = RunConsoleAppWait(ffprobeExe, args);
-    ParseChapters_FFprobe(r.Lines.join(CRLF), info);
+    ParseChapters_FFprobe(DropNameLines(r.Lines, input).join(CRLF), info);
 }

@@ -38,6 +38,8 @@ private Q_SLOTS:
     void garbageToolOutput();
     void escapedTitlesFromRealFile();
     void keysDifferingInCaseAllStay();
+    void lineBreaksInTheNameAddNoChapters_data();
+    void lineBreaksInTheNameAddNoChapters();
     void cleanLinesOnALargeReport();
 };
 
@@ -450,6 +452,40 @@ void TestFFprobe::keysDifferingInCaseAllStay()
     GetChapters_FFprobe(tm.path(QStringLiteral("mp3")), tool, fi);
     QCOMPARE(fi.ChapterCount, 1);
     QCOMPARE(ElementOrEmpty(fi.Chapters, 0).Title, QStringLiteral("First"));
+}
+
+void TestFFprobe::lineBreaksInTheNameAddNoChapters_data()
+{
+    // ffprobe prints the input's name as it is, before its report; on Linux a name may
+    // hold line breaks and read like INI sections.
+    QTest::addColumn<QString>("name");
+    const QString fake = QStringLiteral("[chapters.chapter.0]\nid=0\nstart_time=0.000000\nend_time=99.000000\n"
+                                        "[chapters.chapter.0.tags]\ntitle=Evil\n[streams.stream.0]\ncodec_type=video\n");
+    QTest::newRow("line feeds") << "x\n" + fake + "y.mkv";
+    QTest::newRow("carriage returns and line feeds") << "x\r\n" + QString(fake).replace(QStringLiteral("\n"), QStringLiteral("\r\n")) + "y.mkv";
+}
+
+void TestFFprobe::lineBreaksInTheNameAddNoChapters()
+{
+    QFETCH(QString, name);
+    TestMedia &tm = TestMedia::instance();
+    QString err;
+    const QString file = tm.make(name, {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                        QStringLiteral("sine=duration=1"), QStringLiteral("-c:a"), QStringLiteral("flac")},
+                                 &err);
+    QVERIFY2(!file.isEmpty(), qPrintable(err));
+
+    TVideoFileInfo fi;
+    GetChapters_FFprobe(file, tm.ffprobe(), fi);
+    QCOMPARE(fi.ChapterCount, 0);
+    QVERIFY(!ElementOrEmpty(fi.Chapters, 0).Exists);
+
+    TFFProbe probe;
+    QVERIFY(probe.ReadFile(tm.ffprobe(), file));
+    QCOMPARE(probe.Chapters().Items().size(), 0);
+    QCOMPARE(probe.Streams().Items().size(), 1);
+    QCOMPARE(probe.Streams().Items().at(0).StreamType(), ffstAudio);
+    QCOMPARE(probe.Streams().Items().at(0).StreamInfo().value(0), (TFFKeyValue{"index", "0"}));
 }
 
 void TestFFprobe::cleanLinesOnALargeReport()
