@@ -17,6 +17,7 @@ struct CliCommand {
     // args are those after the command name; the context is the one every command
     // starts from, loaded once before the command runs.
     std::function<int(const TAppContext &context, const QStringList &args)> run;
+    const char *options = nullptr; // lines that explain the options, for "COMMAND --help"
 };
 
 std::vector<CliCommand> &cliCommands();

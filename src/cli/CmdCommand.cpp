@@ -161,6 +161,13 @@ CliCommandRegistrar reg({"command",
                          "command [--profile FILE] [--audio-track N] [--chapter N] [--output FILE] [--bitrate TEXT] "
                          "[--sampling TEXT] INPUT",
                          "print the FFmpeg arguments that would convert INPUT with the default settings or a profile",
-                         runCommand});
+                         runCommand,
+                         "  --profile FILE      the encoder settings of a profile instead of the defaults\n"
+                         "  --audio-track N     the audio stream to convert, 0 for the first\n"
+                         "  --chapter N         only chapter N of INPUT, counted from 1\n"
+                         "  --output FILE       the output file; without it the name is made beside INPUT\n"
+                         "  --bitrate TEXT      the text of the bitrate box, as a user would type it\n"
+                         "  --sampling TEXT     the text of the sampling box, as a user would type it\n"
+                         "  --                  ends the options: what follows is INPUT\n"});
 
 } // namespace

@@ -196,6 +196,8 @@ int runInfo(const TAppContext &context, const QStringList &args)
 
 CliCommandRegistrar reg({"info", "info [--json] FILE...",
                          "analyse media files with FFmpeg, MediaInfo and FFprobe; --json prints one object per file (one a line)",
-                         runInfo});
+                         runInfo,
+                         "  --json              one JSON object per file, one a line\n"
+                         "  --                  ends the options: what follows are files\n"});
 
 } // namespace

@@ -38,6 +38,27 @@ static void printHelp()
     cliOut(text);
 }
 
+// "--help" or "-h" among a command's options; after "--" they are file names.
+static bool asksForHelp(const QStringList &args)
+{
+    for (const QString &a : args) {
+        if (a == QLatin1String("--"))
+            return false;
+        if (a == QLatin1String("--help") || a == QLatin1String("-h"))
+            return true;
+    }
+    return false;
+}
+
+static void printCommandHelp(const CliCommand &c)
+{
+    QString text = QStringLiteral("Usage: wavelore-cli %1\n%2\n\nOptions:\n").arg(QString::fromUtf8(c.usage), QString::fromUtf8(c.summary));
+    if (c.options)
+        text += QString::fromUtf8(c.options);
+    text += QStringLiteral("  -h, --help          show this help\n");
+    cliOut(text);
+}
+
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
@@ -61,6 +82,10 @@ int main(int argc, char *argv[])
     }
     for (const CliCommand &c : cliCommands()) {
         if (first == QLatin1String(c.name)) {
+            if (asksForHelp(args)) {
+                printCommandHelp(c);
+                return 0;
+            }
             // The same start as the program's window, except that nothing on disk changes.
             TAppContextOptions options;
             options.ReadOnly = true;

@@ -158,7 +158,7 @@ void TIniFile::loadFromBytes(const QByteArray &bytes)
     loadFromText(decodeText(bytes));
 }
 
-void TIniFile::loadFromText(const QString &text)
+void TIniFile::loadFromText(const QString &text, DuplicateKeys duplicates)
 {
     clear();
     Section *current = nullptr;
@@ -187,9 +187,13 @@ void TIniFile::loadFromText(const QString &text)
         if (key.isEmpty())
             continue;
         const QString folded = key.toCaseFolded();
-        if (current->index.contains(folded))
-            continue; // the first occurrence of a duplicated key wins
-        current->index.insert(folded, current->entries.size());
+        // Lookups by name find the first occurrence of a duplicated key.
+        if (current->index.contains(folded)) {
+            if (duplicates == DuplicateKeys::FirstWins)
+                continue;
+        } else {
+            current->index.insert(folded, current->entries.size());
+        }
         current->entries.append({key, line.mid(eq + 1).trimmed()});
     }
 }
@@ -244,6 +248,17 @@ QStringList TIniFile::keys(const QString &section) const
     if (const Section *s = findSection(section))
         for (const Entry &e : s->entries)
             out << e.key;
+    return out;
+}
+
+QList<QPair<QString, QString>> TIniFile::pairs(const QString &section) const
+{
+    QList<QPair<QString, QString>> out;
+    if (const Section *s = findSection(section)) {
+        out.reserve(s->entries.size());
+        for (const Entry &e : s->entries)
+            out.append({e.key, e.value});
+    }
     return out;
 }
 
@@ -380,8 +395,11 @@ void TIniFile::deleteKey(const QString &section, const QString &key)
         return;
     s.entries.removeAt(*it);
     s.index.clear();
-    for (qsizetype i = 0; i < s.entries.size(); ++i)
-        s.index.insert(s.entries.at(i).key.toCaseFolded(), i);
+    for (qsizetype i = 0; i < s.entries.size(); ++i) {
+        const QString folded = s.entries.at(i).key.toCaseFolded();
+        if (!s.index.contains(folded)) // the first of duplicates
+            s.index.insert(folded, i);
+    }
 }
 
 void TIniFile::eraseSection(const QString &section)
@@ -391,6 +409,16 @@ void TIniFile::eraseSection(const QString &section)
         return;
     m_sections.removeAt(*it);
     rebuildSectionIndex();
+}
+
+void TIniFile::clearSection(const QString &section)
+{
+    const auto it = m_sectionIndex.constFind(fold(section));
+    if (it == m_sectionIndex.constEnd())
+        return;
+    Section &s = m_sections[*it];
+    s.entries.clear();
+    s.index.clear();
 }
 
 void TIniFile::rebuildSectionIndex()

@@ -14,6 +14,7 @@
 #include <QIODevice>
 #include <QHash>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -31,9 +32,12 @@ public:
     // KeepBytes for files the program may write back; Text for files it only reads
     // and shows (language files), where a damaged byte is better dropped or replaced.
     enum class Decoding { KeepBytes, Text };
+    // FirstWins for the program's own files, where a key has one value; KeepAll for
+    // tool reports that list every pair as written (the name lookups then find the first).
+    enum class DuplicateKeys { FirstWins, KeepAll };
     bool load(const QString &fileName, Decoding decoding = Decoding::KeepBytes);
     void loadFromBytes(const QByteArray &bytes);
-    void loadFromText(const QString &text);
+    void loadFromText(const QString &text, DuplicateKeys duplicates = DuplicateKeys::FirstWins);
     void clear();
 
     QString fileName() const { return m_fileName; }
@@ -43,6 +47,8 @@ public:
     bool valueExists(const QString &section, const QString &key) const;
     QStringList sections() const;
     QStringList keys(const QString &section) const;
+    // Every (key, value) pair of a section in file order.
+    QList<QPair<QString, QString>> pairs(const QString &section) const;
 
     QString readString(const QString &section, const QString &key, const QString &def = QString()) const;
     int readInteger(const QString &section, const QString &key, int def) const;
@@ -59,6 +65,8 @@ public:
 
     void deleteKey(const QString &section, const QString &key);
     void eraseSection(const QString &section);
+    // Removes every key at once; the section stays, in its place.
+    void clearSection(const QString &section);
 
     QString toText() const;   // CR LF line ends, no byte-order mark
     QByteArray toBytes() const; // UTF-8 (or UTF-16 LE, see above) with byte-order mark

@@ -276,9 +276,7 @@ void writeMemo(TIniFile &ini, const QString &section, QStringList &lines)
         ini.eraseSection(section);
         return;
     }
-    const QStringList old = ini.keys(section);
-    for (const QString &k : old)
-        ini.deleteKey(section, k);
+    ini.clearSection(section);
     const int n = int(qMin<qsizetype>(lines.size(), MaxProfileMemoLines));
     for (int i = 0; i < n; ++i)
         ini.writeBoundedString(section, QStringLiteral("Line_%1").arg(i + 1, 3, 10, QLatin1Char('0')), lines.at(i));
@@ -290,8 +288,11 @@ void readMemo(const TIniFile &ini, const QString &section, QStringList &lines)
         return;
     lines.clear();
     const QStringList keys = ini.keys(section);
-    for (const QString &k : keys)
+    for (const QString &k : keys) {
+        if (lines.size() >= MaxProfileMemoLinesRead)
+            break;
         lines << ini.readBoundedString(section, k);
+    }
 }
 
 bool sameKeyText(const QString &a, const char *b)

@@ -15,6 +15,9 @@ inline constexpr auto ProfileAppName = "Wavelore";
 inline constexpr auto ProfileAppVer = "2.11";
 // Memo lines beyond this are not written.
 constexpr int MaxProfileMemoLines = 500;
+// Memo lines beyond this are not read: twice what is written leaves room for a profile
+// edited by hand, while a damaged or hostile file cannot fill the memo with thousands.
+constexpr int MaxProfileMemoLinesRead = 1000;
 
 // Writes every encoder setting into fileName, keeping keys it does not write (such as
 // a profile's display name). The memo lines are trimmed in s itself, as the user then

@@ -235,8 +235,9 @@ void parseAudioLine(const QString &line, TVideoFileInfo &r)
 
 } // namespace
 
-void ParseFFmpegBanner(const QStringList &lines, TVideoFileInfo &r)
+void ParseFFmpegBanner(const QStringList &allLines, TVideoFileInfo &r, const QString &inputName)
 {
+    const QStringList lines = DropNameLines(allLines, inputName);
     int stored = 0;
     for (const QString &line : lines) {
         // FFmpeg starts these lines itself; the same words inside a file name or a tag
@@ -263,6 +264,51 @@ void ParseFFmpegBanner(const QStringList &lines, TVideoFileInfo &r)
         if (s.Str1.contains(QLatin1String("Audio:")))
             parseAudioLine(s.Str1, r);
     }
+}
+
+// Where the lines are follows from feeding the name to the runner's own line rules
+// between two markers that stand for the unknown text around it.
+QStringList DropNameLines(const QStringList &lines, const QString &name)
+{
+    if (!name.contains(QLatin1Char('\n')) && !name.contains(QLatin1Char('\r')))
+        return lines;
+    const QChar before(0xE000), after(0xE001); // private-use characters: never in ffmpeg's text
+    TConsoleLineAssembler assembler;
+    QStringList pattern;
+    const auto sink = [&pattern](const QString &text, bool newEntry) { AddConsoleLine(pattern, text, newEntry); };
+    // The line feed delivers the last part (finish() would add an empty entry after it).
+    assembler.feed((QString(before) + name + after + QLatin1Char('\n')).toUtf8(), sink);
+
+    // An entry with a marker only has to end (before) or begin (after) with the name's text.
+    const auto matches = [&](const QString &line, const QString &p) {
+        const qsizetype b = p.indexOf(before), a = p.indexOf(after);
+        if (b < 0 && a < 0)
+            return line == p;
+        const QString head = a >= 0 ? p.left(a) : p;
+        const QString middle = b >= 0 ? head.mid(b + 1) : head;
+        if (b >= 0 && a >= 0)
+            return line.contains(middle);
+        return b >= 0 ? line.endsWith(middle) : line.startsWith(middle);
+    };
+    // A name that fills one entry (line breaks as bare carriage returns only) matches
+    // loosely, so only its first place counts; ffmpeg prints the name once.
+    const qsizetype k = pattern.size();
+    bool dropped = false;
+    QStringList out;
+    out.reserve(lines.size());
+    for (qsizetype i = 0; i < lines.size();) {
+        bool found = k > 0 && i + k <= lines.size() && (k > 1 || !dropped);
+        for (qsizetype j = 0; found && j < k; ++j)
+            found = matches(lines.at(i + j), pattern.at(j));
+        if (found) {
+            dropped = true;
+            i += k;
+        } else {
+            out.append(lines.at(i));
+            ++i;
+        }
+    }
+    return out;
 }
 
 void DeriveFileInfoValues(TVideoFileInfo &r)
@@ -297,8 +343,9 @@ void GetFileInfo_FFmpeg(const QString &fileName, const QString &ffmpegExe, const
         return;
 
     // The absolute path after "-i" always names a file, whatever its first characters.
-    const TConsoleRunResult run = RunConsoleAppWait(ffmpegExe, {QStringLiteral("-i"), fi.absoluteFilePath()});
-    ParseFFmpegBanner(run.Lines, r);
+    const QString input = fi.absoluteFilePath();
+    const TConsoleRunResult run = RunConsoleAppWait(ffmpegExe, {QStringLiteral("-i"), input});
+    ParseFFmpegBanner(run.Lines, r, input);
     if (!mediaInfoDll.isEmpty())
         GetFileInfo_MediaInfo(fileName, mediaInfoDll, r);
     DeriveFileInfoValues(r);

@@ -14,8 +14,15 @@ void GetFileInfo_FFmpeg(const QString &fileName, const QString &ffmpegExe,
                         const QString &mediaInfoDll, TVideoFileInfo &info);
 
 // The banner part alone: reads duration, start and stream lines from ffmpeg's output
-// lines into info (which the caller has cleared).
-void ParseFFmpegBanner(const QStringList &lines, TVideoFileInfo &info);
+// lines into info (which the caller has cleared). inputName is the name ffmpeg was given
+// after "-i": the lines it fills when it holds line breaks are not read.
+void ParseFFmpegBanner(const QStringList &lines, TVideoFileInfo &info, const QString &inputName = QString());
+
+// ffmpeg and ffprobe print an input's name as it is ("Input #0, mp3, from '<name>':", or
+// "<name>: Invalid data ..."), and a name on Linux may hold line breaks, so a part of it
+// can stand on a line of its own and read like a stream line or an INI section. Returns
+// the tool's output lines without the lines that name fills.
+QStringList DropNameLines(const QStringList &lines, const QString &name);
 
 // Values derived from the combined result: the size of a single video stream from the
 // audio stream sizes, and the bitrate of a lone audio stream from the overall bitrate.

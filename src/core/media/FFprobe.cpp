@@ -1,6 +1,7 @@
 #include "core/media/FFprobe.h"
 
 #include "core/base/IniFile.h"
+#include "core/media/FFmpegInfo.h"
 #include "core/process/ConRun.h"
 
 #include <QFileInfo>
@@ -12,14 +13,49 @@ namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
 
-// Keys are trimmed and empty keys skipped; values stay as the INI engine gives them.
-void appendSection(const TIniFile &ini, const QString &section, TFFKeyValueList &out)
+// A key or value as ffprobe meant it. An escaped line break ends it: what follows is
+// part of the same text, never a key or section of its own.
+QString unescapedText(const QString &escaped)
 {
-    for (const QString &key : ini.keys(section)) {
-        const QString k = key.trimmed();
-        if (!k.isEmpty())
-            out.append({k, ini.readString(section, k)});
+    QString t = UnescapeFFprobeIni(escaped);
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        if (t.at(i) == QLatin1Char('\r') || t.at(i) == QLatin1Char('\n')) {
+            t.truncate(i);
+            break;
+        }
     }
+    return t;
+}
+
+// ffprobe's INI text is parsed as it is escaped, so no escaped text can start a line;
+// each pair is unescaped afterwards. Every pair stays, duplicates and keys that differ
+// only in letter case included.
+TIniFile loadEscapedIni(const QString &text)
+{
+    TIniFile ini;
+    ini.loadFromText(text, TIniFile::DuplicateKeys::KeepAll);
+    return ini;
+}
+
+// Keys are trimmed and empty keys skipped.
+TFFKeyValueList sectionPairs(const TIniFile &ini, const QString &section)
+{
+    TFFKeyValueList out;
+    for (const auto &[key, value] : ini.pairs(section)) {
+        const QString k = unescapedText(key).trimmed();
+        if (!k.isEmpty())
+            out.append({k, unescapedText(value)});
+    }
+    return out;
+}
+
+// The value of the first key named key (letter case ignored), unescaped.
+QString sectionValue(const TIniFile &ini, const QString &section, const QString &key)
+{
+    for (const TFFKeyValue &kv : sectionPairs(ini, section))
+        if (kv.first.compare(key, Qt::CaseInsensitive) == 0)
+            return kv.second;
+    return {};
 }
 
 QString pairsText(const QString &heading, const TFFKeyValueList &list, const QString &sep)
@@ -58,37 +94,51 @@ QString toolPath(const QString &fileName)
 
 QString UnescapeFFprobeIni(const QString &s)
 {
-    QString r = s;
-    r.replace(QStringLiteral("\\:"), QStringLiteral(":"));
-    r.replace(QStringLiteral("\\'"), QStringLiteral("'"));
-    r.replace(QStringLiteral("\\\""), QStringLiteral("\""));
-    r.replace(QStringLiteral("\\?"), QStringLiteral("?"));
-    r.replace(QStringLiteral("\\n"), CRLF);
-    r.replace(QStringLiteral("\\r"), CRLF);
-    // ffprobe also escapes these INI characters in values (a title "Intro=One" comes as
-    // "Intro\=One").
-    r.replace(QStringLiteral("\\="), QStringLiteral("="));
-    r.replace(QStringLiteral("\\#"), QStringLiteral("#"));
-    r.replace(QStringLiteral("\\;"), QStringLiteral(";"));
-    r.replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
+    // One pass from left to right: an escaped backslash is never read again as the start
+    // of another escape ("C\:\\new" is "C:\new", not "C:" and a line break).
+    QString r;
+    r.reserve(s.size());
+    const qsizetype n = s.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = s.at(i);
+        if (c != QLatin1Char('\\') || i + 1 >= n) {
+            r += c;
+            continue;
+        }
+        switch (s.at(i + 1).unicode()) {
+        case 'n':
+        case 'r':
+            r += CRLF;
+            break;
+        // ffprobe also escapes the INI characters "=", "#" and ";" (a title "Intro=One"
+        // comes as "Intro\=One").
+        case ':': case '\'': case '"': case '?': case '=': case '#': case ';': case '\\':
+            r += s.at(i + 1);
+            break;
+        default:
+            r += c; // not an escape: the backslash stays and the next character is read as usual
+            continue;
+        }
+        ++i;
+    }
     return r;
 }
 
 QStringList CleanFFprobeLines(const QStringList &lines)
 {
-    QStringList l = lines;
-    for (qsizetype i = l.size() - 1; i >= 0; --i) {
-        const QString &s = l.at(i);
+    // One pass that keeps what is INI data: removing lines one by one from a large
+    // report (thousands of chapters) would move the rest of the list each time.
+    QStringList out;
+    out.reserve(lines.size());
+    for (const QString &s : lines) {
         if (s.isEmpty() || s.startsWith(QLatin1Char(' ')) || s.startsWith(QLatin1String("Input #"), Qt::CaseInsensitive))
-            l.removeAt(i);
-    }
-    for (qsizetype i = l.size() - 1; i >= 0; --i) {
-        const QString &s = l.at(i);
+            continue;
         const bool bracket = s.startsWith(QLatin1Char('['));
         if ((bracket && !s.endsWith(QLatin1Char(']'))) || (!bracket && !s.contains(QLatin1Char('='))))
-            l.removeAt(i);
+            continue;
+        out.append(s);
     }
-    return l;
+    return out;
 }
 
 // ---------------------------------------------------------------------------
@@ -102,10 +152,9 @@ void TFFFormat::ClearAll()
 void TFFFormat::ParseIniString(const QString &s)
 {
     ClearAll();
-    TIniFile ini;
-    ini.loadFromText(s);
-    appendSection(ini, QStringLiteral("format"), m_formatInfo);
-    appendSection(ini, QStringLiteral("format.tags"), m_formatTags);
+    const TIniFile ini = loadEscapedIni(s);
+    m_formatInfo = sectionPairs(ini, QStringLiteral("format"));
+    m_formatTags = sectionPairs(ini, QStringLiteral("format.tags"));
 }
 
 QString TFFFormat::AsText(const QString &sep) const
@@ -136,19 +185,14 @@ void TFFStreams::ClearAll()
 
 void TFFStreams::ParseIniString(const QString &s)
 {
-    TIniFile ini;
-    ini.loadFromText(s);
+    const TIniFile ini = loadEscapedIni(s);
     for (int n = 0; n < MaxFFprobeItems; ++n) {
         const QString section = QStringLiteral("streams.stream.%1").arg(n);
         if (!ini.sectionExists(section))
             break;
         TFFStream st;
-        for (const QString &key : ini.keys(section)) {
-            const QString k = key.trimmed();
-            if (k.isEmpty())
-                continue;
-            const QString v = ini.readString(section, k);
-            st.m_streamInfo.append({k, v});
+        st.m_streamInfo = sectionPairs(ini, section);
+        for (const auto &[k, v] : std::as_const(st.m_streamInfo)) {
             if (k.toLower() == QLatin1String("codec_type")) {
                 const QString t = v.toLower();
                 st.m_streamType = t == QLatin1String("audio")      ? ffstAudio
@@ -157,8 +201,8 @@ void TFFStreams::ParseIniString(const QString &s)
                                                                    : ffstUnknown;
             }
         }
-        appendSection(ini, section + QStringLiteral(".disposition"), st.m_streamDisposition);
-        appendSection(ini, section + QStringLiteral(".tags"), st.m_streamTags);
+        st.m_streamDisposition = sectionPairs(ini, section + QStringLiteral(".disposition"));
+        st.m_streamTags = sectionPairs(ini, section + QStringLiteral(".tags"));
         m_items.append(st);
     }
 }
@@ -190,15 +234,14 @@ void TFFChapters::ClearAll()
 
 void TFFChapters::ParseIniString(const QString &s)
 {
-    TIniFile ini;
-    ini.loadFromText(s);
+    const TIniFile ini = loadEscapedIni(s);
     for (int n = 0; n < MaxFFprobeItems; ++n) {
         const QString section = QStringLiteral("chapters.chapter.%1").arg(n);
         if (!ini.sectionExists(section))
             break;
         TFFChapter ch;
-        appendSection(ini, section, ch.m_chapterInfo);
-        appendSection(ini, section + QStringLiteral(".tags"), ch.m_chapterTags);
+        ch.m_chapterInfo = sectionPairs(ini, section);
+        ch.m_chapterTags = sectionPairs(ini, section + QStringLiteral(".tags"));
         m_items.append(ch);
     }
 }
@@ -223,7 +266,7 @@ void TFFProbe::ClearAll()
 
 QString TFFProbe::PrepareOutput(const QStringList &lines)
 {
-    return UnescapeFFprobeIni(CleanFFprobeLines(lines).join(CRLF));
+    return CleanFFprobeLines(lines).join(CRLF);
 }
 
 bool TFFProbe::ReadFile(const QString &ffprobeExe, const QString &fileName)
@@ -236,7 +279,7 @@ bool TFFProbe::ReadFile(const QString &ffprobeExe, const QString &fileName)
     const auto run = [&](const char *show) {
         const QStringList args = {QStringLiteral("-pretty"), QStringLiteral("-hide_banner"), QString::fromLatin1(show),
                                   QStringLiteral("-print_format"), QStringLiteral("ini"), QStringLiteral("-i"), input};
-        return PrepareOutput(RunConsoleAppWait(ffprobeExe, args).Lines);
+        return PrepareOutput(DropNameLines(RunConsoleAppWait(ffprobeExe, args).Lines, input));
     };
     if (m_readFormatInfo)
         m_format.ParseIniString(run("-show_format"));
@@ -261,18 +304,17 @@ void ParseChapters_FFprobe(const QString &iniText, TVideoFileInfo &info)
 {
     info.Chapters.clear();
 
-    TIniFile ini;
-    ini.loadFromText(UnescapeFFprobeIni(iniText));
+    const TIniFile ini = loadEscapedIni(iniText);
     // The first missing or unreadable chapter ends the list.
     for (int i = 0; i < MaxChapters; ++i) {
         const QString section = QStringLiteral("chapters.chapter.%1").arg(i);
         if (!ini.sectionExists(section))
             break;
         TMediaChapter c;
-        c.IDStr = ini.readString(section, QStringLiteral("id"));
-        c.StartTimeStr = ini.readString(section, QStringLiteral("start_time"));
+        c.IDStr = sectionValue(ini, section, QStringLiteral("id"));
+        c.StartTimeStr = sectionValue(ini, section, QStringLiteral("start_time"));
         c.StartTimeMs = secondsTextToMs(c.StartTimeStr);
-        c.EndTimeStr = ini.readString(section, QStringLiteral("end_time"));
+        c.EndTimeStr = sectionValue(ini, section, QStringLiteral("end_time"));
         c.EndTimeMs = secondsTextToMs(c.EndTimeStr);
         if (c.StartTimeMs < 0 || c.EndTimeMs < 0)
             break;
@@ -280,7 +322,7 @@ void ParseChapters_FFprobe(const QString &iniText, TVideoFileInfo &info)
         c.Exists = true;
         const QString tags = section + QStringLiteral(".tags");
         if (ini.sectionExists(tags)) {
-            c.Title = ini.readString(tags, QStringLiteral("title"));
+            c.Title = sectionValue(ini, tags, QStringLiteral("title"));
             if (c.Title.isEmpty())
                 c.Title = QStringLiteral("Chapter %1").arg(i + 1);
         }
@@ -293,8 +335,9 @@ void GetChapters_FFprobe(const QString &fileName, const QString &ffprobeExe, TVi
 {
     if (fileName.isEmpty() || ffprobeExe.isEmpty() || !QFileInfo::exists(fileName) || !QFileInfo::exists(ffprobeExe))
         return;
+    const QString input = toolPath(fileName);
     const QStringList args = {QStringLiteral("-show_chapters"), QStringLiteral("-print_format"), QStringLiteral("ini"),
-                              QStringLiteral("-i"), toolPath(fileName)};
+                              QStringLiteral("-i"), input};
     const TConsoleRunResult r = RunConsoleAppWait(ffprobeExe, args);
-    ParseChapters_FFprobe(r.Lines.join(CRLF), info);
+    ParseChapters_FFprobe(DropNameLines(r.Lines, input).join(CRLF), info);
 }

@@ -18,10 +18,13 @@ enum TFFStreamType { ffstUnknown, ffstAudio, ffstVideo, ffstSubtitle };
 // At most this many streams and chapters are read from one output.
 constexpr int MaxFFprobeItems = 201;
 
+// ffprobe's escapes in one INI key or value ("\:" ":", "\n" a line break, "\\" "\" ...),
+// read in one pass from left to right.
 QString UnescapeFFprobeIni(const QString &s);
 // Drops what is not INI data from ffprobe's output lines (messages, "Input #" lines ...).
 QStringList CleanFFprobeLines(const QStringList &lines);
 
+// The ParseIniString operations take ffprobe's INI text as printed, escapes included.
 class TFFFormat
 {
 public:
@@ -114,7 +117,8 @@ public:
     const TFFChapters &Chapters() const { return m_chapters; }
     QString FileName() const { return m_fileName; }
 
-    // Turns one run's output lines into the text the parts parse.
+    // Turns one run's output lines into the text the parts parse (still escaped: the
+    // parts unescape each key and value once the lines are read).
     static QString PrepareOutput(const QStringList &lines);
 
 private:
@@ -130,5 +134,6 @@ private:
 // Fills Chapters and ChapterCount of info from ffprobe; no other field changes.
 // A missing file or tool leaves info unchanged.
 void GetChapters_FFprobe(const QString &fileName, const QString &ffprobeExe, TVideoFileInfo &info);
-// The chapter part alone, from ffprobe's INI text (unescaped here).
+// The chapter part alone, from ffprobe's INI text as printed (keys and values are
+// unescaped once the lines are read).
 void ParseChapters_FFprobe(const QString &iniText, TVideoFileInfo &info);

@@ -1,11 +1,43 @@
 #include "core/settings/AppContext.h"
 
+#include "core/base/Procs.h"
 #include "core/i18n/LanguageSetup.h"
 #include "core/platform/Platform.h"
 #include "core/settings/AppPaths.h"
 #include "core/settings/SettingsFile.h"
 
 #include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+QString fullPath(const QString &path)
+{
+    return path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
+}
+
+} // namespace
+
+void ApplyToolLocations(TAppParams &p, const TToolLocations &locations, const QString &appDir)
+{
+    QString dir = locations.ToolsDir.isEmpty() ? appDir + QStringLiteral("/tools")
+                                               : StripTrailingDelimiter(fullPath(locations.ToolsDir));
+    while (dir.size() > 1 && dir.endsWith(QLatin1Char('/')))
+        dir.chop(1);
+    p.ToolsDir = dir;
+    // A tool found before would be kept by the lookup; only a named file may be kept.
+    p.ffmpeg = fullPath(locations.ffmpeg);
+    p.ffplay = fullPath(locations.ffplay);
+    p.ffprobe = fullPath(locations.ffprobe);
+    p.MediaInfoDll = fullPath(locations.MediaInfoDll);
+    ResolveAllTools(p, appDir);
+}
+
+void TAppContext::setToolLocations(const TToolLocations &locations)
+{
+    ToolLocations = locations;
+    ApplyToolLocations(AppParams, locations, AppDir);
+}
 
 TAppContext LoadAppContext(const QString &appDir, const TAppContextOptions &options)
 {
@@ -40,5 +72,13 @@ TAppContext LoadAppContext(const QString &appDir, const TAppContextOptions &opti
         // The saved language wins over the one chosen at start.
         ApplyLanguage(ctx.Strings, p.LangDir, p.LanguageIni);
     }
+
+    TToolLocations &tools = ctx.ToolLocations;
+    tools.ToolsDir = p.ToolsDir;
+    const QString main = QStringLiteral("MAIN");
+    tools.ffmpeg = fullPath(ctx.SettingsFile.readString(main, QStringLiteral("ffmpeg")));
+    tools.ffplay = fullPath(ctx.SettingsFile.readString(main, QStringLiteral("ffplay")));
+    tools.ffprobe = fullPath(ctx.SettingsFile.readString(main, QStringLiteral("ffprobe")));
+    tools.MediaInfoDll = fullPath(ctx.SettingsFile.readString(main, QStringLiteral("MediaInfoDll")));
     return ctx;
 }

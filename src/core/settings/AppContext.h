@@ -21,6 +21,22 @@ struct TAppContextOptions {
     int PrimaryLanguageId = -1;
 };
 
+// The tool locations a user sets. A tool's own entry names its file; left empty, the
+// tool is looked for in ToolsDir, then in a shared tools folder, then on the system.
+struct TToolLocations {
+    QString ToolsDir; // empty: the "tools" folder beside the program
+    QString ffmpeg;
+    QString ffplay;
+    QString ffprobe;
+    QString MediaInfoDll;
+
+    bool operator==(const TToolLocations &) const = default;
+};
+
+// Puts new tool locations into params and looks every tool up again, once. Commands
+// are built from the result; nothing looks at the disk per command.
+void ApplyToolLocations(TAppParams &params, const TToolLocations &locations, const QString &appDir);
+
 struct TAppContext {
     QString AppDir;
     TAppParams AppParams;
@@ -31,6 +47,11 @@ struct TAppContext {
     // read. Whoever owns a key reads it from here, so the file is read only once.
     TIniFile SettingsFile;
     bool SettingsFileRead = false;
+    // The tool locations in force: at start the settings file's, then the last ones set.
+    TToolLocations ToolLocations;
+
+    // For the options window: new tool locations take effect at once (ApplyToolLocations).
+    void setToolLocations(const TToolLocations &locations);
 };
 
 // In this order: the folders under appDir and the configuration folder; the tools; the

@@ -207,6 +207,42 @@ private slots:
         QCOMPARE(ini.readString("A", "z"), QString("4"));
     }
 
+    void keepAllKeepsEveryPairInOrder()
+    {
+        const QString text = "[S]\nTAG=one\ntag=two\nx=1\nTAG=three\n[s]\nTag=four\n";
+        TIniFile all;
+        all.loadFromText(text, TIniFile::DuplicateKeys::KeepAll);
+        using P = QPair<QString, QString>;
+        QCOMPARE(all.pairs("s"), (QList<P>{{"TAG", "one"}, {"tag", "two"}, {"x", "1"}, {"TAG", "three"}, {"Tag", "four"}}));
+        QCOMPARE(all.readString("S", "tag"), QString("one"));
+        QCOMPARE(all.sections(), QStringList({"S"}));
+        // Deleting a key removes its first occurrence; lookups then find the next one.
+        all.deleteKey("S", "TAG");
+        QCOMPARE(all.readString("S", "TAG"), QString("two"));
+        QCOMPARE(all.readString("S", "x"), QString("1"));
+
+        // The program's own files keep one value per key, the first.
+        TIniFile first;
+        first.loadFromText(text);
+        QCOMPARE(first.pairs("S"), (QList<P>{{"TAG", "one"}, {"x", "1"}}));
+        QVERIFY(first.pairs("none").isEmpty());
+    }
+
+    void clearSectionKeepsItsPlace()
+    {
+        TIniFile ini;
+        ini.loadFromText("[A]\na=1\n[B]\nx=1\ny=2\n[C]\nc=3\n");
+        ini.clearSection("b");
+        QCOMPARE(ini.sections(), QStringList({"A", "B", "C"}));
+        QVERIFY(ini.keys("B").isEmpty());
+        QVERIFY(!ini.valueExists("B", "x"));
+        ini.writeString("B", "y", "new");
+        QCOMPARE(ini.pairs("B"), (QList<QPair<QString, QString>>{{"y", "new"}}));
+        QCOMPARE(ini.toText(), QString("[A]\r\na=1\r\n\r\n[B]\r\ny=new\r\n\r\n[C]\r\nc=3\r\n"));
+        ini.clearSection("missing");
+        QCOMPARE(ini.sections(), QStringList({"A", "B", "C"}));
+    }
+
     void deleteAndErase()
     {
         TIniFile ini;

@@ -99,6 +99,7 @@ private Q_SLOTS:
     void loadRules();
     void missingKeysAndSections();
     void memoSections();
+    void saveOverLongMemos();
     void badProfiles_data();
     void badProfiles();
     void fdkRequestIsKept();
@@ -459,6 +460,48 @@ void TestProfiles::memoSections()
     QVERIFY(s.UserParamsCL2.isEmpty());
 }
 
+void TestProfiles::saveOverLongMemos()
+{
+    QByteArray bytes = "[MAIN]\r\nDisplayName=Mine\r\n";
+    for (const char *section : {"ADDITIONAL_CL1", "ADDITIONAL_CL2"}) {
+        bytes += QByteArray("[") + section + "]\r\n";
+        for (int i = 1; i <= 10000; ++i)
+            bytes += "Line_" + QByteArray::number(i) + "=[-metadata comment=" + QByteArray::number(i) + "]\r\n";
+    }
+    bytes += "[ADDITIONAL]\r\nParamOrder=2\r\n[EXTRA]\r\nk=v\r\n";
+    const QString file = write(QStringLiteral("long-memos.ini"), bytes);
+
+    EncoderSettings s;
+    QVERIFY(LoadProfile(file, s));
+    // Read up to the cap, in file order.
+    QCOMPARE(s.UserParamsCL1.size(), MaxProfileMemoLinesRead);
+    QCOMPARE(s.UserParamsCL2.size(), MaxProfileMemoLinesRead);
+    QCOMPARE(s.UserParamsCL1.first(), QStringLiteral("-metadata comment=1"));
+    QCOMPARE(s.UserParamsCL2.last(), QStringLiteral("-metadata comment=%1").arg(MaxProfileMemoLinesRead));
+
+    // Saved over the same file, each memo section holds just the new lines, in its place.
+    s.UserParamsCL1 = {QStringLiteral("-a")};
+    s.UserParamsCL2 = {QStringLiteral("x"), QStringLiteral(" y ")};
+    QVERIFY(SaveProfile(file, s));
+    const TIniFile ini(file);
+    QCOMPARE(ini.keys(QStringLiteral("ADDITIONAL_CL1")), QStringList{QStringLiteral("Line_001")});
+    QCOMPARE(ini.keys(QStringLiteral("ADDITIONAL_CL2")), (QStringList{QStringLiteral("Line_001"), QStringLiteral("Line_002")}));
+    QCOMPARE(ini.readString(QStringLiteral("ADDITIONAL_CL2"), QStringLiteral("Line_002")), QStringLiteral("[y]"));
+    const QStringList sections = ini.sections();
+    QVERIFY(sections.indexOf(QStringLiteral("MAIN")) < sections.indexOf(QStringLiteral("ADDITIONAL_CL1")));
+    QVERIFY(sections.indexOf(QStringLiteral("ADDITIONAL_CL1")) < sections.indexOf(QStringLiteral("ADDITIONAL_CL2")));
+    QVERIFY(sections.indexOf(QStringLiteral("ADDITIONAL_CL2")) < sections.indexOf(QStringLiteral("ADDITIONAL")));
+    QCOMPARE(ini.readString(QStringLiteral("MAIN"), QStringLiteral("DisplayName")), QStringLiteral("Mine"));
+    QCOMPARE(ini.readString(QStringLiteral("EXTRA"), QStringLiteral("k")), QStringLiteral("v"));
+
+    // The lines read from a long section are saved up to the written cap.
+    EncoderSettings again;
+    QVERIFY(LoadProfile(write(QStringLiteral("long-memos-2.ini"), bytes), again));
+    QVERIFY(SaveProfile(m_dir->path() + QStringLiteral("/long-memos-2.ini"), again));
+    QCOMPARE(TIniFile(m_dir->path() + QStringLiteral("/long-memos-2.ini")).keys(QStringLiteral("ADDITIONAL_CL1")).size(),
+             MaxProfileMemoLines);
+}
+
 void TestProfiles::badProfiles_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -499,8 +542,8 @@ void TestProfiles::badProfiles()
     QVERIFY(LoadProfile(file, s));
     verifyUsable(s);
     if (QTest::currentDataTag() == QLatin1String("10 000 memo lines")) {
-        QCOMPARE(s.UserParamsCL1.size(), 10000);
-        QCOMPARE(s.UserParamsCL1.last(), QStringLiteral("-metadata comment=10000"));
+        QCOMPARE(s.UserParamsCL1.size(), MaxProfileMemoLinesRead);
+        QCOMPARE(s.UserParamsCL1.last(), QStringLiteral("-metadata comment=%1").arg(MaxProfileMemoLinesRead));
     }
     // What was loaded builds a command (or a clear "ERROR"), and saves again.
     const auto info = TestUtil::makeInfo(QStringLiteral("1.Bitrate=128;1.Channels=2;1.Rate=44100"));

@@ -28,6 +28,8 @@ private Q_SLOTS:
     void badInput_data();
     void badInput();
     void tagTextsAreNotStreams();
+    void lineBreaksInTheNameAddNoStreams_data();
+    void lineBreaksInTheNameAddNoStreams();
     void garbageToolOutput_data();
     void garbageToolOutput();
     void derivedValues();
@@ -326,6 +328,49 @@ void TestBanner::tagTextsAreNotStreams()
     QCOMPARE(fi.NumberOfVideoStreams, 0);
     QVERIFY(fi.Duration > 900 && fi.Duration < 1200);
     QVERIFY(!ElementOrEmpty(fi.StreamsStr, 1).StreamExists);
+}
+
+void TestBanner::lineBreaksInTheNameAddNoStreams_data()
+{
+    // A name may hold line breaks on Linux; ffmpeg prints it as it is.
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("media"); // false: a file ffmpeg cannot read
+    const QString fake = QStringLiteral("  Stream #0:7: Audio: mp3, 44100 Hz, stereo, fltp");
+    QTest::newRow("line feeds") << "a\n" + fake + "\nb.mkv" << true;
+    QTest::newRow("fake line last") << "a\n" + fake + ", x.mkv" << true;
+    QTest::newRow("duration and stream") << "a\n  Duration: 05:00:00.00, start: 0.000000\n" + fake + "\n.mkv" << true;
+    QTest::newRow("carriage return and line feed") << "a\r\n" + fake + "\r\nb.mkv" << true;
+    QTest::newRow("bare carriage return") << "a\r" + fake + ", x.mkv" << true;
+    QTest::newRow("empty lines") << "a\n\n" + fake + "\n\n\nb.mkv" << true;
+    QTest::newRow("not media") << "c\n" + fake + "\nd.mp3" << false;
+}
+
+void TestBanner::lineBreaksInTheNameAddNoStreams()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, media);
+    TestMedia &tm = TestMedia::instance();
+    QString err;
+    const QString file = media ? tm.make(name, {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                                QStringLiteral("sine=duration=2"), QStringLiteral("-c:a"), QStringLiteral("flac")},
+                                         &err)
+                               : tm.writeBytes(name, "not a media file\n");
+    QVERIFY2(!file.isEmpty(), qPrintable(err));
+    QVERIFY(QFileInfo(file).fileName().contains(QLatin1Char(name.contains(QLatin1Char('\n')) ? '\n' : '\r')));
+
+    TVideoFileInfo fi;
+    GetFileInfo_FFmpeg(file, tm.ffmpeg(), QString(), fi);
+    QCOMPARE(fi.NumberOfVideoStreams, 0);
+    QVERIFY(!ElementOrEmpty(fi.StreamsStr, media ? 1 : 0).StreamExists);
+    if (!media) {
+        QCOMPARE(fi.NumberOfAudioStreams, 0);
+        return;
+    }
+    QCOMPARE(fi.NumberOfAudioStreams, 1);
+    const TAudioStreamInfo &a = ElementOrEmpty(fi.AudioStreams, 0);
+    QCOMPARE(a.CodecFF, QStringLiteral("flac"));
+    QCOMPARE(a.StreamIndex, 0);
+    QCOMPARE(fi.DurationStr, QStringLiteral("00:00:02.00"));
 }
 
 void TestBanner::garbageToolOutput_data()

@@ -36,6 +36,11 @@ private Q_SLOTS:
     void chaptersMissingInputs();
     void garbageToolOutput_data();
     void garbageToolOutput();
+    void escapedTitlesFromRealFile();
+    void keysDifferingInCaseAllStay();
+    void lineBreaksInTheNameAddNoChapters_data();
+    void lineBreaksInTheNameAddNoChapters();
+    void cleanLinesOnALargeReport();
 };
 
 void TestFFprobe::unescape_data()
@@ -53,6 +58,11 @@ void TestFFprobe::unescape_data()
     QTest::newRow("escaped backslash before colon") << "a\\\\\\:b" << "a\\:b";
     QTest::newRow("plain") << "nothing to do" << "nothing to do";
     QTest::newRow("lone backslash at the end") << "end\\" << "end\\";
+    // An escaped backslash is not read again with the character after it.
+    QTest::newRow("escaped backslash before n") << "C\\:\\\\new folder" << "C:\\new folder";
+    QTest::newRow("escaped backslash before r") << "a\\\\rb" << "a\\rb";
+    QTest::newRow("two escaped backslashes") << "\\\\\\\\" << "\\\\";
+    QTest::newRow("unknown escape stays") << "a\\tb\\x" << "a\\tb\\x";
 }
 
 void TestFFprobe::unescape()
@@ -254,6 +264,13 @@ void TestFFprobe::chaptersTable_data()
     QTest::newRow("escaped line break ends the value")
         << crlf({"[chapters.chapter.0]", "start_time=0", "end_time=1", "[chapters.chapter.0.tags]", "title=Top\\nBottom"})
         << QStringList{"C0.Title=Top"};
+    QTest::newRow("escaped line break cannot start a chapter")
+        << crlf({"[chapters.chapter.0]", "start_time=0", "end_time=1", "[chapters.chapter.0.tags]",
+                 "title=Intro\\n[chapters.chapter.1]\\nid\\=9\\nstart_time\\=5.000000\\nend_time\\=9.000000"})
+        << QStringList{"ChapterCount=1", "C0.Title=Intro", "C1.Exists=false"};
+    QTest::newRow("escaped backslash before n stays in the title")
+        << crlf({"[chapters.chapter.0]", "start_time=0", "end_time=1", "[chapters.chapter.0.tags]", "title=C\\:\\\\new folder"})
+        << QStringList{"ChapterCount=1", "C0.Title=C:\\new folder"};
     QTest::newRow("unreadable end stops the list")
         << crlf({"[chapters.chapter.0]", "start_time=0", "end_time=1", "[chapters.chapter.1]", "start_time=1", "end_time=N/A",
                  "[chapters.chapter.2]", "start_time=2", "end_time=3"})
@@ -367,6 +384,122 @@ void TestFFprobe::garbageToolOutput()
     TVideoFileInfo fi;
     GetChapters_FFprobe(file, tool, fi);
     QCOMPARE(fi.ChapterCount, chapters);
+}
+
+void TestFFprobe::escapedTitlesFromRealFile()
+{
+    // Chapter titles that hold a line break followed by INI text, and a Windows path
+    // whose "\n" is a backslash and a letter.
+    TestMedia &tm = TestMedia::instance();
+    const QString meta = tm.writeBytes(QStringLiteral("injected-chapters.txt"),
+                                       ";FFMETADATA1\n"
+                                       "[CHAPTER]\nTIMEBASE=1/1000\nSTART=0\nEND=400\n"
+                                       "title=Intro\\\n[chapters.chapter.2]\\\nid=9\\\nstart_time=5.000000\\\nend_time=9.000000\n"
+                                       "[CHAPTER]\nTIMEBASE=1/1000\nSTART=400\nEND=800\ntitle=C:\\\\new folder\n");
+    QString err;
+    const QString file = tm.make(QStringLiteral("injected-chapters.mkv"),
+                                 {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=duration=1"),
+                                  QStringLiteral("-i"), meta, QStringLiteral("-map_metadata"), QStringLiteral("1"),
+                                  QStringLiteral("-map_chapters"), QStringLiteral("1"), QStringLiteral("-c:a"), QStringLiteral("flac")},
+                                 &err);
+    QVERIFY2(!file.isEmpty(), qPrintable(err));
+
+    TVideoFileInfo fi;
+    GetChapters_FFprobe(file, tm.ffprobe(), fi);
+    QCOMPARE(fi.ChapterCount, 2);
+    QCOMPARE(ElementOrEmpty(fi.Chapters, 0).Title, QStringLiteral("Intro"));
+    QCOMPARE(ElementOrEmpty(fi.Chapters, 0).EndTimeMs, 400);
+    QCOMPARE(ElementOrEmpty(fi.Chapters, 1).Title, QStringLiteral("C:\\new folder"));
+    QVERIFY(!ElementOrEmpty(fi.Chapters, 2).Exists);
+
+    TFFProbe probe;
+    QVERIFY(probe.ReadFile(tm.ffprobe(), file));
+    QCOMPARE(probe.Chapters().Items().size(), 2);
+    QCOMPARE(probe.Chapters().Items().at(0).ChapterTags(), (TFFKeyValueList{{"title", "Intro"}}));
+    QCOMPARE(probe.Chapters().Items().at(1).ChapterTags(), (TFFKeyValueList{{"title", "C:\\new folder"}}));
+}
+
+void TestFFprobe::keysDifferingInCaseAllStay()
+{
+    // ffmpeg itself merges such tags, so ffprobe's text is written by hand; a stand-in
+    // for ffprobe prints it for every run.
+    const QByteArray report = "# ffprobe output\n\n"
+                              "[format]\nfilename=x.mkv\nFILENAME=y\n\n"
+                              "[format.tags]\nTAG=one\ntag=two\nTag=three\nTAG=four\n\n"
+                              "[streams.stream.0]\ncodec_type=audio\nCODEC_TYPE=video\n\n"
+                              "[streams.stream.0.tags]\nlanguage=eng\nLANGUAGE=ger\n\n"
+                              "[chapters.chapter.0]\nid=0\nstart_time=0.000000\nend_time=1.000000\n\n"
+                              "[chapters.chapter.0.tags]\ntitle=First\nTITLE=Second\n";
+    TestMedia &tm = TestMedia::instance();
+    const QString reportFile = tm.writeBytes(QStringLiteral("case-report.ini"), report);
+    const QString tool = tm.writeBytes(QStringLiteral("fake-ffprobe-case"), "#!/bin/sh\ncat '" + reportFile.toUtf8() + "'\n");
+    QVERIFY(QFile::setPermissions(tool, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+
+    TFFProbe probe;
+    QVERIFY(probe.ReadFile(tool, tm.path(QStringLiteral("mp3"))));
+    QCOMPARE(probe.Format().FormatInfo(), (TFFKeyValueList{{"filename", "x.mkv"}, {"FILENAME", "y"}}));
+    QCOMPARE(probe.Format().FormatTags(),
+             (TFFKeyValueList{{"TAG", "one"}, {"tag", "two"}, {"Tag", "three"}, {"TAG", "four"}}));
+    QCOMPARE(probe.Streams().Items().size(), 1);
+    const TFFStream &st = probe.Streams().Items().at(0);
+    QCOMPARE(st.StreamInfo(), (TFFKeyValueList{{"codec_type", "audio"}, {"CODEC_TYPE", "video"}}));
+    QCOMPARE(st.StreamTags(), (TFFKeyValueList{{"language", "eng"}, {"LANGUAGE", "ger"}}));
+    QCOMPARE(probe.Chapters().Items().at(0).ChapterTags(), (TFFKeyValueList{{"title", "First"}, {"TITLE", "Second"}}));
+    QVERIFY(probe.AsText(QStringLiteral(" ")).contains(QStringLiteral("  TAG=one\r\n  tag=two\r\n  Tag=three\r\n  TAG=four\r\n")));
+
+    // The chapter reader takes the first of them.
+    TVideoFileInfo fi;
+    GetChapters_FFprobe(tm.path(QStringLiteral("mp3")), tool, fi);
+    QCOMPARE(fi.ChapterCount, 1);
+    QCOMPARE(ElementOrEmpty(fi.Chapters, 0).Title, QStringLiteral("First"));
+}
+
+void TestFFprobe::lineBreaksInTheNameAddNoChapters_data()
+{
+    // ffprobe prints the input's name as it is, before its report; on Linux a name may
+    // hold line breaks and read like INI sections.
+    QTest::addColumn<QString>("name");
+    const QString fake = QStringLiteral("[chapters.chapter.0]\nid=0\nstart_time=0.000000\nend_time=99.000000\n"
+                                        "[chapters.chapter.0.tags]\ntitle=Evil\n[streams.stream.0]\ncodec_type=video\n");
+    QTest::newRow("line feeds") << "x\n" + fake + "y.mkv";
+    QTest::newRow("carriage returns and line feeds") << "x\r\n" + QString(fake).replace(QStringLiteral("\n"), QStringLiteral("\r\n")) + "y.mkv";
+}
+
+void TestFFprobe::lineBreaksInTheNameAddNoChapters()
+{
+    QFETCH(QString, name);
+    TestMedia &tm = TestMedia::instance();
+    QString err;
+    const QString file = tm.make(name, {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                        QStringLiteral("sine=duration=1"), QStringLiteral("-c:a"), QStringLiteral("flac")},
+                                 &err);
+    QVERIFY2(!file.isEmpty(), qPrintable(err));
+
+    TVideoFileInfo fi;
+    GetChapters_FFprobe(file, tm.ffprobe(), fi);
+    QCOMPARE(fi.ChapterCount, 0);
+    QVERIFY(!ElementOrEmpty(fi.Chapters, 0).Exists);
+
+    TFFProbe probe;
+    QVERIFY(probe.ReadFile(tm.ffprobe(), file));
+    QCOMPARE(probe.Chapters().Items().size(), 0);
+    QCOMPARE(probe.Streams().Items().size(), 1);
+    QCOMPARE(probe.Streams().Items().at(0).StreamType(), ffstAudio);
+    QCOMPARE(probe.Streams().Items().at(0).StreamInfo().value(0), (TFFKeyValue{"index", "0"}));
+}
+
+void TestFFprobe::cleanLinesOnALargeReport()
+{
+    // The size of a report on a file with 30 000 chapters.
+    QStringList in, expected;
+    for (int i = 0; i < 30000; ++i) {
+        const QString section = QStringLiteral("[chapters.chapter.%1]").arg(i);
+        const QString id = QStringLiteral("id=%1").arg(i);
+        in << QString() << section << id << QStringLiteral("start_time=%1.000000").arg(i) << QStringLiteral(" indented=x")
+           << QStringLiteral("[broken") << QStringLiteral("no equals sign");
+        expected << section << id << QStringLiteral("start_time=%1.000000").arg(i);
+    }
+    QCOMPARE(CleanFFprobeLines(in), expected);
 }
 
 QTEST_GUILESS_MAIN(TestFFprobe)

@@ -4,6 +4,9 @@
 #include "core/platform/Platform.h"
 #include "core/settings/AppContext.h"
 #include "core/settings/AppPaths.h"
+#include "core/encoding/CommandBuilder.h"
+#include "core/encoding/EncoderSettings.h"
+#include "core/media/MediaRecords.h"
 
 #include <QtTest>
 
@@ -134,6 +137,75 @@ private slots:
             // Written back as the program writes it.
             QVERIFY(after.startsWith("\xEF\xBB\xBF[MAIN]\r\nLeft=0\r\nOwnKey=1\r\n"));
             QVERIFY(!after.contains("; mine"));
+        }
+    }
+
+    // The options window sets new tool locations; the tools are looked up again at once,
+    // and commands take what was found.
+    void toolLocationsChange_data()
+    {
+        QTest::addColumn<QString>("toolsDir");  // "other": a folder with its own ffmpeg
+        QTest::addColumn<QString>("ffmpeg");    // "mine": a tool file named by the user
+        QTest::addColumn<QString>("expected");  // "other", "mine" or "default" (the lookup's own)
+        QTest::newRow("another tools folder") << "other" << "" << "other";
+        QTest::newRow("a named tool wins over the folder") << "other" << "mine" << "mine";
+        QTest::newRow("a named tool") << "" << "mine" << "mine";
+        QTest::newRow("a named tool that is gone") << "other" << "gone" << "other";
+        QTest::newRow("back to the defaults") << "" << "" << "default";
+    }
+    void toolLocationsChange()
+    {
+        QFETCH(QString, toolsDir);
+        QFETCH(QString, ffmpeg);
+        QFETCH(QString, expected);
+        const QString system = QStandardPaths::findExecutable("ffmpeg");
+        if (system.isEmpty())
+            QSKIP("needs ffmpeg on PATH");
+        // A folder holding a different ffmpeg: a link to the system's.
+        QTemporaryDir other;
+        QVERIFY(QDir().mkpath(other.filePath("FFmpeg")));
+        const QString linked = other.filePath("FFmpeg/ffmpeg");
+        QVERIFY(QFile::link(system, linked));
+        const QString mine = m_dir->filePath("my-ffmpeg");
+        writeText(mine, "#!/bin/sh\n");
+        TAppParams defaults;
+        InitAppParams(defaults, m_dir->path(), m_dir->path());
+        ResolveAllTools(defaults, m_dir->path());
+        QVERIFY(!defaults.ffmpeg.isEmpty());
+        const QMap<QString, QString> paths{{"other", other.path()}, {"mine", mine}, {"gone", m_dir->filePath("gone")},
+                                           {"default", defaults.ffmpeg}};
+
+        TAppContext ctx = load();
+        QCOMPARE(ctx.AppParams.ffmpeg, defaults.ffmpeg);
+        TToolLocations locations = ctx.ToolLocations;
+        QCOMPARE(locations.ToolsDir, m_dir->filePath("tools"));
+        // A tool found before does not stick: the first change goes to the other folder.
+        locations.ToolsDir = other.path();
+        ctx.setToolLocations(locations);
+        QCOMPARE(ctx.AppParams.ffmpeg, linked);
+
+        locations.ToolsDir = paths.value(toolsDir);
+        locations.ffmpeg = paths.value(ffmpeg);
+        ctx.setToolLocations(locations);
+        QCOMPARE(ctx.ToolLocations, locations);
+        const QString want = expected == "other" ? linked : paths.value(expected);
+        QCOMPARE(ctx.AppParams.ffmpeg, want);
+        QCOMPARE(ctx.AppParams.ToolsDir, toolsDir.isEmpty() ? m_dir->filePath("tools") : other.path());
+        QCOMPARE(ctx.AppParams.ffprobe, defaults.ffprobe);
+
+        // Commands use the tool found then, and look for nothing themselves: with the
+        // tool gone, a command still names it.
+        EncoderSettings s;
+        SetDefaultParams(s, false);
+        TVideoFileInfo info;
+        ClearFileInfo(info);
+        TEncodingParams base;
+        base.fIn = m_dir->filePath("in.wav");
+        base.fOut = m_dir->filePath("out.mp3");
+        QCOMPARE(GetEncodingParams(base, s, info, ctx.AppParams, nullptr).Params.ffmpeg, want);
+        if (want != defaults.ffmpeg) {
+            QVERIFY(QFile::remove(want));
+            QCOMPARE(GetEncodingParams(base, s, info, ctx.AppParams, nullptr).Params.ffmpeg, want);
         }
     }
 
