@@ -183,7 +183,12 @@ private slots:
         QCOMPARE(read.readString("MAIN", "OutputFilePrefix"), QString("[<TIMESTAMP> - ]"));
         QCOMPARE(read.readString("MAIN", "colNo"), QString("1,60,1"));
         QCOMPARE(read.readString("MAIN", "colActive"), QString("0,34,1"));
-        QCOMPARE(read.readString("MAIN", "colSize"), QString("6,70,1")); // malformed: the designed layout
+        // Malformed: the designed layout, widened where the 20-point caption needs more room.
+        const QStringList size = read.readString("MAIN", "colSize").split(QLatin1Char(','));
+        QCOMPARE(size.size(), 3);
+        QCOMPARE(size.at(0), QString("6"));
+        QVERIFY(size.at(1).toInt() > 70);
+        QCOMPARE(size.at(2), QString("1"));
         QCOMPARE(read.readString("MAIN", "GridLines"), QString("1"));
         // Read-only keys stay as the user wrote them.
         QCOMPARE(read.readString("MAIN", "EscExit"), QString("1"));

@@ -119,13 +119,25 @@ TAnalysedFile AnalyseFile(const QString &fullName, const TAddOptions &o)
 }
 
 bool AddToList(TFileListModel &m, const QString &fileName, bool checked, const TAddOptions &options,
-               const std::function<int(const QString &)> &iconIndexOf, int chapterIconIndex, const TRowTexts &texts)
+               const std::function<int(const QString &)> &iconIndexOf, int chapterIconIndex, const TRowTexts &texts,
+               TAddReport *report)
 {
-    const QString f = AcceptedFilePath(fileName);
-    if (f.isEmpty() || IsFileOnList(m, f))
+    TSkipReason why;
+    if (SkipReasonOf(fileName, &why)) {
+        if (report)
+            report->skip(fileName, why);
         return false;
+    }
+    const QString f = AcceptedFilePath(fileName);
+    if (f.isEmpty() || IsFileOnList(m, f)) {
+        if (report)
+            report->skip(f.isEmpty() ? fileName : f, f.isEmpty() ? TSkipReason::Missing : TSkipReason::Duplicate);
+        return false;
+    }
     const TAnalysedFile a = AnalyseFile(f, options);
     AppendFileRows(m, a, checked, iconIndexOf ? iconIndexOf(f) : -1, chapterIconIndex, texts);
+    if (report)
+        ++report->Added;
     return true;
 }
 
@@ -212,8 +224,11 @@ void TFileAdder::cancelAll()
     m_collecting = false;
     const bool wasActive = m_active;
     m_active = false;
-    if (wasActive)
+    if (wasActive) {
+        m_report.Stopped = true;
+        m_lastReport = m_report;
         Q_EMIT finished(true);
+    }
 }
 
 const QSet<QString> &TFileAdder::listKeys()
@@ -232,6 +247,7 @@ void TFileAdder::enqueue(Source s)
     if (!m_active) {
         m_active = true;
         m_runCount = 0;
+        m_report = TAddReport();
     }
     m_sources.push_back(std::move(s));
     pump();
@@ -239,14 +255,25 @@ void TFileAdder::enqueue(Source s)
 
 void TFileAdder::pump()
 {
-    const auto accept = [this](const QStringList &paths, bool checked) {
+    const auto accept = [this](const QStringList &paths) {
         for (const QString &p : paths) {
-            const QString f = checked ? AcceptedFilePath(p) : p;
-            if (f.isEmpty())
+            if (p.isEmpty())
                 continue;
+            TSkipReason why;
+            if (SkipReasonOf(p, &why)) {
+                m_report.skip(p, why);
+                continue;
+            }
+            const QString f = AcceptedFilePath(p);
+            if (f.isEmpty()) {
+                m_report.skip(p, TSkipReason::Missing);
+                continue;
+            }
             const QString key = FileListKey(f);
-            if (m_pendingKeys.contains(key) || listKeys().contains(key))
+            if (m_pendingKeys.contains(key) || listKeys().contains(key)) {
+                m_report.skip(f, TSkipReason::Duplicate);
                 continue;
+            }
             m_pendingKeys.insert(key);
             auto item = std::make_shared<Item>();
             item->path = f;
@@ -264,7 +291,7 @@ void TFileAdder::pump()
         m_sources.pop_front();
         switch (s.kind) {
         case Source::Files:
-            accept(s.paths, true);
+            accept(s.paths);
             break;
         case Source::ListFile: {
             QStringList lines;
@@ -275,7 +302,7 @@ void TFileAdder::pump()
             }
             for (QString &l : lines)
                 l = ListFileLineToPath(l);
-            accept(lines, true);
+            accept(lines);
             break;
         }
         case Source::Folder: {
@@ -302,8 +329,10 @@ void TFileAdder::pump()
                         m_collecting = false;
                         for (const QString &a : accepted) {
                             const QString key = FileListKey(a);
-                            if (m_pendingKeys.contains(key) || listKeys().contains(key))
+                            if (m_pendingKeys.contains(key) || listKeys().contains(key)) {
+                                m_report.skip(a, TSkipReason::Duplicate);
                                 continue;
+                            }
                             m_pendingKeys.insert(key);
                             auto item = std::make_shared<Item>();
                             item->path = a;
@@ -383,8 +412,14 @@ void TFileAdder::flush()
         }
         m_pendingKeys.remove(item->key);
         // The list may have changed meanwhile, and the file may have gone.
-        if (listKeys().contains(item->key) || !QFileInfo(item->path).isFile() || !item->result)
+        if (listKeys().contains(item->key)) {
+            m_report.skip(item->path, TSkipReason::Duplicate);
             continue;
+        }
+        if (!QFileInfo(item->path).isFile() || !item->result) {
+            m_report.skip(item->path, TSkipReason::Missing);
+            continue;
+        }
         m_appending = true;
         const int icon = m_iconIndexOf ? m_iconIndexOf(item->path) : -1;
         const int row = AppendFileRows(*m_model, *item->result, true, icon, m_chapterIcon, m_texts);
@@ -392,6 +427,7 @@ void TFileAdder::flush()
         m_appending = false;
         ++m_added;
         ++m_runCount;
+        ++m_report.Added;
         Q_EMIT fileAdded(row);
         if ((m_runCount - 1) % 10 == 0)
             Q_EMIT progress(m_runCount);
@@ -403,6 +439,7 @@ void TFileAdder::finishIfIdle()
 {
     if (m_active && m_sources.empty() && !m_collecting && m_waiting.empty() && m_items.empty()) {
         m_active = false;
+        m_lastReport = m_report;
         Q_EMIT finished(false);
     }
 }

@@ -5,6 +5,7 @@
 // file together with its chapter rows, so a stop leaves only whole entries behind.
 
 #include "core/base/AppParams.h"
+#include "core/filelist/AddReport.h"
 #include "core/filelist/FileListRows.h"
 
 #include <QList>
@@ -52,10 +53,10 @@ QString AcceptedFilePath(const QString &fileName);
 TAnalysedFile AnalyseFile(const QString &fullName, const TAddOptions &options);
 
 // Adds one file at once, analysing it on the calling thread. False when it was skipped
-// (unsupported, missing, already listed).
+// (unsupported, missing, already listed); report, when given, counts either way.
 bool AddToList(TFileListModel &m, const QString &fileName, bool checked, const TAddOptions &options,
                const std::function<int(const QString &)> &iconIndexOf = {}, int chapterIconIndex = -1,
-               const TRowTexts &texts = TRowTexts());
+               const TRowTexts &texts = TRowTexts(), TAddReport *report = nullptr);
 
 class TFileAdder : public QObject
 {
@@ -90,6 +91,9 @@ public:
     bool waitUntilIdle(int timeoutMs);
 
     int addedCount() const { return m_added; }
+    // What the last finished run added and passed over (files named directly, list
+    // lines and folder contents; a folder's files of other types are not counted).
+    const TAddReport &lastReport() const { return m_lastReport; }
 
 Q_SIGNALS:
     // Rows were appended (emitted for the 1st, 11th, 21st ... file of a run).
@@ -145,5 +149,7 @@ private:
     int m_inFlightLimit = 8;
     int m_added = 0;
     int m_runCount = 0; // files added since the queue was last empty
+    TAddReport m_report;     // of the run going on
+    TAddReport m_lastReport;
     bool m_active = false;
 };

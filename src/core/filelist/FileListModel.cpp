@@ -5,7 +5,6 @@
 #include <QCollator>
 
 #include <algorithm>
-#include <functional>
 #include <numeric>
 
 namespace {
@@ -193,46 +192,106 @@ void TFileListModel::reorder(const QList<int> &newOrder)
     Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
+int TFileListModel::compareCells(int column, const QVariant &a, const QVariant &b)
+{
+    switch (FileListColumn(column).Sort) {
+    case TColumnSort::Numeric: {
+        qint64 x = 0, y = 0;
+        const bool hx = numberOf(a, x), hy = numberOf(b, y);
+        if (hx != hy)
+            return hx ? 1 : -1;
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    case TColumnSort::Boolean:
+        return int(a.toBool()) - int(b.toBool());
+    case TColumnSort::Alphabetic: {
+        static thread_local const QCollator collator = [] {
+            QCollator c;
+            c.setCaseSensitivity(Qt::CaseInsensitive);
+            return c;
+        }();
+        const int c = collator.compare(a.toString(), b.toString());
+        return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    }
+    }
+    return 0;
+}
+
+QString TFileListModel::fileOfRow(int row) const
+{
+    const Row &r = m_rows.at(row);
+    QString name = r.at(colFileName).toString();
+    static const QString indent(ChapterIndent, QLatin1Char(' '));
+    if (r.at(colFileType).toLongLong() == 1 && name.startsWith(indent))
+        name.remove(0, ChapterIndent);
+    return r.at(colDirectory).toString() + QLatin1Char('/') + name;
+}
+
+QList<int> TFileListModel::blockStarts() const
+{
+    QList<int> starts;
+    QString file;
+    for (int r = 0; r < int(m_rows.size()); ++r) {
+        const QString f = fileOfRow(r);
+        // A chapter row belongs to the row above it when both name the same file.
+        if (r == 0 || !isChapterRow(r) || f != file)
+            starts << r;
+        file = f;
+    }
+    return starts;
+}
+
 void TFileListModel::sort(int column, Qt::SortOrder order)
 {
-    if (!IsValidFileListColumn(column))
+    if (!IsValidFileListColumn(column)) {
+        m_sortColumn = -1; // the view cleared its sort indicator
         return;
+    }
     m_sortColumn = column;
     m_sortOrder = order;
     const int n = int(m_rows.size());
-    QList<int> orderList(n);
-    std::iota(orderList.begin(), orderList.end(), 0);
-    const TColumnSort kind = FileListColumn(column).Sort;
-
-    // -1, 0, 1 for a before, equal to, after b.
-    std::function<int(const QVariant &, const QVariant &)> compare;
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    switch (kind) {
-    case TColumnSort::Numeric:
-        compare = [](const QVariant &a, const QVariant &b) {
-            qint64 x = 0, y = 0;
-            const bool hx = numberOf(a, x), hy = numberOf(b, y);
-            if (hx != hy)
-                return hx ? 1 : -1;
-            return x < y ? -1 : (x > y ? 1 : 0);
-        };
-        break;
-    case TColumnSort::Boolean:
-        compare = [](const QVariant &a, const QVariant &b) { return int(a.toBool()) - int(b.toBool()); };
-        break;
-    case TColumnSort::Alphabetic:
-        compare = [&collator](const QVariant &a, const QVariant &b) {
-            const int c = collator.compare(a.toString(), b.toString());
-            return c < 0 ? -1 : (c > 0 ? 1 : 0);
-        };
-        break;
-    }
-    std::stable_sort(orderList.begin(), orderList.end(), [&](int a, int b) {
-        const int c = compare(m_rows.at(a).at(size_t(column)), m_rows.at(b).at(size_t(column)));
+    // A file and its chapter rows move as one, ordered by the file's row; the chapters
+    // keep their order below it.
+    const QList<int> starts = blockStarts();
+    QList<int> blocks(starts.size());
+    std::iota(blocks.begin(), blocks.end(), 0);
+    std::stable_sort(blocks.begin(), blocks.end(), [&](int a, int b) {
+        const int c = compareCells(column, m_rows.at(starts.at(a)).at(size_t(column)),
+                                   m_rows.at(starts.at(b)).at(size_t(column)));
         return order == Qt::AscendingOrder ? c < 0 : c > 0;
     });
+    QList<int> orderList;
+    orderList.reserve(n);
+    for (int b : std::as_const(blocks)) {
+        const int first = starts.at(b);
+        const int last = b + 1 < starts.size() ? starts.at(b + 1) : n;
+        for (int r = first; r < last; ++r)
+            orderList << r;
+    }
     reorder(orderList);
+}
+
+int TFileListModel::appendBlock(const QList<Row> &rows)
+{
+    if (rows.isEmpty())
+        return -1;
+    int at = int(m_rows.size());
+    if (IsValidFileListColumn(m_sortColumn)) {
+        // Into its place by the active sort, after rows with an equal key.
+        const QVariant &key = rows.constFirst().at(size_t(m_sortColumn));
+        for (int start : blockStarts()) {
+            const int c = compareCells(m_sortColumn, key, m_rows.at(start).at(size_t(m_sortColumn)));
+            if (m_sortOrder == Qt::AscendingOrder ? c < 0 : c > 0) {
+                at = start;
+                break;
+            }
+        }
+    }
+    beginInsertRows(QModelIndex(), at, at + int(rows.size()) - 1);
+    for (int i = 0; i < rows.size(); ++i)
+        m_rows.insert(at + i, rows.at(i));
+    endInsertRows();
+    return at;
 }
 
 bool TFileListModel::moveRowsTo(QList<int> rows, int destination)

@@ -24,6 +24,7 @@ public:
     };
 
     using Row = std::array<QVariant, FileListColumnCount>;
+    static constexpr int ChapterIndent = 8; // blanks before a chapter row's file name
 
     explicit TFileListModel(QObject *parent = nullptr);
 
@@ -40,7 +41,9 @@ public:
     bool moveRows(const QModelIndex &sourceParent, int sourceRow, int count, const QModelIndex &destinationParent,
                   int destinationChild) override;
     // Sorts by the column's kind: numbers by value, texts alphabetically ignoring case,
-    // check boxes unchecked first. Rows with equal keys keep their order.
+    // check boxes unchecked first. Rows with equal keys keep their order, and chapter
+    // rows stay below their file in their own order. An invalid column ends the sort
+    // without moving rows.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
     // Moves the given rows, in their present order, before the row that is now at
@@ -49,6 +52,9 @@ public:
 
     int appendRow(); // index of the new, empty row
     int appendRow(const Row &cells);
+    // A file's row and its chapter rows: at the end, or in their place while the list is
+    // sorted. Returns the index of the first row.
+    int appendBlock(const QList<Row> &rows);
     void clear();
 
     QVariant value(int row, int col) const;
@@ -70,10 +76,16 @@ public:
     void CalcFooter();
     QString footerText(int col) const;
 
+    // -1, 0, 1 as a sorts before, with, after b in the column.
+    static int compareCells(int column, const QVariant &a, const QVariant &b);
+
 Q_SIGNALS:
     void footerChanged();
 
 private:
+    QString fileOfRow(int row) const;
+    // First row of each file with its chapter rows.
+    QList<int> blockStarts() const;
     QString displayText(int row, int col) const;
     void reorder(const QList<int> &newOrder); // newOrder[i] = old row shown at i
 

@@ -1,6 +1,7 @@
 #include "core/filelist/FileListRows.h"
 
 #include "core/base/Procs.h"
+#include "core/platform/FileIdentity.h"
 
 #include <QFileInfo>
 
@@ -73,7 +74,7 @@ QString GetNgFullFileName(const TFileListModel &m, int row)
 
 QString FileListKey(const QString &fullName)
 {
-    return fullName.toUpper();
+    return Platform::fileIdentityKey(fullName);
 }
 
 bool IsFileOnList(const TFileListModel &m, const QString &fileName)
@@ -142,31 +143,79 @@ void SetRowsChecked(TFileListModel &m, const QList<int> &rows, bool checked)
             m.setChecked(r, checked);
 }
 
-int RemoveCheckedRows(TFileListModel &m)
+TRemovedRows TakeRows(TFileListModel &m, QList<int> rows, bool renumber)
 {
-    const int n = m.rowCount();
-    const int checked = m.checkedCount();
-    if (checked == 0)
-        return 0;
-    if (checked == n) {
+    TRemovedRows out;
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    rows.erase(std::remove_if(rows.begin(), rows.end(), [&m](int r) { return !IsValidRowIndex(m, r); }), rows.end());
+    if (rows.isEmpty())
+        return out;
+    out.Rows = rows;
+    out.Renumbered = renumber;
+    for (int r : std::as_const(rows)) {
+        TFileListModel::Row cells;
+        for (int c = 0; c < FileListColumnCount; ++c)
+            cells[size_t(c)] = m.value(r, c);
+        out.Cells << cells;
+    }
+    if (rows.size() == m.rowCount()) {
         m.clear();
-        return n;
-    }
-    // From the end, removing runs of checked rows at once.
-    int r = n - 1;
-    while (r >= 0) {
-        if (!m.isChecked(r)) {
-            --r;
-            continue;
+    } else {
+        // From the end, removing runs of neighbouring rows at once.
+        int i = int(rows.size()) - 1;
+        while (i >= 0) {
+            int first = i;
+            while (first > 0 && rows.at(first - 1) == rows.at(first) - 1)
+                --first;
+            m.removeRows(rows.at(first), i - first + 1);
+            i = first - 1;
         }
-        int first = r;
-        while (first > 0 && m.isChecked(first - 1))
-            --first;
-        m.removeRows(first, r - first + 1);
-        r = first - 1;
     }
-    RenumNg(m);
-    return checked;
+    if (renumber)
+        RenumNg(m);
+    out.KeysLeft = FileListKeys(m);
+    return out;
+}
+
+int RestoreRows(TFileListModel &m, const TRemovedRows &removed)
+{
+    const QSet<QString> onList = FileListKeys(m);
+    int restored = 0;
+    for (int i = 0; i < removed.Rows.size(); ++i) {
+        const TFileListModel::Row &cells = removed.Cells.at(i);
+        const bool chapter = cells.at(colFileType).toLongLong() == 1;
+        QString name = cells.at(colFileName).toString();
+        if (chapter && name.startsWith(ChapterNamePrefix()))
+            name.remove(0, ChapterNameIndent);
+        const QString key = FileListKey(JoinFolderAndName(cells.at(colDirectory).toString(), name));
+        // A file added again since: its rows are on the list already.
+        if (onList.contains(key) && !removed.KeysLeft.contains(key))
+            continue;
+        // Ascending positions: each row goes back to where it stood among the rows
+        // restored before it and those that stayed.
+        const int at = std::min(removed.Rows.at(i), m.rowCount());
+        m.insertRows(at, 1);
+        for (int c = 0; c < FileListColumnCount; ++c)
+            m.setValue(at, c, cells.at(size_t(c)));
+        ++restored;
+    }
+    if (restored > 0 && removed.Renumbered)
+        RenumNg(m);
+    return restored;
+}
+
+int RemoveCheckedRows(TFileListModel &m, TRemovedRows *removed)
+{
+    QList<int> rows;
+    for (int r = 0; r < m.rowCount(); ++r)
+        if (m.isChecked(r))
+            rows << r;
+    TRemovedRows taken = TakeRows(m, rows, true);
+    const int n = int(taken.Rows.size());
+    if (removed)
+        *removed = std::move(taken);
+    return n;
 }
 
 QStringList FileListPaths(const TFileListModel &m)
@@ -282,15 +331,13 @@ int AppendFileRows(TFileListModel &m, const TAnalysedFile &f, bool checked, int 
         row[colActive] = false; // the chapters are converted, not the whole file
         row[colChapterCount] = qint64(info.ChapterCount);
     }
-    const int fileRow = m.appendRow(row);
-    if (!split)
-        return fileRow;
+    QList<TFileListModel::Row> block{row};
 
-    for (int i = 0; i < chapters; ++i) {
+    for (int i = 0; split && i < chapters; ++i) {
         const TMediaChapter &c = ElementOrEmpty(info.Chapters, i);
         TFileListModel::Row h{};
         h[colFileType] = qint64(1);
-        h[colNo] = qint64(m.rowCount() + 1);
+        h[colNo] = qint64(m.rowCount() + 1 + block.size());
         h[colActive] = true;
         h[colFileName] = ChapterNamePrefix() + name;
         h[colFullFileName] = ChapterNamePrefix() + f.FileName;
@@ -305,9 +352,9 @@ int AppendFileRows(TFileListModel &m, const TAnalysedFile &f, bool checked, int 
         const qint64 est = ChapterSizeEstimate(info.Duration, c.DurationMs, f.Size);
         if (est >= 0)
             h[colSize] = est;
-        m.appendRow(h);
+        block << h;
     }
-    return fileRow;
+    return m.appendBlock(block);
 }
 
 TColor RowTextColor(bool checked, bool darkStyle, TColor fontColor, TColor inactiveCaptionText)

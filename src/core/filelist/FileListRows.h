@@ -15,7 +15,7 @@
 #include <QString>
 
 // Chapter rows show their file's name behind this many blanks.
-inline constexpr int ChapterNameIndent = 8;
+inline constexpr int ChapterNameIndent = TFileListModel::ChapterIndent;
 QString ChapterNamePrefix();
 
 bool IsValidRowIndex(const TFileListModel &m, int row);
@@ -32,7 +32,9 @@ QString JoinFolderAndName(const QString &folder, const QString &name);
 // The folder part of a full path without a trailing separator, except for the root.
 QString FolderOfPath(const QString &fullName);
 
-// The comparison key of the duplicate test: the path in capital letters.
+// The comparison key of the duplicate test: equal for two names of the same file
+// (device and inode of an existing file, else the cleaned path; letter case counts
+// where the file system tells it apart).
 QString FileListKey(const QString &fullName);
 bool IsFileOnList(const TFileListModel &m, const QString &fileName);
 // Keys of every row, for callers that test many names at once.
@@ -45,8 +47,22 @@ void RenumNg(TFileListModel &m);
 void SetAllChecked(TFileListModel &m, bool checked);
 void InvertChecked(TFileListModel &m);
 void SetRowsChecked(TFileListModel &m, const QList<int> &rows, bool checked);
+// Rows taken off the list, kept so the removal can be undone.
+struct TRemovedRows {
+    QList<int> Rows; // where each row stood, ascending
+    QList<TFileListModel::Row> Cells;
+    bool Renumbered = false; // the rows left were renumbered
+    QSet<QString> KeysLeft;  // files still on the list after the removal
+    bool isEmpty() const { return Rows.isEmpty(); }
+};
+// Deletes the given rows; with renumber the rest are renumbered.
+TRemovedRows TakeRows(TFileListModel &m, QList<int> rows, bool renumber);
+// Puts removed rows back where they stood, with their cells and check boxes. A file that
+// is on the list again meanwhile is not doubled. Returns the number of rows restored.
+int RestoreRows(TFileListModel &m, const TRemovedRows &removed);
+
 // Deletes the checked rows and renumbers the rest. Returns the number deleted.
-int RemoveCheckedRows(TFileListModel &m);
+int RemoveCheckedRows(TFileListModel &m, TRemovedRows *removed = nullptr);
 // Full names of every row in order, for a list file.
 QStringList FileListPaths(const TFileListModel &m);
 

@@ -37,12 +37,14 @@ int KeptAudioTrackIndex(int previous, int itemCount)
     return (previous < 0 || previous >= itemCount) ? 0 : previous;
 }
 
+QString MainCaption()
+{
+    return QStringLiteral("Wavelore %1  [%2-bit]").arg(QStringLiteral(WAVELORE_VERSION)).arg(QSysInfo::WordSize);
+}
+
 QString SelectedFileCaption(const QString &fileName)
 {
-    return QStringLiteral("Wavelore %1  [%2-bit] - ")
-               .arg(QStringLiteral(WAVELORE_VERSION))
-               .arg(QSysInfo::WordSize)
-           + fileName;
+    return MainCaption() + QStringLiteral(" - ") + fileName;
 }
 
 TSelectionTracker::TSelectionTracker(TFileListModel *model, const TMainModuleStrings *strings, QObject *parent)
@@ -109,8 +111,12 @@ void TSelectionTracker::UpdateCbAudioTrackNo()
 
 void TSelectionTracker::ngUpdateRowFileInfo(int row)
 {
-    if (!IsValidRowIndex(*m_model, row))
+    if (!IsValidRowIndex(*m_model, row)) {
+        // The row is gone (removed, list cleared): the caption names no file any more.
+        if (m_hooks.setCaption)
+            m_hooks.setCaption(MainCaption());
         return;
+    }
     const QString d = GetNgDirectory(*m_model, row);
     const QString f = GetNgFullFileName(*m_model, row);
     if (m_hooks.setCaption)

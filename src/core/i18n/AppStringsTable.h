@@ -395,6 +395,18 @@
 // of their own so the classic language files stay exactly as they are.
 #define WL_STRINGS_OWN(X) \
     /* the file list */ \
+    X(actUndoRemove, "actUndoRemove", "Undo removing from the list") \
+    X(actRemoveSelected, "actRemoveSelected", "Remove selected files from list") \
+    X(stEmptyListHint, "stEmptyListHint", "Drop audio or video files here, or use Add files") \
+    X(stFilesAdded, "stFilesAdded", "Added %s files") \
+    X(stFilesAddedSkipped, "stFilesAddedSkipped", "Added %s files; skipped %s") \
+    X(stSkippedDuplicate, "stSkippedDuplicate", "%s duplicate") \
+    X(stSkippedNotMedia, "stSkippedNotMedia", "%s not media") \
+    X(stSkippedMissing, "stSkippedMissing", "%s missing") \
+    X(stSkipDuplicateTitle, "stSkipDuplicateTitle", "Already on the list:") \
+    X(stSkipNotMediaTitle, "stSkipNotMediaTitle", "Not a media file:") \
+    X(stSkipMissingTitle, "stSkipMissingTitle", "File not found:") \
+    X(stAndMore, "stAndMore", "... and %s more") \
     /* ---- */ \
     /* ---- the main window */ \
     /* ---- */ \

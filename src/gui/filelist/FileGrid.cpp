@@ -9,6 +9,8 @@
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QStyleOptionHeader>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -67,7 +69,40 @@ public:
         m_checkPicture = AppIcons::bundled(TAppIcon::CheckBoxHeader);
     }
 
+    // Room for the caption, the margins on both sides and a sort indicator.
+    int captionFitWidth(int logicalIndex) const
+    {
+        const QString text = model() ? model()->headerData(logicalIndex, Qt::Horizontal).toString() : QString();
+        if (text.isEmpty())
+            return 0;
+        QStyleOptionHeader opt;
+        initStyleOption(&opt);
+        const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, &opt, this);
+        return fontMetrics().horizontalAdvance(text) + 2 * margin + sortIndicatorRoom(margin) + 2;
+    }
+
 protected:
+    int sortIndicatorRoom(int margin) const
+    {
+        return std::max(height(), sizeHint().height()) / 2 + 2 * margin;
+    }
+
+    // A caption wider than its column is cut at its end, not at both sides around the
+    // centre.
+    void initStyleOptionForIndex(QStyleOptionHeader *opt, int logicalIndex) const override
+    {
+        QHeaderView::initStyleOptionForIndex(opt, logicalIndex);
+        const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, opt, this);
+        int room = sectionSize(logicalIndex) - 2 * margin;
+        if (opt->sortIndicator != QStyleOptionHeader::None)
+            room -= sortIndicatorRoom(margin);
+        const QFontMetrics fm(font());
+        if (room > 0 && fm.horizontalAdvance(opt->text) > room) {
+            opt->text = fm.elidedText(opt->text, Qt::ElideRight, room);
+            opt->textAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+        }
+    }
+
     void paintSection(QPainter *p, const QRect &rect, int logicalIndex) const override
     {
         p->save();
@@ -153,13 +188,8 @@ public:
         }
         case QEvent::MouseButtonDblClick:
             return true; // swallow, or the second click would toggle back twice
-        case QEvent::KeyPress: {
-            const int key = static_cast<QKeyEvent *>(event)->key();
-            if (key == Qt::Key_Space || key == Qt::Key_Select)
-                return toggle();
-            return false;
-        }
-        default:
+        default: // Space is the view's: it toggles every selected row
+
             return false;
         }
     }
@@ -257,7 +287,75 @@ TFileGridView::TFileGridView(QWidget *parent) : QTableView(parent)
     horizontalHeader()->setStretchLastSection(false);
     horizontalHeader()->setTextElideMode(Qt::ElideRight);
     setTextElideMode(Qt::ElideRight);
+    // Tab moves on to the next control, as in any form; the arrows move in the list.
+    setTabKeyNavigation(false);
     setRowMovingAllowed(true);
+    updateScrollBarPolicy();
+}
+
+void TFileGridView::setModel(QAbstractItemModel *model)
+{
+    QAbstractItemModel *old = this->model();
+    if (model == old)
+        return;
+    if (old) {
+        disconnect(old, &QAbstractItemModel::rowsInserted, this, &TFileGridView::updateScrollBarPolicy);
+        disconnect(old, &QAbstractItemModel::rowsRemoved, this, &TFileGridView::updateScrollBarPolicy);
+        disconnect(old, &QAbstractItemModel::modelReset, this, &TFileGridView::updateScrollBarPolicy);
+    }
+    QTableView::setModel(model);
+    if (model) {
+        connect(model, &QAbstractItemModel::rowsInserted, this, &TFileGridView::updateScrollBarPolicy);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, &TFileGridView::updateScrollBarPolicy);
+        connect(model, &QAbstractItemModel::modelReset, this, &TFileGridView::updateScrollBarPolicy);
+    }
+    updateScrollBarPolicy();
+}
+
+void TFileGridView::updateScrollBarPolicy()
+{
+    // An empty list has nothing to scroll to; the columns stay where they are.
+    const bool empty = !model() || model()->rowCount() == 0;
+    setHorizontalScrollBarPolicy(empty ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    if (empty)
+        horizontalScrollBar()->setValue(0);
+    viewport()->update();
+}
+
+void TFileGridView::setPlaceholderText(const QString &text)
+{
+    if (m_placeholder == text)
+        return;
+    m_placeholder = text;
+    viewport()->update();
+}
+
+bool TFileGridView::toggleCheckedRows()
+{
+    TFileListModel *m = listModel();
+    const int current = currentIndex().row();
+    if (!m || !selectionModel() || !m->isValidRow(current))
+        return false;
+    const bool on = !m->isChecked(current);
+    QList<int> rows{current};
+    if (selectionModel()->isRowSelected(current, QModelIndex()))
+        for (const QModelIndex &idx : selectionModel()->selectedRows())
+            rows << idx.row();
+    for (int r : std::as_const(rows))
+        if (m->isChecked(r) != on)
+            m->setChecked(r, on);
+    m->CalcFooter();
+    return true;
+}
+
+void TFileGridView::keyPressEvent(QKeyEvent *event)
+{
+    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (plain && (event->key() == Qt::Key_Space || event->key() == Qt::Key_Select) && toggleCheckedRows()) {
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
 }
 
 TFileListModel *TFileGridView::listModel() const
@@ -347,6 +445,7 @@ void TFileGridView::dropEvent(QDropEvent *event)
         selectionModel()->select(sel, QItemSelectionModel::ClearAndSelect);
         selectionModel()->setCurrentIndex(m->index(first, currentIndex().column() < 0 ? 0 : currentIndex().column()),
                                           QItemSelectionModel::NoUpdate);
+        Q_EMIT rowsDragged();
     }
     m_dropRow = -1;
     event->setDropAction(Qt::MoveAction);
@@ -354,9 +453,30 @@ void TFileGridView::dropEvent(QDropEvent *event)
     viewport()->update();
 }
 
+void TFileGridView::paintPlaceholder()
+{
+    const QRect area = viewport()->rect().adjusted(12, 8, -12, -8);
+    if (area.width() <= 0 || area.height() <= 0)
+        return;
+    QPainter p(viewport());
+    p.setPen(palette().color(QPalette::PlaceholderText));
+    const QFontMetrics fm(font());
+    int flags = Qt::AlignCenter | Qt::TextWordWrap;
+    QString text = m_placeholder;
+    const QRect needed = fm.boundingRect(area, flags, text);
+    // Wrapped where there is height for it; one elided line where there is not.
+    if (needed.height() > area.height() || needed.width() > area.width()) {
+        flags = Qt::AlignCenter;
+        text = fm.elidedText(text, Qt::ElideRight, area.width());
+    }
+    p.drawText(area, flags, text);
+}
+
 void TFileGridView::paintEvent(QPaintEvent *event)
 {
     QTableView::paintEvent(event);
+    if (model() && model()->rowCount() == 0 && !m_placeholder.isEmpty())
+        paintPlaceholder();
     if (m_dropRow < 0 || !model())
         return;
     int y = 0;
@@ -378,6 +498,8 @@ TFileGrid::TFileGrid(QWidget *parent) : QWidget(parent), m_view(new TFileGridVie
     layout->addWidget(m_view, 1);
     layout->addWidget(m_footer);
     m_hiddenWidths.fill(0, FileListColumnCount);
+    for (const TColumnInfo &c : DesignedColumnLayout())
+        m_defaultWidths << c.Width;
 
     QHeaderView *h = m_view->horizontalHeader();
     h->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -418,7 +540,45 @@ void TFileGrid::setModel(TFileListModel *model)
     m_view->setModel(model);
     m_view->setSortingEnabled(true);
     connect(model, &TFileListModel::footerChanged, m_footer, qOverload<>(&QWidget::update));
+    connect(model, &QAbstractItemModel::headerDataChanged, this, &TFileGrid::fitDefaultWidths);
+    // Rows arriving at a sorted list take their places; dragged rows end the sort.
+    connect(m_view, &TFileGridView::rowsDragged, this, [this] {
+        m_view->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    });
     applyColumnLayout(DesignedColumnLayout());
+    fitDefaultWidths();
+}
+
+int TFileGrid::captionFitWidth(int col) const
+{
+    const auto *h = static_cast<const TGridHeader *>(m_view->horizontalHeader());
+    return IsValidFileListColumn(col) ? h->captionFitWidth(col) : 0;
+}
+
+void TFileGrid::fitDefaultWidths()
+{
+    QHeaderView *h = m_view->horizontalHeader();
+    if (!m_model || h->count() != FileListColumnCount)
+        return;
+    const QList<TColumnInfo> designed = DesignedColumnLayout();
+    for (int col = 0; col < FileListColumnCount; ++col) {
+        if (FileListColumn(col).Tag != 0)
+            continue;
+        const int wanted = std::max(designed.at(col).Width, captionFitWidth(col));
+        const int before = m_defaultWidths.at(col);
+        if (wanted == before)
+            continue;
+        // Only a column still at its default follows; a width the user chose stays.
+        if (h->isSectionHidden(col)) {
+            if (m_hiddenWidths.at(col) == before)
+                m_hiddenWidths[col] = wanted;
+        } else if (h->sectionSize(col) == before) {
+            h->resizeSection(col, wanted);
+            m_hiddenWidths[col] = wanted;
+        }
+        m_defaultWidths[col] = wanted;
+    }
+    m_footer->update();
 }
 
 void TFileGrid::applyLook(const TMainSettings &s)
@@ -436,6 +596,7 @@ void TFileGrid::applyLook(const TMainSettings &s)
     m_view->horizontalHeader()->setFont(f);
     m_footer->setFont(f);
     m_view->horizontalHeader()->setFixedHeight(HeaderHeightForFontSize(f.pointSize()));
+    fitDefaultWidths();
 
     const int rowHeight = std::clamp(s.RowHeight, int(TMainSettings::MinRowHeight), int(TMainSettings::MaxRowHeight));
     QHeaderView *rows = m_view->verticalHeader();

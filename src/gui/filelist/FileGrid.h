@@ -22,9 +22,22 @@ class TFileGridView : public QTableView
 public:
     explicit TFileGridView(QWidget *parent = nullptr);
 
+    void setModel(QAbstractItemModel *model) override;
     void setRowMovingAllowed(bool allowed);
     bool rowMovingAllowed() const { return m_rowMoving; }
     TFileListModel *listModel() const;
+
+    // The hint shown in the empty list.
+    void setPlaceholderText(const QString &text);
+    QString placeholderText() const { return m_placeholder; }
+
+    // Space: the selected rows all take the opposite of the current row's check box.
+    // False when there is no current row.
+    bool toggleCheckedRows();
+
+Q_SIGNALS:
+    // The user moved rows by dragging: the list is no longer in its sorted order.
+    void rowsDragged();
 
 protected:
     void startDrag(Qt::DropActions supportedActions) override;
@@ -33,11 +46,15 @@ protected:
     void dragLeaveEvent(QDragLeaveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
 
 private:
     int dropRowAt(const QPoint &pos) const;
+    void paintPlaceholder();
+    void updateScrollBarPolicy();
     bool m_rowMoving = true;
+    QString m_placeholder;
     int m_dropRow = -1;
 };
 
@@ -72,6 +89,9 @@ public:
     // Left edge of a column on the footer strip, for alignment checks.
     int footerCellLeft(int col) const;
 
+    // Width a column needs to show its caption whole, sort indicator included.
+    int captionFitWidth(int col) const;
+
 Q_SIGNALS:
     void headerMenuRequested(const QPoint &globalPos);
     void listMenuRequested(const QPoint &globalPos);
@@ -80,6 +100,8 @@ private:
     TFileListModel *m_model = nullptr;
     TFileGridView *m_view;
     TFooterStrip *m_footer;
+    void fitDefaultWidths();
     QList<int> m_hiddenWidths;
+    QList<int> m_defaultWidths; // designed widths, widened to fit the captions
     std::function<QIcon(int)> m_iconProvider;
 };

@@ -5,6 +5,8 @@
 #include "gui/controls/ActionMaker.h"
 
 #include <QAction>
+#include <QIcon>
+#include <QKeySequence>
 
 TFileListActions::TFileListActions(QWidget *owner)
 {
@@ -22,6 +24,8 @@ TFileListActions::TFileListActions(QWidget *owner)
     actSaveFileList = MakeAction(owner, "actSaveFileList", QStringLiteral("Ctrl+Shift+S"));
     actExploreDirectory = MakeAction(owner, "actExploreDirectory");
     actShowSelectedFileProperties = MakeAction(owner, "actShowSelectedFileProperties");
+    actUndoRemove = MakeAction(owner, "actUndoRemove", QKeySequence(QKeySequence::Undo).toString());
+    actRemoveSelected = MakeAction(owner, "actRemoveSelected", QKeySequence(QKeySequence::Delete).toString());
 
     const auto icon = [](QAction *a, TAppIcon i) { a->setIcon(AppIcons::icon(i)); };
     icon(actAddFiles, TAppIcon::AddFiles);
@@ -38,13 +42,16 @@ TFileListActions::TFileListActions(QWidget *owner)
     icon(actSaveFileList, TAppIcon::SaveFileList);
     icon(actExploreDirectory, TAppIcon::ExploreDir);
     icon(actShowSelectedFileProperties, TAppIcon::Properties);
+    actUndoRemove->setIcon(QIcon::fromTheme(QStringLiteral("edit-undo")));
+    icon(actRemoveSelected, TAppIcon::Remove);
 }
 
 QList<QAction *> TFileListActions::all() const
 {
     return {actAddFiles,        actAddFolder,     actRemoveChecked,   actClearFileList,   actCheckAll,
             actUncheckAll,      actInvertSelection, actCheckSelected, actUncheckSelected, actRenumberFiles,
-            actLoadFileList,    actSaveFileList,  actExploreDirectory, actShowSelectedFileProperties};
+            actLoadFileList,    actSaveFileList,  actExploreDirectory, actShowSelectedFileProperties,
+            actUndoRemove,      actRemoveSelected};
 }
 
 void TFileListActions::SetLang(const TMainModuleStrings &t) const
@@ -64,4 +71,11 @@ void TFileListActions::SetLang(const TMainModuleStrings &t) const
     // Names the selected row's folder once the list commands fill it in.
     SetActionTexts(actExploreDirectory, FormatMsg(t.actExploreDirectory, QString()));
     SetActionTexts(actShowSelectedFileProperties, t.actShowSelectedFileProperties);
+}
+
+void TFileListActions::SetLang(const TMainModuleStrings &t, const TOwnModuleStrings &own) const
+{
+    SetLang(t);
+    SetActionTexts(actUndoRemove, own.actUndoRemove);
+    SetActionTexts(actRemoveSelected, own.actRemoveSelected);
 }

@@ -9,6 +9,7 @@ class QAction;
 class QMenu;
 class QWidget;
 struct TMainModuleStrings;
+struct TOwnModuleStrings;
 
 struct TFileListActions {
     explicit TFileListActions(QWidget *owner);
@@ -16,7 +17,11 @@ struct TFileListActions {
     QAction *actAddFiles, *actAddFolder, *actRemoveChecked, *actClearFileList, *actCheckAll, *actUncheckAll,
         *actInvertSelection, *actCheckSelected, *actUncheckSelected, *actRenumberFiles, *actLoadFileList,
         *actSaveFileList, *actExploreDirectory, *actShowSelectedFileProperties;
+    // Taking back the last removal or clearing, and removing the selected rows (the
+    // Delete key, while the list has the focus).
+    QAction *actUndoRemove, *actRemoveSelected;
 
     QList<QAction *> all() const;
     void SetLang(const TMainModuleStrings &t) const;
+    void SetLang(const TMainModuleStrings &t, const TOwnModuleStrings &own) const;
 };

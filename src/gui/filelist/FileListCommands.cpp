@@ -8,9 +8,13 @@
 #include "core/filelist/SelectionTracker.h"
 #include "core/i18n/AppStrings.h"
 #include "core/media/CodecTables.h"
+#include "gui/controls/DesktopOpen.h"
+#include "gui/filelist/FileGrid.h"
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QCoreApplication>
+#include <QPointer>
 #include <QApplication>
 #include <QCollator>
 #include <QDBusConnection>
@@ -39,6 +43,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -147,20 +152,48 @@ QList<QPair<QString, QString>> FilePropertyRows(const QString &fileName)
     return rows;
 }
 
-TFileListUi TFileListUi::desktop()
+QString DialogCaption(const QString &commandText)
+{
+    QString out;
+    out.reserve(commandText.size());
+    for (qsizetype i = 0; i < commandText.size(); ++i) {
+        const QChar c = commandText.at(i);
+        if (c == QLatin1Char('&')) {
+            // "&&" stands for the character itself, a single "&" marks the mnemonic.
+            if (i + 1 < commandText.size() && commandText.at(i + 1) == QLatin1Char('&'))
+                out += c, ++i;
+            continue;
+        }
+        out += c;
+    }
+    out = out.trimmed();
+    if (out.endsWith(QLatin1String("...")))
+        out.chop(3);
+    else if (out.endsWith(QChar(0x2026)))
+        out.chop(1);
+    return out.trimmed();
+}
+
+TFileListUi TFileListUi::desktop(QWidget *parent, const TAppStrings *strings)
 {
     TFileListUi ui;
-    ui.chooseFiles = [](QWidget *parent, const QString &dir, const QString &filter) {
-        return QFileDialog::getOpenFileNames(parent, QString(), dir, filter);
+    const QPointer<QWidget> owner(parent);
+    // The string table outlives the commands that hold these calls.
+    const auto openLocal = [owner, strings](const QString &path) {
+        OpenLocalOnDesktop(owner.data(), path,
+                           strings ? strings->Own.msgCannotOpenOnDesktop : TAppStrings().Own.msgCannotOpenOnDesktop);
     };
-    ui.chooseFolder = [](QWidget *parent, const QString &dir) {
-        return QFileDialog::getExistingDirectory(parent, QString(), dir);
+    ui.chooseFiles = [](QWidget *parent, const QString &caption, const QString &dir, const QString &filter) {
+        return QFileDialog::getOpenFileNames(parent, caption, dir, filter);
     };
-    ui.chooseListToOpen = [](QWidget *parent, const QString &dir, const QString &filter) {
-        return QFileDialog::getOpenFileName(parent, QString(), dir, filter);
+    ui.chooseFolder = [](QWidget *parent, const QString &caption, const QString &dir) {
+        return QFileDialog::getExistingDirectory(parent, caption, dir);
     };
-    ui.chooseListToSave = [](QWidget *parent, const QString &dir, const QString &filter) {
-        QFileDialog dlg(parent, QString(), dir, filter);
+    ui.chooseListToOpen = [](QWidget *parent, const QString &caption, const QString &dir, const QString &filter) {
+        return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+    };
+    ui.chooseListToSave = [](QWidget *parent, const QString &caption, const QString &dir, const QString &filter) {
+        QFileDialog dlg(parent, caption, dir, filter);
         dlg.setAcceptMode(QFileDialog::AcceptSave);
         dlg.setDefaultSuffix(QStringLiteral("lst"));
         return dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty() ? dlg.selectedFiles().constFirst()
@@ -171,16 +204,15 @@ TFileListUi TFileListUi::desktop()
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
         box.exec();
     };
-    ui.openFolder = [](const QString &folder) { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); };
-    ui.revealFile = [](const QString &file) {
-        callFileManager(QStringLiteral("ShowItems"), file,
-                        [file] { QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(file).absolutePath())); });
+    ui.openFolder = openLocal;
+    ui.revealFile = [openLocal](const QString &file) {
+        callFileManager(QStringLiteral("ShowItems"), file, [openLocal, file] { openLocal(QFileInfo(file).absolutePath()); });
     };
     ui.showProperties = [](const QString &file) {
         callFileManager(QStringLiteral("ShowItemProperties"), file,
                         [file] { showOwnPropertiesDialog(file, QApplication::activeWindow()); });
     };
-    ui.openFile = [](const QString &file) { QDesktopServices::openUrl(QUrl::fromLocalFile(file)); };
+    ui.openFile = openLocal;
     return ui;
 }
 
@@ -188,9 +220,17 @@ TFileListCommands::TFileListCommands(TFileListModel *model, QAbstractItemView *v
                                      TAppParams *params, QWidget *dialogParent, QObject *parent)
     : QObject(parent), m_model(model), m_view(view), m_strings(strings), m_params(params),
       m_dialogParent(dialogParent), m_actions(dialogParent), m_adder(new TFileAdder(model, this)),
-      m_tracker(new TSelectionTracker(model, &strings->Main, this)), m_ui(TFileListUi::desktop())
+      m_tracker(new TSelectionTracker(model, &strings->Main, this)), m_ui(TFileListUi::desktop(dialogParent, strings))
 {
     refreshSettings();
+    if (m_view) {
+        // Delete removes rows only while the list has the focus; elsewhere it edits text.
+        QAction *del = m_actions.actRemoveSelected;
+        if (dialogParent)
+            dialogParent->removeAction(del);
+        del->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        m_view->addAction(del);
+    }
     connect(m_adder, &TFileAdder::progress, this, [this] {
         m_model->CalcFooter();
         if (m_view)
@@ -200,6 +240,8 @@ TFileListCommands::TFileListCommands(TFileListModel *model, QAbstractItemView *v
         if (m_view)
             m_view->viewport()->update();
         changed();
+        const TAddReport &report = m_adder->lastReport();
+        Q_EMIT reportChanged(AddReportMessage(report, m_strings->Own), AddReportDetails(report, m_strings->Own));
         Q_EMIT addingFinished();
     });
     connect(m_adder, &TFileAdder::listFileError, this, [this](const QString &file, const QString &error) {
@@ -234,6 +276,9 @@ TFileListCommands::TFileListCommands(TFileListModel *model, QAbstractItemView *v
     connect(m_model, &QAbstractItemModel::rowsInserted, this, later);
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, later);
     connect(m_model, &QAbstractItemModel::modelReset, this, later);
+    // A cleared list moves no current row, so the selection's followers hear it here.
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, &TFileListCommands::selectionGone, Qt::QueuedConnection);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &TFileListCommands::selectionGone, Qt::QueuedConnection);
     TSelectionHooks hooks;
     hooks.selectedRow = [this] { return selectedRow(); };
     m_tracker->setHooks(hooks);
@@ -282,6 +327,8 @@ void TFileListCommands::connectActions()
     hook(a->actSaveFileList, &TFileListCommands::actSaveFileListExecute);
     hook(a->actExploreDirectory, &TFileListCommands::actExploreDirectoryExecute);
     hook(a->actShowSelectedFileProperties, &TFileListCommands::actShowSelectedFilePropertiesExecute);
+    hook(a->actRemoveSelected, &TFileListCommands::actRemoveSelectedExecute);
+    hook(a->actUndoRemove, &TFileListCommands::actUndoRemoveExecute);
     a->actAddFiles->setEnabled(true);
     a->actAddFolder->setEnabled(true);
     a->actLoadFileList->setEnabled(true);
@@ -330,6 +377,9 @@ void TFileListCommands::InitControls()
     a->actCheckSelected->setEnabled(gi.SelectedUncheckedCount > 0);
     a->actUncheckSelected->setEnabled(gi.SelectedCheckedCount > 0);
     a->actRemoveChecked->setEnabled(gi.CheckedCount > 0);
+    a->actRemoveSelected->setEnabled(gi.SelectedCount > 0);
+    a->actUndoRemove->setEnabled(canUndoRemove());
+    applyOwnTexts();
     const int row = selectedRow();
     const bool valid = IsValidRowIndex(*m_model, row);
     a->actExploreDirectory->setEnabled(valid);
@@ -377,15 +427,56 @@ void TFileListCommands::actUncheckSelectedExecute()
     changed();
 }
 
+void TFileListCommands::applyOwnTexts()
+{
+    // The texts of the program's own commands follow the language like the others.
+    const TOwnModuleStrings &own = m_strings->Own;
+    if (m_actions.actUndoRemove->text() != own.actUndoRemove || m_actions.actRemoveSelected->text() != own.actRemoveSelected)
+        m_actions.SetLang(m_strings->Main, own);
+    if (auto *grid = qobject_cast<TFileGridView *>(m_view))
+        grid->setPlaceholderText(own.stEmptyListHint);
+}
+
+void TFileListCommands::remember(TRemovedRows removed)
+{
+    if (!removed.isEmpty())
+        m_lastRemoved = std::move(removed);
+}
+
+void TFileListCommands::selectionGone()
+{
+    const int current = m_view && m_view->selectionModel() ? m_view->selectionModel()->currentIndex().row() : -1;
+    m_tracker->ngSelectCell(IsValidRowIndex(*m_model, current) ? current : -1);
+}
+
 void TFileListCommands::actRemoveCheckedExecute()
 {
-    RemoveCheckedRows(*m_model);
+    TRemovedRows removed;
+    RemoveCheckedRows(*m_model, &removed);
+    remember(std::move(removed));
     changed();
 }
 
 void TFileListCommands::actClearFileListExecute()
 {
-    m_model->clear();
+    QList<int> all(m_model->rowCount());
+    std::iota(all.begin(), all.end(), 0);
+    remember(TakeRows(*m_model, all, false));
+    changed();
+}
+
+void TFileListCommands::actRemoveSelectedExecute()
+{
+    remember(TakeRows(*m_model, selectedRows(), true));
+    changed();
+}
+
+void TFileListCommands::actUndoRemoveExecute()
+{
+    if (m_lastRemoved.isEmpty())
+        return;
+    RestoreRows(*m_model, m_lastRemoved);
+    m_lastRemoved = TRemovedRows();
     changed();
 }
 
@@ -405,7 +496,8 @@ void TFileListCommands::actAddFilesExecute()
     if (!m_ui.chooseFiles)
         return;
     const QString filter = DialogFilter(m_strings->Main.dlgOpen_Filter1, SupportedFileExtPatterns());
-    const QStringList files = m_ui.chooseFiles(m_dialogParent, m_initialFolder, filter);
+    const QStringList files =
+        m_ui.chooseFiles(m_dialogParent, DialogCaption(m_strings->Main.actAddFiles), initialFolder(), filter);
     if (files.isEmpty())
         return;
     UpdateInitialFolders(QFileInfo(files.constFirst()).absolutePath());
@@ -422,7 +514,7 @@ void TFileListCommands::actAddFolderExecute()
 {
     if (!m_ui.chooseFolder)
         return;
-    const QString folder = m_ui.chooseFolder(m_dialogParent, m_initialFolder);
+    const QString folder = m_ui.chooseFolder(m_dialogParent, DialogCaption(m_strings->Main.actAddFolder), initialFolder());
     if (folder.isEmpty())
         return;
     addFolder(folder);
@@ -440,7 +532,7 @@ void TFileListCommands::actLoadFileListExecute()
 {
     if (!m_ui.chooseListToOpen)
         return;
-    const QString lst = m_ui.chooseListToOpen(m_dialogParent, m_initialFolder,
+    const QString lst = m_ui.chooseListToOpen(m_dialogParent, DialogCaption(m_strings->Main.actLoadFileList), initialFolder(),
                                               DialogFilter(m_strings->Main.dlgOpenFileList_Filter,
                                                            QStringLiteral("*.lst *.LST")));
     if (lst.isEmpty())
@@ -459,7 +551,7 @@ void TFileListCommands::actSaveFileListExecute()
 {
     if (!m_ui.chooseListToSave)
         return;
-    const QString lst = m_ui.chooseListToSave(m_dialogParent, m_initialFolder,
+    const QString lst = m_ui.chooseListToSave(m_dialogParent, DialogCaption(m_strings->Main.actSaveFileList), initialFolder(),
                                               DialogFilter(m_strings->Main.dlgSaveFileList_Filter,
                                                            QStringLiteral("*.lst *.LST")));
     if (lst.isEmpty())
@@ -526,11 +618,17 @@ void TFileListCommands::dropPaths(const QStringList &paths)
     m_adder->addStep([this] { RenumNg(*m_model); });
 }
 
+QString TFileListCommands::initialFolder() const
+{
+    return m_params->LastDir.isEmpty() ? QCoreApplication::applicationDirPath() : m_params->LastDir;
+}
+
 void TFileListCommands::UpdateInitialFolders(const QString &dir)
 {
-    if (m_initialFolder == dir)
+    // The settings file keeps it as LastDir.
+    if (dir.isEmpty() || m_params->LastDir == dir)
         return;
-    m_initialFolder = dir;
+    m_params->LastDir = dir;
     Q_EMIT initialFolderChanged(dir);
 }
 

@@ -7,6 +7,7 @@
 #include "core/base/AppParams.h"
 #include "core/filelist/FileListRecords.h"
 #include "core/filelist/FileAdder.h"
+#include "core/filelist/FileListRows.h"
 #include "gui/filelist/FileListActions.h"
 
 #include <QObject>
@@ -23,19 +24,27 @@ class TFileIcons;
 class TFileListModel;
 class TSelectionTracker;
 
-// The dialogs and desktop calls the commands use; tests replace them.
+// The dialogs and desktop calls the commands use; tests replace them. Each dialog gets
+// its caption and the folder it starts in.
 struct TFileListUi {
-    std::function<QStringList(QWidget *, const QString &dir, const QString &filter)> chooseFiles;
-    std::function<QString(QWidget *, const QString &dir)> chooseFolder;
-    std::function<QString(QWidget *, const QString &dir, const QString &filter)> chooseListToOpen;
-    std::function<QString(QWidget *, const QString &dir, const QString &filter)> chooseListToSave;
+    using Caption = QString;
+    std::function<QStringList(QWidget *, const Caption &, const QString &dir, const QString &filter)> chooseFiles;
+    std::function<QString(QWidget *, const Caption &, const QString &dir)> chooseFolder;
+    std::function<QString(QWidget *, const Caption &, const QString &dir, const QString &filter)> chooseListToOpen;
+    std::function<QString(QWidget *, const Caption &, const QString &dir, const QString &filter)> chooseListToSave;
     std::function<void(QWidget *, const QString &caption, const QString &text)> warn;
     std::function<void(const QString &file)> revealFile;    // folder shown with the file selected
     std::function<void(const QString &folder)> openFolder;
     std::function<void(const QString &file)> showProperties;
     std::function<void(const QString &file)> openFile;      // the desktop's default program
-    static TFileListUi desktop(); // the real ones
+    // The real ones. A desktop that does not answer is reported in a message box over
+    // parent, with the string table's text.
+    static TFileListUi desktop(QWidget *parent = nullptr, const TAppStrings *strings = nullptr);
 };
+
+// A dialog's caption from the text of the command that opens it: without the trailing
+// "..." and without mnemonic marks.
+QString DialogCaption(const QString &commandText);
 
 // A Qt file-dialog filter from a string-table text such as "List files (*.LST)":
 // the text without its own pattern, and the patterns given.
@@ -83,6 +92,9 @@ public:
     void actShowSelectedFilePropertiesExecute();
     void actAddFilesExecute();
     void actAddFolderExecute();
+    void actRemoveSelectedExecute();
+    void actUndoRemoveExecute();
+    bool canUndoRemove() const { return !m_lastRemoved.isEmpty(); }
 
     // The work behind the commands, for callers that already have the names.
     void addFiles(const QStringList &files);
@@ -91,8 +103,10 @@ public:
     bool SaveFileList(const QString &lstFile, QString *error = nullptr);
     void dropPaths(const QStringList &paths);
 
+    // The folder the dialogs start in is LastDir of the program's parameters (the
+    // program's folder while that is empty); choosing files or a folder moves it.
     void UpdateInitialFolders(const QString &dir);
-    QString initialFolder() const { return m_initialFolder; }
+    QString initialFolder() const;
 
     // Files dropped on w from a file manager are added.
     void installDropTarget(QWidget *w);
@@ -103,6 +117,8 @@ Q_SIGNALS:
     // A run of adding ended (stopped or not).
     void addingFinished();
     void initialFolderChanged(const QString &dir);
+    // A run of adding ended: what it did in one line, and which files it passed over.
+    void reportChanged(const QString &message, const QString &details);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -112,6 +128,9 @@ private:
     void changed();
     void cellClicked(const QModelIndex &index);
     void startRun();
+    void applyOwnTexts();
+    void remember(TRemovedRows removed);
+    void selectionGone();
 
     TFileListModel *m_model;
     QAbstractItemView *m_view;
@@ -123,6 +142,6 @@ private:
     TFileAdder *m_adder;
     TSelectionTracker *m_tracker;
     TFileListUi m_ui;
-    QString m_initialFolder;
+    TRemovedRows m_lastRemoved;
     bool m_refreshPending = false;
 };

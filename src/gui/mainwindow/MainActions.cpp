@@ -149,6 +149,7 @@ void TMainActions::setFeatureActions(const TFileListActions *list, TFileListColu
 void TMainActions::addListCommands(QMenu *m)
 {
     m->addActions({m_list->actRemoveChecked, m_list->actClearFileList});
+    m->addActions({m_list->actRemoveSelected, m_list->actUndoRemove});
     m->addSeparator();
     m->addActions({m_list->actCheckAll, m_list->actUncheckAll, m_list->actInvertSelection, m_list->actCheckSelected,
                    m_list->actUncheckSelected});

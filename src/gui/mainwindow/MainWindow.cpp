@@ -20,6 +20,7 @@
 #include "gui/controls/FlipPanel.h"
 #include "gui/appearance/FileIcons.h"
 #include "gui/filelist/FileGrid.h"
+#include "gui/filelist/AddReportLabel.h"
 #include "gui/filelist/FileListCommands.h"
 #include "gui/filelist/FileListColumnActions.h"
 #include "core/filelist/FileListModel.h"
@@ -46,6 +47,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QStyle>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -267,6 +269,10 @@ void TFormMain::connectCommands()
     m_listCommands->setFileIcons(m_fileIcons.get(), m_chapterIconIndex);
     m_listCommands->installDropTarget(this);
     connect(m_listCommands, &TFileListCommands::listChanged, this, &TFormMain::InitControls);
+    // What each run of adding did, with the files passed over in the tooltip.
+    auto *addReport = new TAddReportLabel(statusBar());
+    statusBar()->addWidget(addReport, 1);
+    connect(m_listCommands, &TFileListCommands::reportChanged, addReport, &TAddReportLabel::showReport);
     TSelectionHooks track = m_listCommands->tracker()->hooks();
     track.setCaption = [this](const QString &caption) { setWindowTitle(caption); };
     track.isFileInfoVisible = [this] { return FormFileInfo && FormFileInfo->isVisible(); };

@@ -3,6 +3,7 @@
 #include "core/filelist/FileListRows.h"
 #include "core/filelist/ListFiles.h"
 #include "TestMedia.h"
+#include "core/i18n/AppStrings.h"
 
 #include <QDir>
 #include <QFile>
@@ -164,28 +165,103 @@ private slots:
         QCOMPARE(m.rowCount(), 0);
     }
 
-    void duplicateInAnotherCase()
+    // Two names that differ only in letter case are two files here; the same file named
+    // twice is added once.
+    void duplicatesAreTheSameFile()
     {
         QTemporaryDir dir;
         const QString a = dir.filePath(QStringLiteral("song.mp3")), b = dir.filePath(QStringLiteral("SONG.MP3"));
         QVERIFY(copyTo(fixture(QStringLiteral("mp3")), a));
         QVERIFY(copyTo(fixture(QStringLiteral("mp3")), b));
+        if (QFile::exists(dir.filePath(QStringLiteral("Song.Mp3"))))
+            QSKIP("this file system folds letter case");
         TFileListModel m;
         TAddOptions o;
         TFileAdder adder(&m);
         adder.setOptions(o);
         adder.addFiles({a, b, a, dir.filePath(QStringLiteral("./song.mp3"))});
         QVERIFY(adder.waitUntilIdle(20000));
-        QCOMPARE(m.rowCount(), 1);
-        QCOMPARE(GetNgFullFileName(m, 0), a);
+        QCOMPARE(fileRowNames(m), (QStringList{a, b}));
+        QCOMPARE(adder.lastReport().Added, 2);
+        QCOMPARE(adder.lastReport().count(TSkipReason::Duplicate), 2);
         adder.addFiles({b});
         QVERIFY(adder.waitUntilIdle(20000));
-        QCOMPARE(m.rowCount(), 1);
+        QCOMPARE(m.rowCount(), 2);
+        QCOMPARE(adder.lastReport().Added, 0);
+        QCOMPARE(adder.lastReport().Skipped.size(), 1);
         // Once removed, it may come back.
         m.clear();
         adder.addFiles({b});
         QVERIFY(adder.waitUntilIdle(20000));
         QCOMPARE(m.rowCount(), 1);
+    }
+
+    void reportsWhatWasSkipped()
+    {
+        QTemporaryDir dir;
+        const QString good1 = dir.filePath(QStringLiteral("one.mp3")), good2 = dir.filePath(QStringLiteral("two.wav"));
+        const QString listed = dir.filePath(QStringLiteral("listed.mp3"));
+        const QString notes = dir.filePath(QStringLiteral("notes.txt"));
+        QVERIFY(copyTo(fixture(QStringLiteral("mp3")), good1));
+        QVERIFY(copyTo(fixture(QStringLiteral("wav")), good2));
+        QVERIFY(copyTo(fixture(QStringLiteral("mp3")), listed));
+        QVERIFY(copyTo(fixture(QStringLiteral("mp3")), notes));
+        QVERIFY(copyTo(fixture(QStringLiteral("mp3")), dir.filePath(QStringLiteral("sub/in folder.mp3"))));
+        QVERIFY(copyTo(fixture(QStringLiteral("mp3")), dir.filePath(QStringLiteral("sub/other.txt"))));
+        const QString lst = dir.filePath(QStringLiteral("l.lst"));
+        QVERIFY(WriteListFile(lst, {good1, QStringLiteral("relative-nowhere.mp3"), notes, listed,
+                                    QStringLiteral("/no/such/file.mp3"), good2, good1}));
+        TFileListModel m;
+        TFileAdder adder(&m);
+        adder.addFiles({listed});
+        QVERIFY(adder.waitUntilIdle(20000));
+        QCOMPARE(adder.lastReport().Added, 1);
+        QVERIFY(adder.lastReport().Skipped.isEmpty());
+
+        adder.addListFile(lst);
+        adder.addFolder(dir.filePath(QStringLiteral("sub")));
+        QVERIFY(adder.waitUntilIdle(30000));
+        const TAddReport &r = adder.lastReport();
+        QCOMPARE(r.Added, 3);
+        QCOMPARE(r.count(TSkipReason::Duplicate), 2);
+        QCOMPARE(r.count(TSkipReason::NotMedia), 1); // a folder's other files are not counted
+        QCOMPARE(r.count(TSkipReason::Missing), 2);
+        QStringList skipped;
+        for (const TSkippedFile &f : r.Skipped)
+            skipped << QFileInfo(f.FileName).fileName();
+        QCOMPARE(skipped, (QStringList{"relative-nowhere.mp3", "notes.txt", "listed.mp3", "file.mp3", "one.mp3"}));
+        QVERIFY(!r.Stopped);
+    }
+
+    void reportTexts_data()
+    {
+        QTest::addColumn<int>("added");
+        QTest::addColumn<QList<int>>("skipped"); // reasons, in order
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("details");
+        const int dup = int(TSkipReason::Duplicate), media = int(TSkipReason::NotMedia),
+                  missing = int(TSkipReason::Missing);
+        QTest::newRow("nothing skipped") << 3 << QList<int>{} << "Added 3 files" << "";
+        QTest::newRow("one of each")
+            << 0 << QList<int>{missing, dup, media} << "Added 0 files; skipped 3 (1 duplicate, 1 not media, 1 missing)"
+            << "Already on the list:\n  /f1\n\nNot a media file:\n  /f2\n\nFile not found:\n  /f0";
+        QTest::newRow("more than shown")
+            << 7 << QList<int>{missing, missing, missing} << "Added 7 files; skipped 3 (3 missing)"
+            << "File not found:\n  /f0\n  /f1\n  ... and 1 more";
+    }
+    void reportTexts()
+    {
+        QFETCH(int, added);
+        QFETCH(QList<int>, skipped);
+        QFETCH(QString, message);
+        QFETCH(QString, details);
+        TAddReport r;
+        r.Added = added;
+        for (int i = 0; i < skipped.size(); ++i)
+            r.skip(QStringLiteral("/f%1").arg(i), TSkipReason(skipped.at(i)));
+        const TAppStrings strings;
+        QCOMPARE(AddReportMessage(r, strings.Own), message);
+        QCOMPARE(AddReportDetails(r, strings.Own, 2), details);
     }
 
     void orderAndStop()

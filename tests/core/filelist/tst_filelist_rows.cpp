@@ -1,7 +1,10 @@
 #include "core/filelist/FileListModel.h"
 #include "core/filelist/FileListRows.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
+
+#include <unistd.h>
 
 namespace {
 
@@ -149,7 +152,8 @@ private slots:
         QCOMPARE(GetNgShortFileName(m, 0), name);
         QCOMPARE(GetNgFullFileName(m, 0), path);
         QVERIFY(IsFileOnList(m, path));
-        QVERIFY(IsFileOnList(m, path.toUpper()));
+        // Letter case tells files apart here.
+        QVERIFY(!IsFileOnList(m, path.toUpper()));
         QVERIFY(GetNgFullFileName(m, 1).isEmpty());
         QVERIFY(GetNgFullFileName(m, -1).isEmpty());
         QVERIFY(GetNgDirectory(m, 5).isEmpty());
@@ -161,14 +165,187 @@ private slots:
         AppendFileRows(m, analysed(QStringLiteral("/v/Movie.mkv"), 3000, 30, {1000, 1000, 1000}), true, -1, -1,
                        TRowTexts());
         QCOMPARE(m.rowCount(), 4);
-        QVERIFY(IsFileOnList(m, QStringLiteral("/V/MOVIE.MKV")));
-        QVERIFY(IsFileOnList(m, QStringLiteral("/v/movie.mkv")));
+        QVERIFY(IsFileOnList(m, QStringLiteral("/v/Movie.mkv")));
+        QVERIFY(IsFileOnList(m, QStringLiteral("/v/./Movie.mkv")));
+        QVERIFY(IsFileOnList(m, QStringLiteral("/v//x/../Movie.mkv")));
+        QVERIFY(!IsFileOnList(m, QStringLiteral("/V/MOVIE.MKV")));
+        QVERIFY(!IsFileOnList(m, QStringLiteral("/v/movie.mkv")));
         QVERIFY(!IsFileOnList(m, QStringLiteral("/v/movie.mk")));
         QVERIFY(!IsFileOnList(m, QStringLiteral("/v/Movie.mkv/x")));
         QCOMPARE(FileListKeys(m).size(), 1);
-        // Only the file's own row left: still on the list.
+        // Only the chapter rows left: the file is still on the list.
         m.removeRows(0, 1);
-        QVERIFY(IsFileOnList(m, QStringLiteral("/v/movie.MKV")));
+        QVERIFY(IsFileOnList(m, QStringLiteral("/v/Movie.mkv")));
+    }
+
+    // Names of real files: the same file however it is reached, two files when only
+    // the letter case differs.
+    void sameFileOnDisk_data()
+    {
+        QTest::addColumn<QString>("listed");
+        QTest::addColumn<QString>("asked");
+        QTest::addColumn<bool>("same");
+        QTest::newRow("case differs") << "Song.mp3" << "song.mp3" << false;
+        QTest::newRow("case differs, other way") << "song.mp3" << "Song.mp3" << false;
+        QTest::newRow("same name") << "Song.mp3" << "Song.mp3" << true;
+        QTest::newRow("dot in path") << "Song.mp3" << "./Song.mp3" << true;
+        QTest::newRow("through a link") << "Song.mp3" << "link.mp3" << true;
+        QTest::newRow("hard link") << "song.mp3" << "hard.mp3" << true;
+        QTest::newRow("linked folder") << "Song.mp3" << "linked/Song.mp3" << true;
+    }
+    void sameFileOnDisk()
+    {
+        QFETCH(QString, listed);
+        QFETCH(QString, asked);
+        QFETCH(bool, same);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        for (const char *name : {"Song.mp3", "song.mp3"}) {
+            QFile f(dir.filePath(QString::fromLatin1(name)));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(name); // two files, not one seen twice
+        }
+        if (QFileInfo(dir.filePath("Song.mp3")).size() != 8 || QFileInfo(dir.filePath("song.mp3")).size() != 8)
+            QSKIP("this file system folds letter case");
+        QVERIFY(QFile::link(dir.filePath("Song.mp3"), dir.filePath("link.mp3")));
+        QVERIFY(QFile::link(dir.path(), dir.filePath("linked")));
+        QVERIFY(::link(QFile::encodeName(dir.filePath("song.mp3")).constData(),
+                       QFile::encodeName(dir.filePath("hard.mp3")).constData())
+                == 0);
+        TFileListModel m;
+        addPlain(m, dir.filePath(listed));
+        QCOMPARE(IsFileOnList(m, dir.path() + QLatin1Char('/') + asked), same);
+        QCOMPARE(FileListKey(dir.path() + QLatin1Char('/') + asked) == FileListKey(dir.filePath(listed)), same);
+    }
+
+    void sortKeepsChaptersWithTheirFile_data()
+    {
+        QTest::addColumn<int>("col");
+        QTest::addColumn<int>("order");
+        QTest::addColumn<QStringList>("files");
+        QTest::newRow("name ascending") << int(colFileName) << int(Qt::AscendingOrder)
+                                        << QStringList{"/m/a.mkv", "/m/b.mp3", "/m/c.mkv", "/m/d.mp3"};
+        QTest::newRow("name descending") << int(colFileName) << int(Qt::DescendingOrder)
+                                         << QStringList{"/m/d.mp3", "/m/c.mkv", "/m/b.mp3", "/m/a.mkv"};
+        // The file rows' sizes decide; the chapter rows' smaller sizes would scatter them.
+        QTest::newRow("size ascending") << int(colSize) << int(Qt::AscendingOrder)
+                                        << QStringList{"/m/b.mp3", "/m/d.mp3", "/m/a.mkv", "/m/c.mkv"};
+        QTest::newRow("chapter title") << int(colChapterTitle) << int(Qt::DescendingOrder)
+                                       << QStringList{"/m/d.mp3", "/m/b.mp3", "/m/c.mkv", "/m/a.mkv"};
+        QTest::newRow("check box") << int(colActive) << int(Qt::DescendingOrder)
+                                   << QStringList{"/m/d.mp3", "/m/b.mp3", "/m/c.mkv", "/m/a.mkv"};
+    }
+    void sortKeepsChaptersWithTheirFile()
+    {
+        QFETCH(int, col);
+        QFETCH(int, order);
+        QFETCH(QStringList, files);
+        TFileListModel m;
+        AppendFileRows(m, analysed("/m/c.mkv", 3000, 9000, {1000, 1000, 1000}), true, -1, -1, TRowTexts());
+        addPlain(m, "/m/d.mp3");
+        AppendFileRows(m, analysed("/m/a.mkv", 2000, 4000, {1000, 1000}), true, -1, -1, TRowTexts());
+        addPlain(m, "/m/b.mp3");
+        // Rows: 0 c.mkv, 1-3 its chapters, 4 d.mp3, 5 a.mkv, 6-7 its chapters, 8 b.mp3.
+        m.setValue(3, colChapterTitle, QStringLiteral("Zz")); // a chapter row's title, highest of all
+        m.setValue(4, colSize, qint64(50));
+        m.setValue(8, colSize, qint64(40));
+        m.setValue(4, colChapterTitle, QStringLiteral("Mm"));
+        m.setValue(8, colChapterTitle, QStringLiteral("Ll"));
+        m.sort(col, Qt::SortOrder(order));
+
+        QStringList fileOrder;
+        int expectedChapter = 0;
+        QString chapterOf;
+        for (int r = 0; r < m.rowCount(); ++r) {
+            if (IsChapterRow(m, r)) {
+                QCOMPARE(GetNgFullFileName(m, r), chapterOf);
+                QCOMPARE(m.value(r, colChapterNo).toLongLong(), ++expectedChapter);
+                continue;
+            }
+            chapterOf = GetNgFullFileName(m, r);
+            expectedChapter = 0;
+            fileOrder << chapterOf;
+        }
+        QCOMPARE(fileOrder, files);
+        QCOMPARE(m.rowCount(), 9);
+    }
+
+    void newRowsFollowTheSort()
+    {
+        TFileListModel m;
+        addPlain(m, "/m/d.mp3");
+        addPlain(m, "/m/a.mp3");
+        m.sort(colFileName, Qt::DescendingOrder);
+        AppendFileRows(m, analysed("/m/c.mkv", 2000, 4000, {1000, 1000}), true, -1, -1, TRowTexts());
+        const int row = addPlain(m, "/m/e.mp3");
+        QCOMPARE(row, 0);
+        addPlain(m, "/m/0.mp3");
+        QCOMPARE(FileListPaths(m), (QStringList{"/m/e.mp3", "/m/d.mp3", "/m/c.mkv", "/m/c.mkv", "/m/c.mkv",
+                                                 "/m/a.mp3", "/m/0.mp3"}));
+        QVERIFY(IsChapterRow(m, 3) && IsChapterRow(m, 4));
+        // Without a sort they go to the end.
+        m.sort(-1);
+        QCOMPARE(m.sortColumn(), -1);
+        addPlain(m, "/m/f.mp3");
+        QCOMPARE(FileListPaths(m).constLast(), QStringLiteral("/m/f.mp3"));
+    }
+
+    void takeAndRestore_data()
+    {
+        QTest::addColumn<QList<int>>("take");
+        QTest::addColumn<bool>("renumber");
+        QTest::addColumn<QStringList>("left");
+        QTest::newRow("chapter rows of a file")
+            << QList<int>{2, 3} << true << QStringList{"/m/1.mp3", "/m/v.mkv", "/m/4.mp3"};
+        QTest::newRow("file row only")
+            << QList<int>{1} << true << QStringList{"/m/1.mp3", "/m/v.mkv", "/m/v.mkv", "/m/4.mp3"};
+        QTest::newRow("scattered, unsorted, out of range")
+            << QList<int>{4, 0, 9, 2, -1} << true << QStringList{"/m/v.mkv", "/m/v.mkv"};
+        QTest::newRow("everything, no renumbering") << QList<int>{0, 1, 2, 3, 4} << false << QStringList{};
+    }
+    void takeAndRestore()
+    {
+        QFETCH(QList<int>, take);
+        QFETCH(bool, renumber);
+        QFETCH(QStringList, left);
+        TFileListModel m;
+        addPlain(m, "/m/1.mp3", 1000, false);
+        AppendFileRows(m, analysed("/m/v.mkv", 2000, 4000, {1000, 1000}), true, -1, -1, TRowTexts());
+        addPlain(m, "/m/4.mp3", 1000, true);
+        m.setValue(2, colActive, false); // a chapter row unchecked by hand
+        QList<TFileListModel::Row> before;
+        const auto snapshot = [&m] {
+            QList<TFileListModel::Row> rows;
+            for (int r = 0; r < m.rowCount(); ++r) {
+                TFileListModel::Row cells;
+                for (int c = 0; c < FileListColumnCount; ++c)
+                    cells[size_t(c)] = m.value(r, c);
+                rows << cells;
+            }
+            return rows;
+        };
+        before = snapshot();
+
+        const TRemovedRows removed = TakeRows(m, take, renumber);
+        QCOMPARE(FileListPaths(m), left);
+        if (renumber)
+            for (int r = 0; r < m.rowCount(); ++r)
+                QCOMPARE(m.value(r, colNo).toLongLong(), r + 1);
+        QCOMPARE(RestoreRows(m, removed), before.size() - left.size());
+        QCOMPARE(snapshot(), before);
+    }
+
+    void restoreDoesNotDoubleAFileAddedAgain()
+    {
+        TFileListModel m;
+        addPlain(m, "/m/1.mp3");
+        addPlain(m, "/m/2.mp3");
+        addPlain(m, "/m/3.mp3");
+        const TRemovedRows removed = TakeRows(m, {0, 2}, true);
+        addPlain(m, "/m/3.mp3"); // added again meanwhile
+        QCOMPARE(RestoreRows(m, removed), 1);
+        QCOMPARE(FileListPaths(m), (QStringList{"/m/1.mp3", "/m/2.mp3", "/m/3.mp3"}));
+        QCOMPARE(RestoreRows(m, TRemovedRows()), 0);
     }
 
     void removeChecked_data()

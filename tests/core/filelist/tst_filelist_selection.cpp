@@ -163,12 +163,18 @@ private slots:
         QCOMPARE(items.size(), 2);
         QCOMPARE(chosen, 0);
 
-        // Rows that are not there: nothing happens.
+        // Rows that are not there (removed, list cleared): no analysis, and the caption
+        // no longer names a file.
         const int before = fills;
+        QVERIFY(captions.last().endsWith(GetNgFullFileName(m, 5)));
         tracker.ngUpdateRowFileInfo(17);
+        QCOMPARE(captions.last(), MainCaption());
         tracker.ngUpdateRowFileInfo(-1);
         QTest::qWait(300);
         QCOMPARE(fills, before);
+        QCOMPARE(captions.last(), MainCaption());
+        QVERIFY(captions.last().startsWith(QStringLiteral("Wavelore ")));
+        QVERIFY(!captions.last().contains(QStringLiteral(" - ")));
     }
 };
 

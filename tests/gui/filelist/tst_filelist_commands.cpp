@@ -3,12 +3,16 @@
 #include "core/filelist/FileListModel.h"
 #include "core/filelist/FileListRows.h"
 #include "core/filelist/ListFiles.h"
+#include "core/filelist/SelectionTracker.h"
 #include "core/i18n/AppStrings.h"
 #include "TestMedia.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QDesktopServices>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -26,6 +30,7 @@ struct Fixture {
     const TFileListActions *actions = nullptr;
     TFileListCommands *cmd = nullptr;
     QStringList calls;
+    QStringList dialogs; // "caption | folder it starts in"
     QString listToSave, listToOpen, folderToChoose;
     QStringList filesToChoose;
 
@@ -43,13 +48,25 @@ struct Fixture {
         cmd = new TFileListCommands(&model, view, &strings, &params, &window, &window);
         actions = &cmd->actions();
         TFileListUi ui;
-        ui.chooseFiles = [this](QWidget *, const QString &, const QString &filter) {
+        const auto dialog = [this](const QString &caption, const QString &dir) {
+            dialogs << caption + QStringLiteral(" | ") + dir;
+        };
+        ui.chooseFiles = [this, dialog](QWidget *, const QString &caption, const QString &dir, const QString &filter) {
+            dialog(caption, dir);
             calls << QStringLiteral("files ") + filter.left(filter.indexOf(QLatin1Char('(')) + 7);
             return filesToChoose;
         };
-        ui.chooseFolder = [this](QWidget *, const QString &) { return folderToChoose; };
-        ui.chooseListToOpen = [this](QWidget *, const QString &, const QString &) { return listToOpen; };
-        ui.chooseListToSave = [this](QWidget *, const QString &, const QString &filter) {
+        ui.chooseFolder = [this, dialog](QWidget *, const QString &caption, const QString &dir) {
+            dialog(caption, dir);
+            return folderToChoose;
+        };
+        ui.chooseListToOpen = [this, dialog](QWidget *, const QString &caption, const QString &dir, const QString &) {
+            dialog(caption, dir);
+            return listToOpen;
+        };
+        ui.chooseListToSave = [this, dialog](QWidget *, const QString &caption, const QString &dir,
+                                             const QString &filter) {
+            dialog(caption, dir);
             calls << QStringLiteral("save ") + filter;
             return listToSave;
         };
@@ -81,6 +98,27 @@ struct Fixture {
     }
     bool wait() { return cmd->adder()->waitUntilIdle(60000); }
 };
+
+QList<TFileListModel::Row> rows(const TFileListModel &m)
+{
+    QList<TFileListModel::Row> out;
+    for (int r = 0; r < m.rowCount(); ++r) {
+        TFileListModel::Row cells;
+        for (int c = 0; c < FileListColumnCount; ++c)
+            cells[size_t(c)] = m.value(r, c);
+        out << cells;
+    }
+    return out;
+}
+
+int indexOfAction(const TFileListActions &a, const QString &name)
+{
+    const QList<QAction *> all = a.all();
+    for (int i = 0; i < all.size(); ++i)
+        if (all.at(i)->objectName() == name)
+            return i;
+    return -1;
+}
 
 QStringList names(const TFileListModel &m)
 {
@@ -163,6 +201,7 @@ private slots:
         QVERIFY(f.wait());
         QVERIFY2(f.calls.value(0).startsWith(QStringLiteral("files Media files (*.")), qPrintable(f.calls.value(0)));
         QCOMPARE(f.cmd->initialFolder(), QFileInfo(tm.path(QStringLiteral("mp3"))).absolutePath());
+        QCOMPARE(f.params.LastDir, f.cmd->initialFolder());
         QCOMPARE(f.model.rowCount(), 5);
         const QStringList saved = names(f.model);
         QCOMPARE(saved.count(tm.path(QStringLiteral("mp4chapters"))), 4);
@@ -318,6 +357,233 @@ private slots:
         QVERIFY(!rows.at(3).second.isEmpty());
         QVERIFY(!rows.at(5).second.isEmpty());
         QVERIFY(rows.at(7).second.startsWith(QLatin1String("rw")));
+    }
+
+    // The dialogs start in LastDir (the program's folder while it is empty), and the
+    // folder of files or a folder chosen becomes the new LastDir, which the settings file keeps.
+    void dialogsStartInLastDir()
+    {
+        TestMedia &tm = TestMedia::instance();
+        QTemporaryDir start, other;
+        const QString mediaDir = QFileInfo(tm.path(QStringLiteral("mp3"))).absolutePath();
+        Fixture f;
+        f.params.LastDir = start.path();
+        f.actions->actAddFolder->trigger(); // cancelled: nothing moves
+        f.actions->actLoadFileList->trigger();
+        f.filesToChoose = {tm.path(QStringLiteral("mp3"))};
+        f.actions->actAddFiles->trigger();
+        QVERIFY(f.wait());
+        QCOMPARE(f.params.LastDir, mediaDir);
+        f.actions->actSaveFileList->trigger();
+        f.folderToChoose = other.path();
+        f.actions->actAddFolder->trigger();
+        QVERIFY(f.wait());
+        QCOMPARE(f.params.LastDir, other.path());
+        f.actions->actLoadFileList->trigger();
+        QCOMPARE(f.dialogs, (QStringList{"Add folder | " + start.path(), "Load file list | " + start.path(),
+                                         "Add files | " + start.path(), "Save file list | " + mediaDir,
+                                         "Add folder | " + mediaDir, "Load file list | " + other.path()}));
+
+        Fixture g;
+        g.params.LastDir.clear();
+        g.actions->actAddFiles->trigger();
+        QCOMPARE(g.dialogs, QStringList{"Add files | " + QCoreApplication::applicationDirPath()});
+    }
+
+    void dialogCaption_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("dots") << "Add files..." << "Add files";
+        QTest::newRow("ellipsis character") << QString("Add folder") + QChar(0x2026) << "Add folder";
+        QTest::newRow("mnemonic") << "&Load file list..." << "Load file list";
+        QTest::newRow("literal ampersand") << "Save && go" << "Save & go";
+        QTest::newRow("plain") << "Liste laden" << "Liste laden";
+    }
+    void dialogCaption()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, caption);
+        QCOMPARE(DialogCaption(command), caption);
+    }
+
+    void dialogCaptionsFollowLanguage()
+    {
+        Fixture f;
+        f.strings.Main.actAddFiles = QStringLiteral("Dateien hinzuf\u00fcgen...");
+        f.strings.Main.actSaveFileList = QStringLiteral("Liste &speichern...");
+        f.params.LastDir = QStringLiteral("/x");
+        f.plainRows(1); // saving needs a row
+        f.actions->actAddFiles->trigger();
+        f.actions->actSaveFileList->trigger();
+        QCOMPARE(f.dialogs, (QStringList{"Dateien hinzuf\u00fcgen | /x", "Liste speichern | /x"}));
+    }
+
+    void undoRemoval_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QList<int>>("selected");
+        QTest::addColumn<int>("left");
+        // Rows: 0 a (checked), 1 movie file row (unchecked), 2-4 its chapters (checked), 5 b (unchecked).
+        QTest::newRow("remove checked") << "actRemoveChecked" << QList<int>{} << 2;
+        QTest::newRow("clear") << "actClearFileList" << QList<int>{} << 0;
+        QTest::newRow("delete selected") << "actRemoveSelected" << QList<int>{1, 3, 5} << 3;
+        QTest::newRow("delete key") << "Delete key" << QList<int>{0, 2} << 4;
+    }
+    void undoRemoval()
+    {
+        QFETCH(QString, command);
+        QFETCH(QList<int>, selected);
+        QFETCH(int, left);
+        Fixture f;
+        const auto file = [](const QString &name, const QList<int> &chapters) {
+            TAnalysedFile a;
+            a.FileName = name;
+            a.Analysed = true;
+            ClearFileInfo(a.Info);
+            a.Info.Duration = 3000;
+            for (int ms : chapters) {
+                TMediaChapter &c = ElementToFill(a.Info.Chapters, a.Info.ChapterCount++);
+                c.Exists = true;
+                c.DurationMs = ms;
+                c.Title = QStringLiteral("Part %1").arg(a.Info.ChapterCount);
+            }
+            return a;
+        };
+        AppendFileRows(f.model, file(QStringLiteral("/m/a.mp3"), {}), true, -1, -1, TRowTexts());
+        AppendFileRows(f.model, file(QStringLiteral("/m/movie.mkv"), {1000, 1000, 1000}), true, -1, -1, TRowTexts());
+        AppendFileRows(f.model, file(QStringLiteral("/m/b.mp3"), {}), false, -1, -1, TRowTexts());
+        f.cmd->InitControls();
+        const QList<TFileListModel::Row> before = rows(f.model);
+        QVERIFY(!f.actions->actUndoRemove->isEnabled());
+        QCOMPARE(f.actions->actUndoRemove->shortcut(), QKeySequence(QKeySequence::Undo));
+        f.select(selected);
+        if (command == QLatin1String("Delete key")) {
+            auto *edit = new QLineEdit(&f.window);
+            f.window.show();
+            QApplication::setActiveWindow(&f.window);
+            QVERIFY(QTest::qWaitForWindowActive(&f.window));
+            // Delete while typing edits the text, not the list.
+            edit->setText(QStringLiteral("abc"));
+            edit->setFocus();
+            edit->setCursorPosition(0);
+            QTest::keyClick(edit, Qt::Key_Delete);
+            QCOMPARE(edit->text(), QStringLiteral("bc"));
+            QCOMPARE(f.model.rowCount(), 6);
+            f.view->setFocus();
+            QTest::keyClick(f.view, Qt::Key_Delete);
+        } else {
+            f.actions->all().at(indexOfAction(*f.actions, command))->trigger();
+        }
+        QCOMPARE(f.model.rowCount(), left);
+        for (int r = 0; r < left; ++r)
+            QCOMPARE(f.model.value(r, colNo).toLongLong(), command == QLatin1String("actClearFileList") ? 0 : r + 1);
+        QVERIFY(f.actions->actUndoRemove->isEnabled());
+        f.actions->actUndoRemove->trigger();
+        QCOMPARE(rows(f.model), before); // order, check boxes, chapter rows and all
+        QVERIFY(!f.actions->actUndoRemove->isEnabled());
+        QCOMPARE(f.model.footerText(colActive), QStringLiteral("4"));
+    }
+
+    void deleteNeedsASelection()
+    {
+        Fixture f;
+        f.plainRows(3);
+        QVERIFY(!f.actions->actRemoveSelected->isEnabled());
+        f.select({1});
+        QVERIFY(f.actions->actRemoveSelected->isEnabled());
+        QCOMPARE(f.actions->actRemoveSelected->shortcut(), QKeySequence(QKeySequence::Delete));
+        // Delete belongs to the list, not to the whole window.
+        QCOMPARE(f.actions->actRemoveSelected->shortcutContext(), Qt::WidgetWithChildrenShortcut);
+        QVERIFY(f.view->actions().contains(f.actions->actRemoveSelected));
+        QVERIFY(!f.window.actions().contains(f.actions->actRemoveSelected));
+        QVERIFY(!f.actions->actRemoveSelected->text().isEmpty());
+        QVERIFY(!f.actions->actUndoRemove->text().isEmpty());
+    }
+
+    // What a run of adding did reaches the status line, the reasons its tooltip.
+    void reportOfARun()
+    {
+        TestMedia &tm = TestMedia::instance();
+        QTemporaryDir dir;
+        const QString lst = dir.filePath(QStringLiteral("l.lst"));
+        const QString txt = dir.filePath(QStringLiteral("notes.txt"));
+        QFile(txt).open(QIODevice::WriteOnly);
+        QVERIFY(WriteListFile(lst, {tm.path(QStringLiteral("mp3")), QStringLiteral("relative.mp3"), txt,
+                                    tm.path(QStringLiteral("wav")), QStringLiteral("/gone/x.flac")}));
+        Fixture f;
+        QSignalSpy report(f.cmd, &TFileListCommands::reportChanged);
+        f.filesToChoose = {tm.path(QStringLiteral("mp3"))};
+        f.actions->actAddFiles->trigger();
+        QVERIFY(f.wait());
+        QCOMPARE(report.count(), 1);
+        QCOMPARE(report.at(0).at(0).toString(), QStringLiteral("Added 1 files"));
+        QCOMPARE(report.at(0).at(1).toString(), QString());
+        f.cmd->LoadFileList(lst);
+        QVERIFY(f.wait());
+        QCOMPARE(report.count(), 2);
+        QCOMPARE(report.at(1).at(0).toString(),
+                 QStringLiteral("Added 1 files; skipped 4 (1 duplicate, 1 not media, 2 missing)"));
+        const QString details = report.at(1).at(1).toString();
+        for (const QString &part : {QStringLiteral("Already on the list:\n  ") + tm.path(QStringLiteral("mp3")),
+                                    QStringLiteral("Not a media file:\n  ") + txt,
+                                    QStringLiteral("File not found:\n  relative.mp3\n  /gone/x.flac")})
+            QVERIFY2(details.contains(part), qPrintable(details));
+    }
+
+    // Remove and clear leave no removed file's name in the caption.
+    void captionForgetsRemovedFile()
+    {
+        Fixture f;
+        QStringList captions;
+        TSelectionHooks h = f.cmd->tracker()->hooks();
+        h.setCaption = [&captions](const QString &c) { captions << c; };
+        f.cmd->tracker()->setHooks(h);
+        f.plainRows(3);
+        f.model.setChecked(1, true);
+        const auto update = [&f] {
+            QCoreApplication::processEvents(); // queued notices
+            f.cmd->tracker()->ngUpdateRowFileInfo(f.cmd->tracker()->LastSelectedRow());
+        };
+        f.select({1});
+        f.view->selectionModel()->setCurrentIndex(f.model.index(1, colFileName), QItemSelectionModel::NoUpdate);
+        update();
+        QCOMPARE(captions.last(), SelectedFileCaption(QStringLiteral("/m/2.mp3")));
+        f.actions->actRemoveChecked->trigger();
+        update();
+        QVERIFY2(!captions.last().contains(QStringLiteral("/m/2.mp3")), qPrintable(captions.last()));
+        f.select({0});
+        update();
+        QCOMPARE(captions.last(), SelectedFileCaption(QStringLiteral("/m/1.mp3")));
+        f.actions->actClearFileList->trigger();
+        update();
+        QCOMPARE(captions.last(), MainCaption());
+        QVERIFY(f.cmd->tracker()->tmUpdateLastSelectedRow()->isActive());
+    }
+
+    // Folder, file and properties opens that no desktop program answers say so.
+    void desktopFailureIsShown()
+    {
+        QWidget parent;
+        TAppStrings strings;
+        strings.Own.msgCannotOpenOnDesktop = QStringLiteral("Cannot open %s");
+        const TFileListUi ui = TFileListUi::desktop(&parent, &strings);
+        // Offscreen, the desktop has no services: every open fails.
+        QVERIFY(!QDesktopServices::openUrl(QUrl::fromLocalFile(QDir::tempPath())));
+        QStringList shown;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&shown] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                shown << box->text();
+                box->done(0);
+            }
+        });
+        closer.start(10);
+        ui.openFolder(QStringLiteral("/srv/some folder"));
+        ui.openFile(QStringLiteral("/srv/a b.mp3"));
+        // Without a file manager on the session bus, the folder is opened instead.
+        ui.revealFile(QStringLiteral("/srv/x/c.mp3"));
+        QTRY_COMPARE(shown, (QStringList{"Cannot open /srv/some folder", "Cannot open /srv/a b.mp3", "Cannot open /srv/x"}));
     }
 
     void dialogFilter_data()

@@ -3,7 +3,13 @@
 #include "core/filelist/FileListColumns.h"
 #include "core/filelist/FileListModel.h"
 
+#include "core/i18n/AppStrings.h"
+
+#include <QApplication>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QStyleOptionHeader>
+#include <QVBoxLayout>
 #include <QScrollBar>
 #include <QtTest>
 
@@ -194,6 +200,186 @@ private slots:
         QCOMPARE(back.RowHeight, rowHeight);
         QCOMPARE(back.ListFontSize, fontSize);
         QCOMPARE(back.ListFontName, QString("DejaVu Sans"));
+    }
+
+    void spaceTogglesSelectedRows_data()
+    {
+        QTest::addColumn<QList<bool>>("checked");
+        QTest::addColumn<QList<int>>("selected"); // the first is the current row
+        QTest::addColumn<QList<bool>>("after");
+        QTest::newRow("current unchecked: all selected get checked")
+            << QList<bool>{true, false, true, false} << QList<int>{1, 0, 2} << QList<bool>{true, true, true, false};
+        QTest::newRow("current checked: all selected get unchecked")
+            << QList<bool>{true, false, true, true} << QList<int>{3, 1, 2} << QList<bool>{true, false, false, false};
+        QTest::newRow("one row") << QList<bool>{true, true} << QList<int>{1} << QList<bool>{true, false};
+    }
+    void spaceTogglesSelectedRows()
+    {
+        QFETCH(QList<bool>, checked);
+        QFETCH(QList<int>, selected);
+        QFETCH(QList<bool>, after);
+        TFileListModel m;
+        fill(m, int(checked.size()));
+        for (int r = 0; r < checked.size(); ++r)
+            m.setChecked(r, checked.at(r));
+        TFileGrid g;
+        g.setModel(&m);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QItemSelectionModel *sm = g.view()->selectionModel();
+        for (int r : selected)
+            sm->select(m.index(r, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        sm->setCurrentIndex(m.index(selected.first(), colFileName), QItemSelectionModel::NoUpdate);
+        g.view()->setFocus();
+        QTest::keyClick(g.view(), Qt::Key_Space);
+        QList<bool> got;
+        for (int r = 0; r < m.rowCount(); ++r)
+            got << m.isChecked(r);
+        QCOMPARE(got, after);
+        QCOMPARE(m.footerText(colActive), QString::number(after.count(true)));
+        QCOMPARE(sm->selectedRows().size(), selected.size()); // the selection stays
+        QTest::keyClick(g.view(), Qt::Key_Space);
+        for (int r : selected)
+            QCOMPARE(m.isChecked(r), !after.at(r));
+    }
+
+    void tabLeavesTheList()
+    {
+        TFileListModel m;
+        fill(m, 3);
+        QWidget w;
+        auto *before = new QLineEdit(&w);
+        auto *g = new TFileGrid(&w);
+        auto *next = new QLineEdit(&w);
+        auto *layout = new QVBoxLayout(&w);
+        layout->addWidget(before);
+        layout->addWidget(g);
+        layout->addWidget(next);
+        g->setModel(&m);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        g->view()->setFocus();
+        g->view()->setCurrentIndex(m.index(0, colFileName));
+        QTest::keyClick(g->view(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), next);
+        g->view()->setFocus();
+        QTest::keyClick(g->view(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), before);
+        // The arrows still move within the list.
+        g->view()->setFocus();
+        QTest::keyClick(g->view(), Qt::Key_Down);
+        QCOMPARE(g->view()->currentIndex().row(), 1);
+    }
+
+    // The empty list shows a hint in the placeholder colour, and only while it is empty.
+    void emptyListHint_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("wide") << 700;
+        QTest::newRow("narrow: wrapped or elided") << 120;
+    }
+    void emptyListHint()
+    {
+        QFETCH(int, width);
+        TFileListModel m;
+        TFileGrid g;
+        g.setModel(&m);
+        QPalette pal = g.view()->palette();
+        pal.setColor(QPalette::PlaceholderText, QColor(255, 0, 0));
+        g.view()->setPalette(pal);
+        g.view()->setPlaceholderText(QStringLiteral("Drop audio or video files here, or use Add files"));
+        g.resize(width, 300);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        const auto hintPixels = [&g] {
+            const QImage img = g.view()->viewport()->grab().toImage();
+            int n = 0;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x) {
+                    const QColor c = img.pixelColor(x, y);
+                    n += c.red() > 200 && c.green() < 120 && c.blue() < 120;
+                }
+            return n;
+        };
+        QVERIFY(hintPixels() > 20);
+        fill(m, 1);
+        QCOMPARE(hintPixels(), 0);
+        m.clear();
+        QVERIFY(hintPixels() > 20);
+    }
+
+    // Default widths leave room for the whole caption and a sort indicator.
+    void captionsFitTheirColumns()
+    {
+        TFileListModel m;
+        TFileGrid g;
+        g.setModel(&m);
+        g.resize(900, 300);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        const TAppStrings strings;
+        m.setTexts(FileListHeaderTexts(strings.Main), strings.Main.Yes, strings.Main.AverageShort);
+        QHeaderView *h = g.view()->horizontalHeader();
+        QStyleOptionHeader opt;
+        opt.initFrom(h);
+        const int margin = h->style()->pixelMetric(QStyle::PM_HeaderMargin, &opt, h);
+        const auto fits = [&](int col) {
+            const int text = h->fontMetrics().horizontalAdvance(m.headerData(col, Qt::Horizontal).toString());
+            const int room = g.columnLayout().at(col).Width - 2 * margin - (h->height() / 2 + 2 * margin);
+            return room >= text;
+        };
+        for (int col = 0; col < FileListColumnCount; ++col)
+            if (FileListColumn(col).Tag == 0)
+                QVERIFY2(fits(col), qPrintable(m.headerData(col, Qt::Horizontal).toString()));
+        QVERIFY(g.view()->columnWidth(colFileName) == 220); // wide enough already: as designed
+        // Hidden columns get their room when shown.
+        g.setColumnVisible(colAudioBitrate, true);
+        QVERIFY(fits(colAudioBitrate));
+        // A width the user chose stays, even when a new language needs more.
+        h->resizeSection(colStatus, 30);
+        TAppStrings longer;
+        longer.Main.colDuration = QStringLiteral("Spieldauer der ganzen Datei");
+        longer.Main.colStatus = QStringLiteral("Zustand der Umwandlung");
+        m.setTexts(FileListHeaderTexts(longer.Main), longer.Main.Yes, longer.Main.AverageShort);
+        QVERIFY(fits(colDuration));
+        QCOMPARE(g.view()->columnWidth(colStatus), 30);
+        // The bitrate footer fits its column as well.
+        fill(m, 1);
+        m.setValue(0, colAudioBitrate, qint64(270));
+        m.CalcFooter();
+        QVERIFY(QFontMetrics(g.footer()->font()).horizontalAdvance(m.footerText(colAudioBitrate)) + 8
+                <= g.view()->columnWidth(colAudioBitrate));
+    }
+
+    void noHorizontalScrollBarWhileEmpty()
+    {
+        TFileListModel m;
+        TFileGrid g;
+        g.setModel(&m);
+        g.resize(600, 400); // narrower than the visible columns
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QVERIFY(!g.view()->horizontalScrollBar()->isVisible());
+        fill(m, 2);
+        QTRY_VERIFY(g.view()->horizontalScrollBar()->isVisible());
+        g.view()->horizontalScrollBar()->setValue(50);
+        m.clear();
+        QTRY_VERIFY(!g.view()->horizontalScrollBar()->isVisible());
+        QCOMPARE(g.view()->horizontalScrollBar()->value(), 0);
+    }
+
+    void draggingRowsEndsTheSort()
+    {
+        TFileListModel m;
+        fill(m, 4);
+        TFileGrid g;
+        g.setModel(&m);
+        g.view()->sortByColumn(colSize, Qt::AscendingOrder);
+        QCOMPARE(m.sortColumn(), int(colSize));
+        Q_EMIT g.view()->rowsDragged();
+        QCOMPARE(m.sortColumn(), -1);
+        QCOMPARE(g.view()->horizontalHeader()->sortIndicatorSection(), -1);
     }
 
     void contextMenusAreSignalled()

@@ -1,0 +1,98 @@
+#include "core/filelist/AddReport.h"
+
+#include "core/i18n/AppStrings.h"
+#include "core/media/CodecTables.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+constexpr std::array<TSkipReason, 3> kReasons{TSkipReason::Duplicate, TSkipReason::NotMedia, TSkipReason::Missing};
+
+QString countText(TSkipReason reason, const TOwnModuleStrings &t)
+{
+    switch (reason) {
+    case TSkipReason::Duplicate:
+        return t.stSkippedDuplicate;
+    case TSkipReason::NotMedia:
+        return t.stSkippedNotMedia;
+    case TSkipReason::Missing:
+        return t.stSkippedMissing;
+    }
+    return QString();
+}
+
+QString titleText(TSkipReason reason, const TOwnModuleStrings &t)
+{
+    switch (reason) {
+    case TSkipReason::Duplicate:
+        return t.stSkipDuplicateTitle;
+    case TSkipReason::NotMedia:
+        return t.stSkipNotMediaTitle;
+    case TSkipReason::Missing:
+        return t.stSkipMissingTitle;
+    }
+    return QString();
+}
+
+} // namespace
+
+int TAddReport::count(TSkipReason reason) const
+{
+    return int(std::count_if(Skipped.cbegin(), Skipped.cend(),
+                             [reason](const TSkippedFile &f) { return f.Reason == reason; }));
+}
+
+bool SkipReasonOf(const QString &fileName, TSkipReason *reason)
+{
+    TSkipReason why = TSkipReason::Missing;
+    if (!IsSupportedFileExt(fileName))
+        why = TSkipReason::NotMedia;
+    else if (QFileInfo(fileName).isFile())
+        return false;
+    if (reason)
+        *reason = why;
+    return true;
+}
+
+QString AddReportMessage(const TAddReport &r, const TOwnModuleStrings &t)
+{
+    const QString added = QString::number(r.Added);
+    if (r.Skipped.isEmpty())
+        return FormatMsg(t.stFilesAdded, added);
+    QStringList parts;
+    for (TSkipReason reason : kReasons) {
+        const int n = r.count(reason);
+        if (n > 0)
+            parts << FormatMsg(countText(reason, t), QString::number(n));
+    }
+    const QString skipped =
+        QString::number(r.Skipped.size()) + QStringLiteral(" (") + parts.join(QStringLiteral(", ")) + QLatin1Char(')');
+    return FormatMsg(t.stFilesAddedSkipped, added, skipped);
+}
+
+QString AddReportDetails(const TAddReport &r, const TOwnModuleStrings &t, int maxPerReason)
+{
+    QStringList lines;
+    for (TSkipReason reason : kReasons) {
+        QStringList names;
+        for (const TSkippedFile &f : r.Skipped)
+            if (f.Reason == reason)
+                names << QDir::toNativeSeparators(f.FileName);
+        if (names.isEmpty())
+            continue;
+        if (!lines.isEmpty())
+            lines << QString();
+        lines << titleText(reason, t);
+        const int shown = std::min(int(names.size()), std::max(1, maxPerReason));
+        for (int i = 0; i < shown; ++i)
+            lines << QStringLiteral("  ") + names.at(i);
+        if (names.size() > shown)
+            lines << QStringLiteral("  ") + FormatMsg(t.stAndMore, QString::number(names.size() - shown));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
