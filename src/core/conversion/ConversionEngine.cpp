@@ -492,6 +492,8 @@ void TConversionEngine::onJobFinished(int index, int exitCode)
         job.TempOutput.clear();
     } else {
         commitOutput(job);
+        if (job.Outcome != TJobOutcome::Failed)
+            job.Progress.Percent = 100;
     }
     if (aborted) {
         job.Outcome = TJobOutcome::Aborted;

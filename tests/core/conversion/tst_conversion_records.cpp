@@ -2,6 +2,8 @@
 // file and shell script texts, output names held within a batch, temporary outputs.
 
 #include "core/conversion/BatchScript.h"
+#include "core/conversion/ConversionJob.h"
+#include "core/filelist/FileListRows.h"
 #include "core/conversion/ErrorLog.h"
 #include "core/conversion/OutputReservation.h"
 #include "core/conversion/TempOutput.h"
@@ -47,6 +49,7 @@ private Q_SLOTS:
     void overwriteWaitsForRunningJob();
     void tempOutputName();
     void commitNeverReplacesWithoutOverwrite();
+    void entriesFromCheckedRows();
 };
 
 void TestConversionRecords::errorLogEntries()
@@ -266,6 +269,48 @@ void TestConversionRecords::commitNeverReplacesWithoutOverwrite()
     QVERIFY(CommitTempOutput(temp, target, true));
     QCOMPARE(readFile(target), QByteArray("new"));
     QVERIFY(!QFileInfo::exists(temp));
+}
+
+void TestConversionRecords::entriesFromCheckedRows()
+{
+    TFileListModel model;
+    TAnalysedFile plain;
+    plain.FileName = QStringLiteral("/music/plain.flac");
+    AppendFileRows(model, plain, true, -1, -1, TRowTexts());
+    TAnalysedFile unchecked;
+    unchecked.FileName = QStringLiteral("/music/unchecked.flac");
+    AppendFileRows(model, unchecked, false, -1, -1, TRowTexts());
+    TAnalysedFile book;
+    book.FileName = QStringLiteral("/books/book.m4b");
+    book.Analysed = true;
+    ClearFileInfo(book.Info);
+    book.Info.Duration = 20000;
+    book.Info.ChapterCount = 2;
+    for (int i = 0; i < 2; ++i) {
+        TMediaChapter c;
+        c.Exists = true;
+        c.Title = QStringLiteral("Part %1").arg(i + 1);
+        c.StartTimeMs = i * 10000;
+        c.EndTimeMs = (i + 1) * 10000;
+        c.DurationMs = 10000;
+        book.Info.Chapters << c;
+    }
+    AppendFileRows(model, book, true, -1, -1, TRowTexts()); // the file row unchecked, two chapter rows checked
+    QCOMPARE(model.rowCount(), 5);
+
+    const QList<TConversionEntry> entries = EntriesFromFileList(model);
+    QCOMPARE(entries.size(), 3);
+    QCOMPARE(entries.at(0).Row, 0);
+    QCOMPARE(entries.at(0).Source.FullFileName, plain.FileName);
+    QVERIFY(!entries.at(0).Source.IsChapter);
+    QCOMPARE(entries.at(2).Row, 4);
+    QCOMPARE(entries.at(2).Source.FullFileName, book.FileName);
+    QVERIFY(entries.at(2).Source.IsChapter);
+    QCOMPARE(entries.at(2).Source.ChapterNo, 2);
+    QCOMPARE(entries.at(2).Source.ChapterTitle, QStringLiteral("Part 2"));
+    QCOMPARE(entries.at(2).Source.ChapterStartMs, 10000);
+    QCOMPARE(entries.at(2).Source.ChapterEndMs, 20000);
+    QVERIFY(!entries.at(2).HasAnalysis);
 }
 
 QTEST_GUILESS_MAIN(TestConversionRecords)
