@@ -2,11 +2,10 @@
 
 #include "cli/CliCommand.h"
 #include "core/settings/AppContext.h"
+#include "core/conversion/EncoderSetup.h"
 #include "core/encoding/CommandBuilder.h"
-#include "core/encoding/FFmpegEncoders.h"
 #include "core/encoding/OutputFormats.h"
 #include "core/encoding/OutputNaming.h"
-#include "core/encoding/Profiles.h"
 #include "core/media/FFmpegInfo.h"
 #include "core/media/FFprobe.h"
 
@@ -94,10 +93,9 @@ int runCommand(const TAppContext &context, const QStringList &args)
     const TAppParams &app = context.AppParams;
 
     EncoderSettings settings;
-    TFFmpegEncoderCache encoders;
-    SetDefaultParams(settings, encoders.hasFdkAac(app.ffmpeg));
-    if (!profile.isEmpty() && !LoadProfile(profile, settings)) {
-        cliErr(QStringLiteral("wavelore-cli command: profile not found: %1\n").arg(profile));
+    QString profileError;
+    if (!DefaultEncoderSettings(settings, app.ffmpeg, profile, &profileError)) {
+        cliErr(QStringLiteral("wavelore-cli command: %1\n").arg(profileError));
         return 1;
     }
     settings.AudioTrackNo = audioTrack;

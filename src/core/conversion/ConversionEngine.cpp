@@ -1,0 +1,678 @@
+#include "core/conversion/ConversionEngine.h"
+
+#include "core/base/AppLinks.h"
+#include "core/conversion/ChildOutputWatch.h"
+#include "core/conversion/ProgressParser.h"
+#include "core/conversion/TempOutput.h"
+#include "core/encoding/OutputNaming.h"
+#include "core/i18n/AppStrings.h"
+#include "core/media/FFmpegInfo.h"
+#include "core/process/ConRun.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+#include <QThread>
+
+TConversionTexts ConversionTextsFrom(const TAppStrings &s)
+{
+    TConversionTexts t;
+    t.Converting = s.Main.Converting;
+    t.Done = s.Main.Done;
+    t.Skipped = s.Main.Skipped;
+    t.OK_Renamed = s.Main.OK_Renamed;
+    t.OK_Overwritten = s.Main.OK_Overwritten;
+    t.Error = s.Main.Error;
+    t.Aborted = s.Main.Aborted;
+    t.FFmpegNotExists = s.Main.FFmpegNotExists;
+    t.CantCreateDirectory = s.Main.CantCreateDirectory;
+    t.DeleteUnfinished = s.Main.DeleteUnfinished;
+    t.CannotDeleteFile = s.Main.CannotDeleteFile;
+    t.FFmpegCannotStart = s.Own.msgFFmpegCannotStart;
+    t.OutputNotWritable = s.Own.msgOutputNotWritable;
+    t.OutputNotReplaced = s.Own.msgOutputNotReplaced;
+    t.Builder.Auto = s.Main.Auto;
+    t.Builder.AudioBitrateMustBeInteger = s.Main.AudioBitrateMustBeInteger;
+    t.Builder.AudioSamplingMustBeInteger = s.Main.AudioSamplingMustBeInteger;
+    return t;
+}
+
+TConversionTools ConversionToolsFrom(const TAppParams &app)
+{
+    return {app.ffmpeg, app.ffplay, app.MediaInfoDll};
+}
+
+TConversionEngine::TConversionEngine(QObject *parent)
+    : QObject(parent)
+{
+    m_abortTimer.setSingleShot(true);
+    m_abortTimer.setInterval(AbortKillDelayMs);
+    connect(&m_abortTimer, &QTimer::timeout, this, &TConversionEngine::onAbortTimeout);
+    m_watchTimer.setInterval(1000);
+    connect(&m_watchTimer, &QTimer::timeout, this, &TConversionEngine::watchOutputs);
+}
+
+void TConversionEngine::watchOutputs()
+{
+    if (m_state.Running == 0) {
+        m_watchTimer.stop();
+        return;
+    }
+    for (int i = 0; i < m_jobs.size(); ++i) {
+        const TConversionJob &job = m_jobs.at(i);
+        if (job.Runner && !job.OutputClosed && ChildOutputClosed(job.Runner->RunningChild().ProcessId))
+            onOutputClosed(i);
+    }
+}
+
+TConversionEngine::~TConversionEngine()
+{
+    for (TConversionJob &job : m_jobs) {
+        if (job.Runner) {
+            job.Runner->disconnect(this);
+            job.Runner->kill();
+            delete job.Runner; // waits for the child to be gone
+            job.Runner = nullptr;
+        }
+        if (!job.TempOutput.isEmpty())
+            DeleteFileHard(job.TempOutput);
+        if (!job.PartialFile.isEmpty() && IsTempOutputName(job.PartialFile))
+            DeleteFileHard(job.PartialFile);
+    }
+}
+
+bool TConversionEngine::start(const TConversionSettings &settings, const QList<TConversionEntry> &entries)
+{
+    if (m_state.bConverting)
+        return false;
+    ++m_generation;
+    m_settings = settings;
+    m_app = TAppParams();
+    m_app.ffmpeg = settings.Tools.FFmpeg;
+    m_app.ffplay = settings.Tools.FFplay;
+    m_app.MediaInfoDll = settings.Tools.MediaInfoDll;
+    m_entries = entries;
+    m_jobs = QList<TConversionJob>(entries.size());
+    for (int i = 0; i < m_jobs.size(); ++i) {
+        m_jobs[i].EntryIndex = i;
+        m_jobs[i].Input = m_entries.at(i).Source.FullFileName;
+    }
+    m_maxJobs = settings.MaxJobs > 0 ? settings.MaxJobs : qMax(1, QThread::idealThreadCount());
+    m_next = 0;
+    m_stopping = false;
+    m_earlyStop = false;
+    m_loopEnded = false;
+    m_reservation.clear();
+    m_result = TBatchResult();
+    m_abortTimer.stop();
+
+    m_state = TConversionState();
+    m_state.bConverting = true;
+    m_state.bBatOnly = settings.BatOnly;
+    m_log.clear();
+
+    m_script = TBatchScript(settings.Tools.FFmpeg);
+
+    const QFileInfo ffmpeg(settings.Tools.FFmpeg);
+    if (settings.Tools.FFmpeg.isEmpty() || !ffmpeg.isFile()) {
+        m_result.FFmpegMissing = true;
+        if (m_requests)
+            m_requests->showMessage(TConversionMessage::FFmpegNotExists,
+                                    FormatMsg(settings.Texts.FFmpegNotExists, AppLinks::portableArchive(),
+                                              QStringLiteral("Wavelore")));
+        stopEarly(QString());
+        return true;
+    }
+
+    m_state.FilesTotal = int(m_entries.size());
+    if (m_state.FilesTotal == 0) {
+        stopEarly(QString());
+        return true;
+    }
+    m_state.bBatchStarted = true;
+    Q_EMIT stateChanged();
+    schedulePump();
+    return true;
+}
+
+void TConversionEngine::schedulePump()
+{
+    if (m_pumpQueued)
+        return;
+    m_pumpQueued = true;
+    QMetaObject::invokeMethod(this, &TConversionEngine::pump, Qt::QueuedConnection);
+}
+
+void TConversionEngine::pump()
+{
+    m_pumpQueued = false;
+    if (!m_state.bConverting || m_loopEnded)
+        return;
+    const bool mayStart = !m_stopping && !m_state.bAbortRequested && !m_state.bForceStop;
+    if (mayStart && m_next < m_entries.size() && m_state.Running < m_maxJobs) {
+        // One entry per turn of the event loop, so the owner stays responsive while a
+        // long list is named or written to a script.
+        if (prepareNext())
+            schedulePump();
+    }
+    const bool nothingLeft = !mayStart || m_next >= m_entries.size();
+    if (m_state.Running == 0 && nothingLeft)
+        endLoop();
+}
+
+qint64 TConversionEngine::entrySeconds(int index) const
+{
+    const TConversionEntry &e = m_entries.at(index);
+    if (!e.HasAnalysis)
+        return -1;
+    if (e.Source.IsChapter && e.Source.ChapterEndMs > e.Source.ChapterStartMs)
+        return (e.Source.ChapterEndMs - e.Source.ChapterStartMs) / 1000;
+    return e.Info.Seconds;
+}
+
+bool TConversionEngine::prepareNext()
+{
+    const int index = m_next;
+    TConversionEntry &entry = m_entries[index];
+    TConversionJob &job = m_jobs[index];
+    const TConversionTexts &texts = m_settings.Texts;
+
+    if (job.FileNo == 0) {
+        job.FileNo = index + 1;
+        m_state.FileNo = job.FileNo;
+        if (m_settings.Output.KeepFileDates && !m_state.bBatOnly) {
+            // Read before the analysis, whose read of the file may move its access time.
+            const QFileInfo in(job.Input);
+            job.InputAccessed = in.lastRead();
+            job.InputModified = in.lastModified();
+            job.DatesRead = in.exists() && job.InputModified.isValid();
+        }
+        // The analysis the entry holds is reused while the file is unchanged.
+        if (!EntryAnalysisIsCurrent(entry)) {
+            TVideoFileInfo info;
+            ClearFileInfo(info);
+            GetFileInfo_FFmpeg(entry.Source.FullFileName, m_settings.Tools.FFmpeg, m_settings.Tools.MediaInfoDll,
+                               info);
+            SetEntryAnalysis(entry, info);
+        }
+        if (!m_state.bBatOnly)
+            setStatus(index, texts.Converting);
+    }
+
+    const int format = m_settings.Encoder.OutputFormat;
+    const QString ext = GetExt(m_settings.Encoder, entry.Info, true);
+    TNamingTexts naming;
+    naming.CantCreateDirectory = texts.CantCreateDirectory;
+    naming.Skipped = texts.Skipped;
+    naming.OK_Overwritten = texts.OK_Overwritten;
+    naming.OK_Renamed = texts.OK_Renamed;
+    const TChosenOutput chosen =
+        ChooseOutputName(m_reservation, entry.Source, ext, m_settings.Output, format, m_settings.Run, naming);
+    if (chosen.Wait)
+        return false;
+    ++m_next;
+
+    if (chosen.Message == QLatin1String("skip")) {
+        job.Output = chosen.FileName;
+        job.Outcome = TJobOutcome::Skipped;
+        job.Status = chosen.Status;
+        if (!m_state.bBatOnly)
+            setStatus(index, job.Status);
+        endEntry(index);
+        return true;
+    }
+    if (!chosen.Message.isEmpty()) {
+        if (!m_state.bBatOnly)
+            setStatus(index, texts.Aborted);
+        if (m_requests)
+            m_requests->showMessage(TConversionMessage::OutputNaming, chosen.Message);
+        stopEarly(chosen.Message);
+        return true;
+    }
+
+    job.Output = chosen.FileName;
+    job.Overwrite = chosen.Overwrite;
+    job.Status = chosen.Status.isEmpty() ? texts.Done : chosen.Status;
+    if (job.Output.isEmpty()) {
+        failEntry(index,
+                  FormatMsg(texts.OutputNotWritable, entry.Source.FullFileName,
+                            QStringLiteral("No free output file name.")),
+                  false);
+        return true;
+    }
+    const QString folder = QFileInfo(job.Output).absolutePath();
+    if (!QFileInfo(folder).isDir())
+        QDir().mkpath(folder);
+    if (!QFileInfo(folder).isDir()) {
+        m_reservation.release(job.Output, false);
+        failEntry(index, FormatMsg(texts.CantCreateDirectory, folder), false);
+        return true;
+    }
+
+    TEncodingParams base;
+    base.fIn = entry.Source.FullFileName;
+    base.fOut = job.Output;
+    TBuildOptions options;
+    options.Texts = texts.Builder;
+    job.Command = GetEncodingParams(base, m_settings.Encoder, entry.Info, m_app, &entry.Source, options);
+    DropStreamCopyForWav(job.Command, format, ext);
+
+    const TEncodingParams &p = job.Command.Params;
+    job.DurationSecs = p.DurationMs / 1000;
+    if (p.StartOffsetMs > 0 && p.EndOffsetMs < 0)
+        job.DurationSecs = entry.Info.Seconds - p.StartOffsetMs / 1000;
+    m_state.DurationSecs = job.DurationSecs;
+
+    m_script.addFileComment(job.FileNo);
+    if (p.ParamsAudio == QLatin1String("ERROR") || p.ParamsAdditional == QLatin1String("ERROR")
+        || job.Command.Args.isEmpty()) {
+        // The settings cannot make a command for any file: the batch stops here.
+        m_reservation.release(job.Output, false);
+        job.Outcome = TJobOutcome::Aborted;
+        job.Status = texts.Aborted;
+        if (!m_state.bBatOnly)
+            setStatus(index, job.Status);
+        endEntry(index);
+        stopEarly(job.Command.ErrorText.isEmpty() ? QStringLiteral("ERROR") : job.Command.ErrorText);
+        return true;
+    }
+    m_script.addCommand(p.Params_OnePass, job.Command.Args);
+
+    if (m_state.bBatOnly) {
+        m_reservation.release(job.Output, true);
+        job.Outcome = TJobOutcome::None;
+        endEntry(index);
+        return true;
+    }
+    startJob(index);
+    return true;
+}
+
+void TConversionEngine::startJob(int index)
+{
+    TConversionJob &job = m_jobs[index];
+    const TConversionTexts &texts = m_settings.Texts;
+
+    QString why;
+    job.TempOutput = CreateTempOutput(job.Output, &why);
+    if (job.TempOutput.isEmpty()) {
+        m_reservation.release(job.Output, false);
+        failEntry(index, FormatMsg(texts.OutputNotWritable, job.Output, why), false);
+        return;
+    }
+    QStringList args = job.Command.Args;
+    args.last() = job.TempOutput;
+
+    auto *runner = new TConsoleRunner(this);
+    connect(runner, &TConsoleRunner::lineReceived, this,
+            [this, index](const QString &line, bool newEntry) { onJobLine(index, line, newEntry); });
+    connect(runner, &TConsoleRunner::finished, this, [this, index](int code) { onJobFinished(index, code); });
+    if (!runner->start(m_settings.Tools.FFmpeg, args)) {
+        why = runner->errorText();
+        delete runner;
+        DeleteFileHard(job.TempOutput);
+        job.TempOutput.clear();
+        m_reservation.release(job.Output, false);
+        failEntry(index, FormatMsg(texts.FFmpegCannotStart, job.Input, why), false);
+        return;
+    }
+    job.Runner = runner;
+    ++m_state.Running;
+    if (!m_watchTimer.isActive())
+        m_watchTimer.start();
+
+    TJobProgress &pr = job.Progress;
+    pr = TJobProgress();
+    pr.EntryIndex = index;
+    pr.Row = m_entries.at(index).Row;
+    pr.FileNo = job.FileNo;
+    pr.FilesTotal = m_state.FilesTotal;
+    pr.Input = job.Input;
+    pr.Output = job.Output;
+    pr.DurationSecs = job.DurationSecs;
+    Q_EMIT jobStarted(index);
+    Q_EMIT stateChanged();
+    Q_EMIT progressChanged(pr);
+}
+
+void TConversionEngine::onJobLine(int index, const QString &line, bool newEntry)
+{
+    TConversionJob &job = m_jobs[index];
+    if (!job.Runner)
+        return;
+    Q_EMIT outputLine(index, line, newEntry);
+
+    QStringList lines = job.Runner->lines();
+    if (!m_settings.HideEncoderOutput)
+        FilterEncoderOutput(lines);
+    const TProgressValues v = ParseProgress(lines, job.DurationSecs);
+    if (v.Stopped)
+        return;
+    TJobProgress &pr = job.Progress;
+    if (v.HasTime) {
+        pr.TimeText = ProgressTimeLabel(v.TimeText, job.DurationSecs);
+        pr.PositionSecs = qMax(0.0, double(v.Position));
+    }
+    if (v.HasSize)
+        pr.SizeText = v.SizeText;
+    if (v.HasBitrate)
+        pr.BitrateText = v.BitrateText;
+    if (v.HasSpeed) {
+        pr.SpeedText = v.SpeedText;
+        pr.Speed = SpeedFactor(v.SpeedText);
+    }
+    if (v.Percentage > 0)
+        pr.Percent = v.Percentage;
+    if (pr.Speed > 0 && job.DurationSecs > 0)
+        pr.FileSecondsLeft = qMax(0.0, double(job.DurationSecs) - pr.PositionSecs) / pr.Speed;
+    pr.BatchSecondsLeft = batchSecondsLeft();
+    Q_EMIT progressChanged(pr);
+}
+
+double TConversionEngine::batchSecondsLeft() const
+{
+    // Media seconds still to convert over the combined speed of the running jobs;
+    // entries whose length is not known yet count with the average of those known.
+    double speed = 0;
+    double left = 0;
+    double known = 0;
+    int knownCount = 0;
+    for (const TConversionJob &j : m_jobs) {
+        if (j.Runner) {
+            if (j.Progress.Speed <= 0 || j.DurationSecs <= 0)
+                return -1;
+            speed += j.Progress.Speed;
+            left += qMax(0.0, double(j.DurationSecs) - j.Progress.PositionSecs);
+            known += double(j.DurationSecs);
+            ++knownCount;
+        }
+    }
+    if (speed <= 0)
+        return -1;
+    int unknown = 0;
+    for (int i = m_next; i < m_entries.size(); ++i) {
+        const qint64 s = entrySeconds(i);
+        if (s >= 0) {
+            left += double(s);
+            known += double(s);
+            ++knownCount;
+        } else {
+            ++unknown;
+        }
+    }
+    if (unknown > 0 && knownCount > 0)
+        left += unknown * known / knownCount;
+    return left / speed;
+}
+
+void TConversionEngine::onOutputClosed(int index)
+{
+    TConversionJob &job = m_jobs[index];
+    if (!job.Runner)
+        return;
+    job.OutputClosed = true;
+    // A child that closed its output but lingers is killed, so no run hangs a batch.
+    QPointer<TConsoleRunner> runner = job.Runner;
+    const quint64 generation = m_generation;
+    QTimer::singleShot(OutputClosedKillDelayMs, this, [this, runner, index, generation] {
+        if (!runner || generation != m_generation || m_jobs.value(index).Runner != runner)
+            return;
+        m_jobs[index].KilledByEngine = true;
+        runner->kill();
+    });
+}
+
+void TConversionEngine::onAbortTimeout()
+{
+    if (!m_state.bConverting)
+        return;
+    m_state.bForceStop = true;
+    for (TConversionJob &job : m_jobs) {
+        if (job.Runner) {
+            job.KilledByEngine = true;
+            job.Runner->kill();
+        }
+    }
+    Q_EMIT stateChanged();
+}
+
+void TConversionEngine::abort()
+{
+    if (!m_state.bConverting || m_state.bAbortRequested)
+        return;
+    m_state.bAbortRequested = true;
+    for (TConversionJob &job : m_jobs)
+        if (job.Runner)
+            job.Runner->SendToConsoleApp(QStringLiteral("q"));
+    if (m_state.Running > 0)
+        m_abortTimer.start();
+    Q_EMIT stateChanged();
+    schedulePump();
+}
+
+void TConversionEngine::onJobFinished(int index, int exitCode)
+{
+    TConversionJob &job = m_jobs[index];
+    TConsoleRunner *runner = job.Runner;
+    if (!runner)
+        return;
+    job.ConOutList = runner->lines();
+    job.Runner = nullptr;
+    runner->disconnect(this);
+    runner->deleteLater();
+    --m_state.Running;
+
+    // A kill ends the child without an exit code; the batch reports it as 1.
+    int code = exitCode;
+    if (code == -1 && job.KilledByEngine)
+        code = 1;
+    job.ExitCode = code;
+    FilterEncoderOutput(job.ConOutList);
+    const bool aborted = m_state.bAbortRequested || m_state.bForceStop;
+    const TConversionTexts &texts = m_settings.Texts;
+
+    if (code != 0) {
+        DeleteFileHard(job.TempOutput);
+        job.TempOutput.clear();
+        m_reservation.release(job.Output, false);
+        job.Outcome = TJobOutcome::Failed;
+        job.Status = texts.Error + QStringLiteral(" (") + QString::number(code) + QLatin1Char(')');
+        ++m_state.ErrorCount;
+        const QString text = TErrorLog::exitCodeEntryText(code, job.ConOutList);
+        m_log.AddErrorEntry(text, m_state.ErrorCount);
+        Q_EMIT errorAdded(m_state.ErrorCount, text);
+    } else if (aborted) {
+        // FFmpeg stopped on "q": what it wrote is a partial file, kept aside until the
+        // user has said what becomes of it.
+        m_reservation.release(job.Output, false);
+        if (QFileInfo(job.TempOutput).size() > 0)
+            job.PartialFile = job.TempOutput;
+        else
+            DeleteFileHard(job.TempOutput);
+        job.TempOutput.clear();
+    } else {
+        commitOutput(job);
+        if (job.Outcome != TJobOutcome::Failed)
+            job.Progress.Percent = 100;
+    }
+    if (aborted) {
+        job.Outcome = TJobOutcome::Aborted;
+        job.Status = texts.Aborted;
+    }
+    setStatus(index, job.Status);
+    Q_EMIT stateChanged();
+    endEntry(index);
+    schedulePump();
+}
+
+void TConversionEngine::commitOutput(TConversionJob &job)
+{
+    const TConversionTexts &texts = m_settings.Texts;
+    const QString temp = job.TempOutput;
+    job.TempOutput.clear();
+    if (QFileInfo(temp).size() == 0) {
+        // An empty result replaces nothing; the status is what the exit code gave.
+        DeleteFileHard(temp);
+        m_reservation.release(job.Output, false);
+        job.Outcome = TJobOutcome::Done;
+        return;
+    }
+    if (m_settings.Output.KeepFileDates && job.DatesRead)
+        SetFileDates(temp, job.InputAccessed, job.InputModified);
+
+    QString why;
+    bool ok = CommitTempOutput(temp, job.Output, job.Overwrite, &why);
+    if (!ok && !job.Overwrite && QFileInfo::exists(job.Output)) {
+        // Someone else made a file of that name meanwhile: it stays, ours gets a free name.
+        m_reservation.release(job.Output, false);
+        const QString other = m_reservation.makeUnique(job.Output);
+        if (!other.isEmpty() && CommitTempOutput(temp, other, false, &why)) {
+            ok = true;
+            job.Output = other;
+            job.Status = texts.OK_Renamed;
+            m_reservation.holdRunning(other);
+        }
+    }
+    if (!ok) {
+        DeleteFileHard(temp);
+        m_reservation.release(job.Output, false);
+        job.Outcome = TJobOutcome::Failed;
+        job.Status = texts.Error;
+        ++m_state.ErrorCount;
+        const QString text = FormatMsg(texts.OutputNotReplaced, job.Output, why);
+        m_log.AddErrorEntry(text, m_state.ErrorCount);
+        Q_EMIT errorAdded(m_state.ErrorCount, text);
+        return;
+    }
+    m_reservation.release(job.Output, true);
+    job.Outcome = job.Status == texts.OK_Renamed      ? TJobOutcome::Renamed
+                  : job.Status == texts.OK_Overwritten ? TJobOutcome::Overwritten
+                                                       : TJobOutcome::Done;
+}
+
+void TConversionEngine::failEntry(int index, const QString &logText, bool withExitCode)
+{
+    TConversionJob &job = m_jobs[index];
+    job.Outcome = TJobOutcome::Failed;
+    job.Status = withExitCode ? m_settings.Texts.Error + QStringLiteral(" (") + QString::number(job.ExitCode)
+                                    + QLatin1Char(')')
+                              : m_settings.Texts.Error;
+    ++m_state.ErrorCount;
+    m_log.AddErrorEntry(logText, m_state.ErrorCount);
+    Q_EMIT errorAdded(m_state.ErrorCount, logText);
+    setStatus(index, job.Status);
+    endEntry(index);
+}
+
+void TConversionEngine::setStatus(int index, const QString &status)
+{
+    Q_EMIT entryStatusChanged(index, m_entries.at(index).Row, status);
+}
+
+void TConversionEngine::endEntry(int index)
+{
+    ++m_state.Finished;
+    Q_EMIT entryFinished(index);
+}
+
+void TConversionEngine::stopEarly(const QString &why)
+{
+    m_stopping = true;
+    m_earlyStop = true;
+    if (m_result.StopMessage.isEmpty())
+        m_result.StopMessage = why;
+    schedulePump();
+    if (!m_state.bBatchStarted) {
+        // Nothing was started: finish on the next turn, so finished() reaches whoever
+        // connects right after start().
+        m_loopEnded = true;
+        QMetaObject::invokeMethod(this, &TConversionEngine::finishBatch, Qt::QueuedConnection);
+    }
+}
+
+void TConversionEngine::endLoop()
+{
+    if (m_loopEnded)
+        return;
+    m_loopEnded = true;
+    m_abortTimer.stop();
+    if (!m_earlyStop) {
+        m_result.ReachedEnd = true;
+        if (m_state.bBatOnly && !m_settings.ScriptFile.isEmpty())
+            m_result.ScriptWritten = m_script.write(m_settings.ScriptFile, &m_result.ScriptError);
+    }
+    askAboutPartialFiles();
+}
+
+void TConversionEngine::askAboutPartialFiles()
+{
+    QStringList targets;
+    for (const TConversionJob &job : m_jobs)
+        if (!job.PartialFile.isEmpty())
+            targets << job.Output;
+    if (targets.isEmpty()) {
+        finishBatch();
+        return;
+    }
+    if (m_settings.Run.Silent != 0 || !m_requests) {
+        partialFilesAnswered(m_settings.Run.Silent != 0 && m_settings.DeletePartialWhenSilent);
+        return;
+    }
+    const QString question = FormatMsg(m_settings.Texts.DeleteUnfinished, targets.join(QLatin1Char('\n')));
+    QPointer<TConversionEngine> self(this);
+    const quint64 generation = m_generation;
+    m_requests->askDeleteUnfinished(targets, question, [self, generation](bool deleteThem) {
+        if (self && self->m_generation == generation && self->m_state.bConverting)
+            self->partialFilesAnswered(deleteThem);
+    });
+}
+
+void TConversionEngine::partialFilesAnswered(bool deleteThem)
+{
+    for (TConversionJob &job : m_jobs) {
+        if (job.PartialFile.isEmpty())
+            continue;
+        const QString temp = job.PartialFile;
+        if (deleteThem) {
+            if (DeleteFileHard(temp)) {
+                job.PartialFile.clear();
+            } else if (m_requests) {
+                m_requests->showMessage(TConversionMessage::CannotDeleteFile,
+                                        FormatMsg(m_settings.Texts.CannotDeleteFile, temp));
+            }
+            continue;
+        }
+        // Kept: beside the target under a free name, never over an existing file.
+        const QString name = m_reservation.makeUnique(job.Output);
+        if (!name.isEmpty() && CommitTempOutput(temp, name, false)) {
+            job.PartialFile = name;
+            m_reservation.holdRunning(name);
+            m_reservation.release(name, true);
+        }
+    }
+    finishBatch();
+}
+
+void TConversionEngine::finishBatch()
+{
+    if (!m_state.bConverting)
+        return;
+    m_abortTimer.stop();
+    m_result.Aborted = m_state.bAbortRequested || m_state.bForceStop;
+    m_result.ForceStop = m_state.bForceStop;
+    m_result.FilesTotal = m_state.FilesTotal;
+    m_result.ErrorCount = m_state.ErrorCount;
+    m_state.bConverting = false;
+    m_state.bAbortRequested = false;
+    Q_EMIT stateChanged();
+    Q_EMIT finished(m_result);
+}
+
+QList<TJobProgress> TConversionEngine::runningProgress() const
+{
+    QList<TJobProgress> list;
+    for (const TConversionJob &job : m_jobs)
+        if (job.Runner)
+            list << job.Progress;
+    return list;
+}

@@ -1,0 +1,157 @@
+#pragma once
+
+// One conversion batch: for each entry in list order, the analysis, the output name,
+// the FFmpeg command, a run through the asynchronous console runner (up to MaxJobs at
+// once), the row's status, the error log, and the batch script when only a script is
+// wanted. Everything happens on the owner's thread through signals; questions for a
+// person go through IConversionRequests.
+
+#include "core/base/AppParams.h"
+#include "core/conversion/BatchScript.h"
+#include "core/conversion/ConversionJob.h"
+#include "core/conversion/ConversionRequests.h"
+#include "core/conversion/ConversionState.h"
+#include "core/conversion/ErrorLog.h"
+#include "core/conversion/OutputReservation.h"
+#include "core/encoding/AudioParams.h"
+#include "core/encoding/EncoderSettings.h"
+#include "core/encoding/OutputSettings.h"
+
+#include <QList>
+#include <QObject>
+#include <QTimer>
+
+struct TAppStrings;
+
+// Texts from the string table, with English defaults.
+struct TConversionTexts {
+    QString Converting = QStringLiteral("Converting");
+    QString Done = QStringLiteral("Done");
+    QString Skipped = QStringLiteral("Skipped");
+    QString OK_Renamed = QStringLiteral("OK - Renamed");
+    QString OK_Overwritten = QStringLiteral("OK - Overwritten");
+    QString Error = QStringLiteral("Error");
+    QString Aborted = QStringLiteral("Aborted");
+    QString FFmpegNotExists = QStringLiteral(
+        "The FFmpeg encoder could not be found!\\n\\nPlease extract all files from the %s archive.\\n\\nThe latest "
+        "version of %s can be downloaded from the program's home page.");
+    QString CantCreateDirectory = QStringLiteral("Couldn't create directory \"%s\" !");
+    QString DeleteUnfinished = QStringLiteral(
+        "The conversion has been aborted.\\n\\nDo you want to delete a partially converted file:\\n\\n%s");
+    QString CannotDeleteFile = QStringLiteral("Cannot delete file:\\n\\n%s");
+    QString FFmpegCannotStart = QStringLiteral("FFmpeg could not be started for this file:\\n%s\\n\\n%s");
+    QString OutputNotWritable = QStringLiteral("The output file cannot be written in this folder:\\n%s\\n\\n%s");
+    QString OutputNotReplaced = QStringLiteral("The converted file could not be moved to its name:\\n%s\\n\\n%s");
+    TBuilderTexts Builder;
+};
+TConversionTexts ConversionTextsFrom(const TAppStrings &strings);
+
+struct TConversionTools {
+    QString FFmpeg;
+    QString FFplay;
+    QString MediaInfoDll; // may be empty: the analysis then reads FFmpeg's report only
+};
+TConversionTools ConversionToolsFrom(const TAppParams &app);
+
+struct TConversionSettings {
+    EncoderSettings Encoder;
+    OutputSettings Output;       // KeepFileDates is read from here
+    TRunParams Run;              // unattended output file or folder, policy, Silent
+    TConversionTools Tools;
+    int MaxJobs = 0;             // FFmpeg processes at once; 0 or less: one per CPU core
+    bool HideEncoderOutput = false; // the output is not filtered while a file converts
+    bool BatOnly = false;        // write ScriptFile, run nothing
+    QString ScriptFile;          // ".bat": the Windows text; any other name: a sh script
+    // Run.Silent above 0 asks nobody about partial files: this is the answer.
+    bool DeletePartialWhenSilent = false;
+    TConversionTexts Texts;
+};
+
+class TConversionEngine : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TConversionEngine(QObject *parent = nullptr);
+    // Kills FFmpeg processes still running and removes their temporary files.
+    ~TConversionEngine() override;
+
+    // Not owned; may be null (then nobody is asked and partial files are kept).
+    void setRequests(IConversionRequests *requests) { m_requests = requests; }
+
+    // Starts a batch; false when one is already running. finished() always follows,
+    // also when nothing could run.
+    bool start(const TConversionSettings &settings, const QList<TConversionEntry> &entries);
+    // "q" to every running FFmpeg; those still running 2500 ms later are killed. No
+    // further entry starts. A second call does nothing.
+    void abort();
+
+    const TConversionState &state() const { return m_state; }
+    const TErrorLog &errorLog() const { return m_log; }
+    const TBatchScript &script() const { return m_script; }
+    const TBatchResult &result() const { return m_result; }
+    int entryCount() const { return int(m_entries.size()); }
+    const TConversionEntry &entry(int index) const { return m_entries.at(index); }
+    const TConversionJob &job(int index) const { return m_jobs.at(index); }
+    // The progress records of the jobs running now, in entry order.
+    QList<TJobProgress> runningProgress() const;
+    int maxJobs() const { return m_maxJobs; }
+
+    static constexpr int AbortKillDelayMs = 2500;
+    static constexpr int OutputClosedKillDelayMs = 5000;
+
+Q_SIGNALS:
+    void stateChanged();
+    // The status cell of an entry (and its list row, -1 for none) changes.
+    void entryStatusChanged(int entryIndex, int row, const QString &status);
+    void jobStarted(int entryIndex);
+    void progressChanged(const TJobProgress &progress);
+    // One output line of an entry's FFmpeg, as the console runner delivered it.
+    void outputLine(int entryIndex, const QString &line, bool newEntry);
+    // The entry is done with (converted, skipped, failed or aborted); job() has its record.
+    void entryFinished(int entryIndex);
+    void errorAdded(int number, const QString &entryText);
+    void finished(const TBatchResult &result);
+
+private:
+    void schedulePump();
+    void pump();
+    // Handles the next entry; false when it must wait for a running job.
+    bool prepareNext();
+    void startJob(int index);
+    void onJobLine(int index, const QString &line, bool newEntry);
+    void onOutputClosed(int index);
+    void onJobFinished(int index, int exitCode);
+    void onAbortTimeout();
+    void watchOutputs();
+    void commitOutput(TConversionJob &job);
+    void failEntry(int index, const QString &logText, bool withExitCode);
+    void setStatus(int index, const QString &status);
+    void endEntry(int index);
+    void stopEarly(const QString &why);
+    void endLoop();
+    void askAboutPartialFiles();
+    void partialFilesAnswered(bool deleteThem);
+    void finishBatch();
+    double batchSecondsLeft() const;
+    qint64 entrySeconds(int index) const;
+
+    TConversionSettings m_settings;
+    TAppParams m_app;
+    QList<TConversionEntry> m_entries;
+    QList<TConversionJob> m_jobs;
+    TConversionState m_state;
+    TBatchResult m_result;
+    TErrorLog m_log;
+    TBatchScript m_script;
+    TOutputReservation m_reservation;
+    IConversionRequests *m_requests = nullptr;
+    QTimer m_abortTimer;
+    QTimer m_watchTimer; // looks for children that closed their output but linger
+    int m_maxJobs = 1;
+    int m_next = 0;
+    bool m_pumpQueued = false;
+    bool m_stopping = false;  // no further entry starts
+    bool m_earlyStop = false; // the batch stopped before its end (no script, no ending)
+    bool m_loopEnded = false;
+    quint64 m_generation = 0; // tells a timer of an old batch from the present one
+};
