@@ -21,7 +21,7 @@
 #include <QObject>
 #include <QTimer>
 
-struct TAppStrings;
+class TAppStrings;
 
 // Texts from the string table, with English defaults.
 struct TConversionTexts {
