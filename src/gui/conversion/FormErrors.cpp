@@ -33,3 +33,9 @@ void TFormErrors::SetLang()
     btnSaveLog->setText(t.actSaveLog);
     m_btnClose->setText(t.actClose);
 }
+
+void TFormErrors::setLog(const TErrorLog &log, int errorCount)
+{
+    Q_UNUSED(log);
+    Q_UNUSED(errorCount);
+}

@@ -5,6 +5,7 @@
 #include "gui/controls/SecondaryForm.h"
 
 class QPlainTextEdit;
+class TErrorLog;
 class QPushButton;
 
 class TFormErrors : public TSecondaryForm
@@ -13,6 +14,8 @@ class TFormErrors : public TSecondaryForm
 public:
     TFormErrors(QWidget *owner, const TAppStrings &strings);
     void SetLang() override;
+    // Shows the batch's log; with errorCount above 0 the caption says how many failed.
+    void setLog(const TErrorLog &log, int errorCount);
     QPlainTextEdit *me;
     QPushButton *btnClearLog;
     QPushButton *btnSaveLog;

@@ -106,3 +106,13 @@ void TFormProgress::SetLang()
     m_lblOutputHeader->setText(t.lblEncoderOutput);
     btnAbort->setText(strings().Main.Close);
 }
+
+void TFormProgress::attach(TConversionEngine *engine)
+{
+    Q_UNUSED(engine);
+}
+
+bool TFormProgress::closeAfterConversion() const
+{
+    return chCloseAfterConversion->isChecked();
+}

@@ -11,6 +11,7 @@ class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
+class TConversionEngine;
 class TIniFile;
 struct TAppParams;
 
@@ -24,6 +25,11 @@ public:
     void SetLang() override;
     // The options and size as the settings file keeps them.
     TProgressSettings settings() const;
+
+    // Follows a batch: paths, values, bar, memo and captions; Abort stops it. The
+    // engine outlives the window's use of it; null detaches.
+    void attach(TConversionEngine *engine);
+    bool closeAfterConversion() const;
 
     QCheckBox *chHideEncoderOutput;
     QCheckBox *chCloseAfterConversion;
