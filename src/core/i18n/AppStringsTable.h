@@ -408,6 +408,10 @@
     X(stSkipMissingTitle, "stSkipMissingTitle", "File not found:") \
     X(stAndMore, "stAndMore", "... and %s more") \
     /* ---- */ \
+    X(stFileOfTotal, "stFileOfTotal", "file %s of %s") \
+    X(stTimeLeft, "stTimeLeft", "%s left") \
+    X(stBatchOfTotal, "stBatchOfTotal", "Batch: %s of %s") \
+    X(msgCannotSaveLog, "msgCannotSaveLog", "The log could not be saved:\\n%s\\n\\n%s") \
     /* ---- the main window */ \
     /* ---- */ \
     /* ---- the settings panel */ \

@@ -1,11 +1,22 @@
 #include "gui/conversion/FormProgress.h"
 
-#include "core/base/IniFile.h"
 #include "core/base/AppParams.h"
+#include "core/base/Colors.h"
+#include "core/base/IniFile.h"
+#include "core/conversion/ConversionEngine.h"
+#include "core/conversion/ProgressParser.h"
 #include "core/i18n/AppStrings.h"
+#include "core/process/ConRun.h"
+#include "gui/conversion/ElidedLabel.h"
+#include "gui/conversion/JobListView.h"
+#include "gui/conversion/MonospaceFont.h"
+#include "gui/conversion/ProgressTexts.h"
 
+#include <QAction>
 #include <QCheckBox>
-#include <QFormLayout>
+#include <QCloseEvent>
+#include <QDir>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,7 +24,48 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QVBoxLayout>
+
+namespace {
+
+QColor toQColor(TColor c)
+{
+    return QColor(ColorRed(c), ColorGreen(c), ColorBlue(c));
+}
+
+// Bar colours of the three levels (below 70 %, below 90 %, from 90 %).
+QColor levelColor(int level)
+{
+    switch (level) {
+    case 1:
+        return QColor(0, 150, 190);
+    case 2:
+        return QColor(30, 160, 90);
+    default:
+        return QColor(16, 135, 233);
+    }
+}
+
+QLabel *valueBox(QWidget *parent)
+{
+    auto *l = new QLabel(parent);
+    l->setFrameShape(QFrame::StyledPanel);
+    l->setFrameShadow(QFrame::Sunken);
+    l->setAlignment(Qt::AlignCenter);
+    l->setMinimumWidth(l->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00.00 / 00:00:00")) + 12);
+    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return l;
+}
+
+QString padded(const QString &text)
+{
+    return QLatin1Char(' ') + text + QLatin1Char(' ');
+}
+
+} // namespace
 
 TFormProgress::TFormProgress(QWidget *owner, const TAppStrings &strings, TAppParams &params,
                              const TIniFile *savedSettings)
@@ -30,39 +82,111 @@ TFormProgress::TFormProgress(QWidget *owner, const TAppStrings &strings, TAppPar
     m_lblOutput = new QLabel(this);
     m_lblProgress = new QLabel(this);
     m_lblOutputHeader = new QLabel(this);
+    m_lblTime = new QLabel(this);
+    m_lblSize = new QLabel(this);
+    m_lblBitrate = new QLabel(this);
+    m_lblSpeed = new QLabel(this);
+    dlblStatus = new TElidedLabel(this);
+    dlblInputFile = new TElidedLabel(this);
+    dlblOutputFile = new TElidedLabel(this);
+    for (QLabel *l : {static_cast<QLabel *>(dlblStatus), static_cast<QLabel *>(dlblInputFile),
+                      static_cast<QLabel *>(dlblOutputFile)}) {
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+    }
+    dlblTime = valueBox(this);
+    dlblSize = valueBox(this);
+    dlblBitrate = valueBox(this);
+    dlblSpeed = valueBox(this);
+    lblFileEta = new QLabel(this);
+    lblBatchEta = new QLabel(this);
+    lblBatchEta->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     pbFile = new QProgressBar(this);
     pbFile->setRange(0, 100);
     pbFile->setValue(0);
+    jobList = new TJobListView(this);
+    jobList->setVisible(false);
     me = new QPlainTextEdit(this);
     me->setReadOnly(true);
+    me->setUndoRedoEnabled(false);
+    me->setLineWrapMode(QPlainTextEdit::NoWrap);
     me->setFrameShape(QFrame::NoFrame);
+    me->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QPalette pal = me->palette();
     pal.setColor(QPalette::Base, QColor(53, 53, 53));
     pal.setColor(QPalette::Text, QColor(211, 211, 211));
     me->setPalette(pal);
     btnAbort = new QPushButton(this);
     btnAbort->setMinimumSize(120, 27);
-    connect(btnAbort, &QPushButton::clicked, this, &QWidget::close);
+    // Enter must not stop a batch.
+    btnAbort->setAutoDefault(false);
+    connect(btnAbort, &QPushButton::clicked, this, &TFormProgress::actAbortExecute);
+    actF8 = new QAction(this);
+    actF8->setShortcut(QKeySequence(Qt::Key_F8));
+    actF8->setShortcutContext(Qt::WindowShortcut);
+    addAction(actF8);
+    connect(actF8, &QAction::triggered, this, &TFormProgress::actF8Execute);
+
+    m_memoTimer.setSingleShot(true);
+    m_memoTimer.setInterval(MemoRefreshMs);
+    connect(&m_memoTimer, &QTimer::timeout, this, &TFormProgress::refreshMemo);
+    connect(chHideEncoderOutput, &QCheckBox::toggled, this, &TFormProgress::refreshMemo);
+    // The range also grows after an update, when the text is laid out or a scroll bar appears.
+    connect(me->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int max) {
+        if (m_params.ScrollProgressToBottom)
+            me->verticalScrollBar()->setValue(max);
+    });
 
     auto *top = new QHBoxLayout;
     top->addWidget(chHideEncoderOutput);
     top->addStretch(1);
     top->addWidget(chCloseAfterConversion);
-    auto *form = new QFormLayout;
-    form->addRow(m_lblStatus, new QLabel(this));
-    form->addRow(m_lblInput, new QLabel(this));
-    form->addRow(m_lblOutput, new QLabel(this));
-    form->addRow(m_lblProgress, pbFile);
+
+    auto *grid = new QGridLayout;
+    grid->setColumnStretch(1, 1);
+    grid->addWidget(m_lblStatus, 0, 0);
+    grid->addWidget(dlblStatus, 0, 1);
+    grid->addWidget(m_lblInput, 1, 0);
+    grid->addWidget(dlblInputFile, 1, 1);
+    grid->addWidget(m_lblOutput, 2, 0);
+    grid->addWidget(dlblOutputFile, 2, 1);
+    grid->addWidget(m_lblProgress, 3, 0);
+    grid->addWidget(pbFile, 3, 1);
+
+    auto *values = new QHBoxLayout;
+    const auto pair = [values](QLabel *caption, QLabel *value, bool wide) {
+        values->addWidget(caption);
+        values->addWidget(value, wide ? 2 : 1);
+        values->addSpacing(8);
+    };
+    pair(m_lblTime, dlblTime, true);
+    pair(m_lblSize, dlblSize, false);
+    pair(m_lblBitrate, dlblBitrate, false);
+    pair(m_lblSpeed, dlblSpeed, false);
+    for (QLabel *l : {dlblSize, dlblBitrate, dlblSpeed})
+        l->setMinimumWidth(l->fontMetrics().horizontalAdvance(QStringLiteral("0000.00 kbits/s")) + 12);
+
+    auto *eta = new QHBoxLayout;
+    eta->addWidget(lblFileEta, 1);
+    eta->addWidget(lblBatchEta, 1);
+
     auto *bottom = new QHBoxLayout;
     bottom->addStretch(1);
     bottom->addWidget(btnAbort);
+
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addLayout(form);
+    layout->addLayout(grid);
+    layout->addLayout(values);
+    layout->addLayout(eta);
+    layout->addWidget(jobList);
     layout->addWidget(m_lblOutputHeader);
     layout->addWidget(me, 1);
     layout->addLayout(bottom);
 
+    setBar(0);
+    applyMonospaceFont();
     if (savedSettings)
         LoadSettings(*savedSettings);
     SetLang();
@@ -96,7 +220,8 @@ TProgressSettings TFormProgress::settings() const
 void TFormProgress::SetLang()
 {
     const TProgressModuleStrings &t = strings().Progress;
-    setWindowTitle(t.Caption);
+    if (!converting())
+        setWindowTitle(t.Caption);
     chHideEncoderOutput->setText(t.chHideEncoderOutput);
     chCloseAfterConversion->setText(t.chCloseAfterConversion);
     m_lblStatus->setText(t.lblStatus);
@@ -104,15 +229,312 @@ void TFormProgress::SetLang()
     m_lblOutput->setText(t.lblOutputFile);
     m_lblProgress->setText(t.lblProgress);
     m_lblOutputHeader->setText(t.lblEncoderOutput);
-    btnAbort->setText(strings().Main.Close);
+    m_lblTime->setText(t.lblTime);
+    m_lblSize->setText(t.lblSize);
+    m_lblBitrate->setText(t.lblBitrate);
+    m_lblSpeed->setText(t.lblSpeed);
+    btnAbort->setText(converting() ? t.btnAbort : strings().Main.Close);
+}
+
+void TFormProgress::applyMonospaceFont()
+{
+    me->setFont(MonospaceFont(m_params.MonospaceFont));
+}
+
+bool TFormProgress::converting() const
+{
+    return m_engine && m_engine->state().bConverting;
 }
 
 void TFormProgress::attach(TConversionEngine *engine)
 {
-    Q_UNUSED(engine);
+    if (m_engine)
+        m_engine->disconnect(this);
+    m_engine = engine;
+    m_memoTimer.stop();
+    m_wasConverting = false;
+    if (engine) {
+        connect(engine, &TConversionEngine::stateChanged, this, &TFormProgress::onStateChanged);
+        connect(engine, &TConversionEngine::jobStarted, this, &TFormProgress::onJobStarted);
+        connect(engine, &TConversionEngine::progressChanged, this, &TFormProgress::onProgress);
+        connect(engine, &TConversionEngine::outputLine, this,
+                [this](int entryIndex, const QString &, bool) { onOutputLine(entryIndex); });
+        connect(engine, &TConversionEngine::entryFinished, this, &TFormProgress::onEntryFinished);
+        connect(engine, &TConversionEngine::finished, this, &TFormProgress::onFinished);
+        applyMonospaceFont();
+        if (engine->state().bConverting) {
+            // Joining a batch that already runs: catch up with its running files.
+            m_wasConverting = true;
+            beginBatch();
+            for (const TJobProgress &p : engine->runningProgress()) {
+                m_started << p.EntryIndex;
+                if (!jobList->isHidden())
+                    jobList->setJob(p);
+            }
+            if (!m_started.isEmpty())
+                showJob(m_started.last());
+        }
+    }
+    updateAbortButton();
 }
 
 bool TFormProgress::closeAfterConversion() const
 {
     return chCloseAfterConversion->isChecked();
+}
+
+void TFormProgress::updateAbortButton()
+{
+    btnAbort->setText(converting() ? strings().Main.Abort : strings().Main.Close);
+}
+
+void TFormProgress::actAbortExecute()
+{
+    if (converting()) {
+        // The engine sends "q" once and ignores a second request.
+        if (!m_engine->state().bAbortRequested)
+            m_engine->abort();
+        return;
+    }
+    close();
+}
+
+void TFormProgress::actF8Execute()
+{
+    if (!converting())
+        close();
+}
+
+void TFormProgress::closeEvent(QCloseEvent *event)
+{
+    // Closing while a batch runs stops it; the window hides in any case.
+    if (converting() && !m_engine->state().bAbortRequested)
+        m_engine->abort();
+    event->accept();
+}
+
+void TFormProgress::reject()
+{
+    // Esc must not hide a running batch without stopping it.
+    if (!converting())
+        TSecondaryForm::reject();
+}
+
+void TFormProgress::onStateChanged()
+{
+    const bool now = converting();
+    if (now && !m_wasConverting)
+        beginBatch();
+    m_wasConverting = now;
+    updateAbortButton();
+}
+
+void TFormProgress::beginBatch()
+{
+    m_shown = -1;
+    m_started.clear();
+    m_memoTimer.stop();
+    setBar(0);
+    setMemoLines({});
+    setStatus(QString(), QColor());
+    dlblInputFile->setFullText(QString());
+    dlblOutputFile->setFullText(QString());
+    for (QLabel *l : {dlblTime, dlblSize, dlblBitrate, dlblSpeed, lblFileEta, lblBatchEta})
+        l->clear();
+    jobList->clear();
+    jobList->setVisible(m_engine && m_engine->maxJobs() > 1);
+    setWindowTitle(strings().Progress.Caption);
+}
+
+void TFormProgress::onJobStarted(int entryIndex)
+{
+    m_started.removeAll(entryIndex);
+    m_started << entryIndex;
+    if (!jobList->isHidden())
+        jobList->setJob(m_engine->job(entryIndex).Progress);
+    showJob(entryIndex);
+}
+
+void TFormProgress::showJob(int entryIndex)
+{
+    const TConversionJob &job = m_engine->job(entryIndex);
+    m_shown = entryIndex;
+    dlblInputFile->setFullText(padded(QDir::toNativeSeparators(job.Input)));
+    dlblOutputFile->setFullText(padded(QDir::toNativeSeparators(job.Output)));
+    for (QLabel *l : {dlblTime, dlblSize, dlblBitrate, dlblSpeed, lblFileEta})
+        l->clear();
+    setBar(0);
+    setStatus(padded(strings().Main.PleaseWait), QColor());
+    const TJobProgress &p = job.Progress;
+    setWindowTitle(strings().Progress.Caption + QStringLiteral(" - ")
+                   + FormatMsg(strings().Own.stFileOfTotal, QString::number(job.FileNo),
+                               QString::number(m_engine->state().FilesTotal)));
+    m_memoLines.clear();
+    me->clear();
+    showValues(p);
+    refreshMemo();
+}
+
+void TFormProgress::onProgress(const TJobProgress &p)
+{
+    if (!jobList->isHidden())
+        jobList->setJob(p);
+    if (p.FilesTotal > 1 && m_engine)
+        lblBatchEta->setText(BatchEtaText(m_engine->state().FileNo, p.FilesTotal, p.BatchSecondsLeft, strings()));
+    if (p.EntryIndex == m_shown)
+        showValues(p);
+}
+
+void TFormProgress::showValues(const TJobProgress &p)
+{
+    if (p.Percent > 0) {
+        setBar(p.Percent);
+        const QString n = QString::number(p.FileNo), total = QString::number(p.FilesTotal);
+        setStatus(strings().Progress.ConvertingFile + QLatin1Char(' ') + n + QStringLiteral(" / ") + total, QColor());
+        setWindowTitle(strings().Progress.lblProgress + QLatin1Char(' ') + QString::number(p.Percent)
+                       + QStringLiteral("% (") + n + QStringLiteral(" / ") + total + QLatin1Char(')'));
+    }
+    // A value FFmpeg has not reported yet leaves its box as it is.
+    if (!p.TimeText.isEmpty())
+        dlblTime->setText(p.TimeText);
+    if (!p.SizeText.isEmpty())
+        dlblSize->setText(p.SizeText);
+    if (!p.BitrateText.isEmpty())
+        dlblBitrate->setText(p.BitrateText);
+    if (!p.SpeedText.isEmpty())
+        dlblSpeed->setText(p.SpeedText);
+    lblFileEta->setText(FileEtaText(p, strings()));
+}
+
+void TFormProgress::onOutputLine(int entryIndex)
+{
+    if (entryIndex == m_shown)
+        scheduleMemo();
+}
+
+void TFormProgress::onEntryFinished(int entryIndex)
+{
+    jobList->removeJob(entryIndex);
+    m_started.removeAll(entryIndex);
+    const TConversionJob &job = m_engine->job(entryIndex);
+    const bool shownRuns = m_shown >= 0 && m_shown != entryIndex && m_engine->job(m_shown).Runner;
+    if (shownRuns)
+        return;
+    const TConversionState &s = m_engine->state();
+    const bool stopped = s.bAbortRequested || s.bForceStop;
+    if (m_shown != entryIndex) {
+        // A file that never ran (skipped, or failed before FFmpeg started).
+        m_shown = entryIndex;
+        dlblInputFile->setFullText(padded(QDir::toNativeSeparators(job.Input)));
+        dlblOutputFile->setFullText(padded(QDir::toNativeSeparators(job.Output)));
+    }
+    if (!stopped && job.Outcome != TJobOutcome::Skipped)
+        setBar(100);
+    lblFileEta->clear();
+    const bool ok = !stopped
+                    && (job.Outcome == TJobOutcome::Done || job.Outcome == TJobOutcome::Renamed
+                        || job.Outcome == TJobOutcome::Overwritten || job.Outcome == TJobOutcome::Skipped);
+    setStatus(padded(job.Status), toQColor(ok ? m_params.ColorOK : m_params.ColorError));
+    refreshMemo();
+    // While others still run, the one started last takes the display.
+    for (auto it = m_started.crbegin(); it != m_started.crend(); ++it) {
+        if (m_engine->job(*it).Runner) {
+            showJob(*it);
+            break;
+        }
+    }
+}
+
+void TFormProgress::onFinished(const TBatchResult &)
+{
+    m_wasConverting = false;
+    refreshMemo();
+    lblFileEta->clear();
+    lblBatchEta->clear();
+    jobList->clear();
+    setWindowTitle(strings().Progress.Caption);
+    updateAbortButton();
+}
+
+void TFormProgress::setBar(int percent)
+{
+    pbFile->setValue(percent);
+    const int level = ProgressLevel(percent);
+    if (level == m_barLevel)
+        return;
+    m_barLevel = level;
+    QPalette pal = pbFile->palette();
+    pal.setColor(QPalette::Highlight, levelColor(level));
+    pbFile->setPalette(pal);
+}
+
+void TFormProgress::setStatus(const QString &text, const QColor &color)
+{
+    QPalette pal = dlblStatus->palette();
+    pal.setColor(QPalette::WindowText, color.isValid() ? color : palette().color(QPalette::WindowText));
+    dlblStatus->setPalette(pal);
+    dlblStatus->setFullText(text);
+}
+
+void TFormProgress::scheduleMemo()
+{
+    // A fast FFmpeg writes many lines a second; the memo follows in steps.
+    if (!m_memoTimer.isActive())
+        m_memoTimer.start();
+}
+
+void TFormProgress::refreshMemo()
+{
+    m_memoTimer.stop();
+    if (!m_engine || m_shown < 0 || m_shown >= m_engine->entryCount())
+        return;
+    const TConversionJob &job = m_engine->job(m_shown);
+    const bool running = job.Runner != nullptr;
+    QStringList lines = running ? job.Runner->lines() : job.ConOutList; // a finished job's list is filtered
+    if (!chHideEncoderOutput->isChecked()) {
+        if (running)
+            FilterEncoderOutput(lines);
+        setMemoLines(lines);
+        return;
+    }
+    if (!running || HiddenOutputComplete(lines, job.Progress.Percent)) {
+        setMemoLines(lines);
+        return;
+    }
+    if (HasMultipleFramesLine(lines))
+        return;
+    setMemoLines({strings().Main.PleaseWait});
+}
+
+void TFormProgress::setMemoLines(const QStringList &lines)
+{
+    qsizetype same = 0;
+    const qsizetype n = qMin(lines.size(), m_memoLines.size());
+    while (same < n && lines.at(same) == m_memoLines.at(same))
+        ++same;
+    if (same == lines.size() && same == m_memoLines.size())
+        return;
+    QScrollBar *bar = me->verticalScrollBar();
+    const int keep = bar->value();
+    if (same == 0) {
+        me->setPlainText(lines.join(QLatin1Char('\n')));
+    } else {
+        // Only the changed tail is replaced: FFmpeg rewrites its last line and adds lines.
+        QTextCursor c(me->document());
+        c.beginEditBlock();
+        if (same < m_memoLines.size())
+            c.setPosition(me->document()->findBlockByNumber(int(same)).position() - 1);
+        else
+            c.movePosition(QTextCursor::End);
+        c.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        c.removeSelectedText();
+        if (same < lines.size())
+            c.insertText(QLatin1Char('\n') + lines.mid(same).join(QLatin1Char('\n')));
+        c.endEditBlock();
+    }
+    m_memoLines = lines;
+    if (m_params.ScrollProgressToBottom)
+        bar->setValue(bar->maximum());
+    else
+        bar->setValue(keep);
 }

@@ -1,19 +1,30 @@
 #pragma once
 
-// The progress window. Its conversion display comes with the conversion driver; the
-// frame keeps its options and size in the settings file.
+// The progress window: a view over a conversion engine. It shows the paths, status,
+// bar, FFmpeg's values and output of the file being converted (the one started last
+// when several run at once, each of which also gets a line of its own), and its Abort
+// button stops the batch. The frame keeps its options and size in the settings file.
 
 #include "core/settings/SettingsFile.h"
 #include "gui/controls/SecondaryForm.h"
 
+#include <QPointer>
+#include <QStringList>
+#include <QTimer>
+
+class QAction;
 class QCheckBox;
 class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class TConversionEngine;
+class TElidedLabel;
 class TIniFile;
+class TJobListView;
 struct TAppParams;
+struct TBatchResult;
+struct TJobProgress;
 
 class TFormProgress : public TSecondaryForm
 {
@@ -31,19 +42,71 @@ public:
     void attach(TConversionEngine *engine);
     bool closeAfterConversion() const;
 
+    // Abort during a batch (once); Close otherwise.
+    void actAbortExecute();
+    // F8: closes the window unless a batch runs.
+    void actF8Execute();
+
+    // The memo is refreshed at most this often while FFmpeg writes.
+    static constexpr int MemoRefreshMs = 100;
+
     QCheckBox *chHideEncoderOutput;
     QCheckBox *chCloseAfterConversion;
+    TElidedLabel *dlblStatus;
+    TElidedLabel *dlblInputFile;
+    TElidedLabel *dlblOutputFile;
+    QLabel *dlblTime;
+    QLabel *dlblSize;
+    QLabel *dlblBitrate;
+    QLabel *dlblSpeed;
+    QLabel *lblFileEta;   // "12.3× · 0:42 left"
+    QLabel *lblBatchEta;  // "Batch: 2 of 5 · 3:10 left"
+    TJobListView *jobList; // shown when several files convert at once
     QPlainTextEdit *me;
     QProgressBar *pbFile;
     QPushButton *btnAbort;
+    QAction *actF8;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void reject() override;
 
 private:
     void LoadSettings(const TIniFile &settings);
+    bool converting() const;
+    void updateAbortButton();
+    void onStateChanged();
+    void beginBatch();
+    void onJobStarted(int entryIndex);
+    void onProgress(const TJobProgress &progress);
+    void onOutputLine(int entryIndex);
+    void onEntryFinished(int entryIndex);
+    void onFinished(const TBatchResult &result);
+    // Fills the display from one entry's record.
+    void showJob(int entryIndex);
+    void showValues(const TJobProgress &progress);
+    void setBar(int percent);
+    void setStatus(const QString &text, const QColor &color);
+    void scheduleMemo();
+    void refreshMemo();
+    void setMemoLines(const QStringList &lines);
+    void applyMonospaceFont();
 
     TAppParams &m_params;
+    QPointer<TConversionEngine> m_engine;
+    bool m_wasConverting = false;
+    int m_shown = -1;          // the entry whose output is shown
+    QList<int> m_started;      // entries in the order their FFmpeg started
+    QTimer m_memoTimer;
+    QStringList m_memoLines;   // what the memo holds now
+    int m_barLevel = -1;
     QLabel *m_lblStatus;
     QLabel *m_lblInput;
     QLabel *m_lblOutput;
     QLabel *m_lblProgress;
     QLabel *m_lblOutputHeader;
+    QLabel *m_lblTime;
+    QLabel *m_lblSize;
+    QLabel *m_lblBitrate;
+    QLabel *m_lblSpeed;
 };
