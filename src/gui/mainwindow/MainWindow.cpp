@@ -253,8 +253,12 @@ void TFormMain::connectCommands()
     connect(a->actConvert, &QAction::triggered, this, &TFormMain::actConvertExecute);
     connect(a->actSaveBAT, &QAction::triggered, this, &TFormMain::actSaveBATExecute);
     connect(m_engine, &TConversionEngine::entryStatusChanged, this, [this](int, int row, const QString &status) {
-        if (m_model->isValidRow(row))
-            m_model->setValue(row, colStatus, status);
+        if (!m_model->isValidRow(row))
+            return;
+        m_model->setValue(row, colStatus, status);
+        // The list's last column: brought into view so the user sees the batch advance.
+        if (status == Strings.Main.Converting)
+            m_grid->view()->scrollTo(m_model->index(row, colStatus));
     });
     connect(m_engine, &TConversionEngine::progressChanged, this, &TFormMain::showConversionProgress);
     connect(m_engine, &TConversionEngine::finished, this, &TFormMain::conversionEnded);

@@ -371,6 +371,37 @@ private slots:
         QCOMPARE(QDir(m_media->path()).entryList(QDir::Files), QStringList({"long.wav"}));
     }
 
+    // A missing FFmpeg is reported in a box (none in an unattended run) and the window
+    // comes back as it was, without the progress window.
+    void ffmpegMissing_data()
+    {
+        QTest::addColumn<int>("silent");
+        QTest::newRow("attended") << 0;
+        QTest::newRow("silent") << 1;
+    }
+    void ffmpegMissing()
+    {
+        QFETCH(int, silent);
+        auto w = makeWindow();
+        QVERIFY(addFiles(*w, {copyOf(m_wav1, "m.wav")}));
+        w->AppParams.ffmpeg = m_media->filePath("no-such-ffmpeg");
+        w->AppParams.RunParams.Silent = silent;
+        QSignalSpy finished(w.get(), &TFormMain::conversionFinished);
+        w->actions()->actConvert->trigger();
+        QVERIFY(finished.count() > 0 || finished.wait(30000));
+        QVERIFY(!w->bConverting);
+        QVERIFY(!w->FormProgress->isVisible());
+        QVERIFY(w->actions()->actConvert->isEnabled());
+        const QList<QMessageBox *> boxes = w->conversionDialogs()->openBoxes();
+        QCOMPARE(boxes.size(), silent == 0 ? 1 : 0);
+        if (!boxes.isEmpty()) {
+            QCOMPARE(boxes[0]->windowTitle(), QString("Wavelore"));
+            QCOMPARE(boxes[0]->icon(), QMessageBox::Warning);
+            QVERIFY2(boxes[0]->text().contains("Wavelore_PORTABLE.zip"), qPrintable(boxes[0]->text()));
+        }
+        closeBoxes(*w);
+    }
+
     void simultaneousConversionsKeptInSettings()
     {
         {
