@@ -21,7 +21,8 @@ int main(int argc, char *argv[])
     TFormMain w(GetAppDir());
     w.createSecondaryForms();
     QObject::connect(&w, &TFormMain::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
-    QObject::connect(&termination, &TTerminationSignals::terminationRequested, &w, [&w] { w.close(); });
+    // A running conversion is aborted first, without asking.
+    QObject::connect(&termination, &TTerminationSignals::terminationRequested, &w, [&w] { w.requestTermination(); });
     w.show();
     return app.exec();
 }

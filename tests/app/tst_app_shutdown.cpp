@@ -126,7 +126,8 @@ private slots:
                                   "StylesDir", "StyleName", "fpOutputExpanded", "fpProfileExpanded", "fpAudioExpanded",
                                   "fpAdditionalExpanded", "fpFlacLpcExpanded", "fpFlacPredictionOrderExpanded",
                                   "fpFlacPartitionOrderExpanded", "SplitChapters", "AacExtractFormat",
-                                  "OggVorbisOutputExt", "RecurseSubdirectories", "SettingsPanelWidth"};
+                                  "OggVorbisOutputExt", "RecurseSubdirectories", "SettingsPanelWidth",
+                                  "SimultaneousConversions"};
         QCOMPARE(keys.mid(0, head.size()), head);
         const QStringList columns = {"colNo", "colActive", "colIcon", "colFileName", "colDirectory", "colFullFileName",
                                      "colSize", "colDuration", "colAudio", "colAudioCodec", "colAudioCodecID",

@@ -415,6 +415,12 @@
     /* ---- the main window */ \
     /* ---- */ \
     /* ---- the settings panel */ \
+    X(lblSimultaneousConversions, "lblSimultaneousConversions", "Simultaneous conversions:") \
+    X(dlgSaveBAT_ShellFilter, "dlgSaveBAT_ShellFilter", "Shell script (*.sh)") \
+    X(msgScriptNotWritten, "msgScriptNotWritten", "The batch file could not be written:\\n%s\\n\\n%s") \
+    X(msgAbortConversionOnClose, "msgAbortConversionOnClose", "A conversion is running.\\n\\nDo you want to abort it and close Wavelore?") \
+    X(msgPowerOffFailed, "msgPowerOffFailed", "The computer could not be shut down:\\n\\n%s") \
+    X(stTrayFileOf, "stTrayFileOf", "file %s of %s") \
     X(msgOutputFolderNotAbsolute, "msgOutputFolderNotAbsolute", "The output folder \"%s\" is not a complete folder path.\\nChoose the folder in the Output section.") \
     X(lblOutputFolderNone, "lblOutputFolderNone", "The desktop reports no such folder.") \
     X(msgFFmpegHelpFailed, "msgFFmpegHelpFailed", "The FFmpeg help text could not be written:\\n%s") \

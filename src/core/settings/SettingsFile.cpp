@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QThread>
 
 #include <algorithm>
 #include <limits>
@@ -480,6 +481,15 @@ const QList<Key<M>> &mainKeys()
                          (desktop <= 0 || v <= desktop - TMainSettings::MinPaneWidth))
                          r.Window->SettingsPanelWidth = v;
                  }),
+        // Not a number, or outside the limits: one per CPU core.
+        withRead(numberKey<M>("SimultaneousConversions", [](M &r) -> int & { return r.Window->SimultaneousConversions; }),
+                 [](const TIniFile &ini, const QString &sec, const QString &key, M &r, const ReadEnv &) {
+                     const int v = ini.readInteger(sec, key, 0);
+                     r.Window->SimultaneousConversions =
+                         v >= TMainSettings::MinSimultaneousConversions && v <= TMainSettings::MaxSimultaneousConversions
+                             ? v
+                             : TMainSettings::DefaultSimultaneousConversions();
+                 }),
     };
     return keys;
 }
@@ -719,4 +729,9 @@ bool SaveMainSettingsFile(const QString &iniName, const TMainSettings &s, const 
     if (progress)
         WriteProgressSettings(ini, *progress);
     return ini.updateFile();
+}
+
+int TMainSettings::DefaultSimultaneousConversions()
+{
+    return std::clamp(QThread::idealThreadCount(), MinSimultaneousConversions, MaxSimultaneousConversions);
 }

@@ -80,6 +80,13 @@ struct TMainSettings {
     // Read only, for hand editing.
     bool EscExit = false;
 
+    // FFmpeg processes a conversion runs at once.
+    static constexpr int MinSimultaneousConversions = 1;
+    static constexpr int MaxSimultaneousConversions = 64;
+    int SimultaneousConversions = DefaultSimultaneousConversions();
+    // One per CPU core, within the limits above.
+    static int DefaultSimultaneousConversions();
+
     // The list's columns (name, tag, position, width, visibility); internal columns
     // (non-zero tag) are neither read nor written.
     QList<TColumnInfo> Columns;

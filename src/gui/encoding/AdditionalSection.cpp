@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -42,6 +43,12 @@ TAdditionalSection::TAdditionalSection(TPanelBinder *binder, int *afterConversio
     for (int i = 0; i < 3; ++i)
         cbAfterConversion->addItem(QString());
     after->addRow(lblAfter, cbAfterConversion);
+    auto *lblSimultaneous = new QLabel;
+    spedSimultaneousConversions = new QSpinBox;
+    spedSimultaneousConversions->setObjectName(QStringLiteral("spedSimultaneousConversions"));
+    spedSimultaneousConversions->setRange(1, 64);
+    lblSimultaneous->setBuddy(spedSimultaneousConversions);
+    after->addRow(lblSimultaneous, spedSimultaneousConversions);
     v->addLayout(after);
     connect(cbAfterConversion, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (m_b->isUpdating() || i < 0)
@@ -122,6 +129,7 @@ TAdditionalSection::TAdditionalSection(TPanelBinder *binder, int *afterConversio
         cbAfterConversion->setItemText(0, LabelText(t.cbAfterConversion_DoNothing));
         cbAfterConversion->setItemText(1, LabelText(t.cbAfterConversion_CloseApplication));
         cbAfterConversion->setItemText(2, LabelText(t.cbAfterConversion_CloseWindows));
+        lblSimultaneous->setText(LabelText(s.Own.lblSimultaneousConversions));
         gbTime->setTitle(LabelText(t.gbTimeRange));
         gbParams->setTitle(LabelText(t.gbFFmpegParams));
         legend[0]->setText(LabelText(t.lblParamOrder_App));

@@ -15,6 +15,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPlainTextEdit;
+class QSpinBox;
 class QToolButton;
 class TPanelBinder;
 class TParamsHighlighter;
@@ -33,6 +34,8 @@ public:
     TAdditionalSection(TPanelBinder *binder, int *afterConversion, QWidget *parent = nullptr);
 
     QComboBox *cbAfterConversion;
+    // FFmpeg processes a conversion runs at once; the window keeps it in the settings file.
+    QSpinBox *spedSimultaneousConversions;
     QCheckBox *chTimeStart;
     QCheckBox *chTimeEnd;
     QPlainTextEdit *memoCL1;

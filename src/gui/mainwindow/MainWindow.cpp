@@ -23,6 +23,7 @@
 #include "gui/filelist/AddReportLabel.h"
 #include "gui/filelist/FileListCommands.h"
 #include "gui/filelist/FileListColumnActions.h"
+#include "core/filelist/FileListColumns.h"
 #include "core/filelist/FileListModel.h"
 #include "core/filelist/SelectionTracker.h"
 #include "gui/windows/FormAbout.h"
@@ -35,6 +36,9 @@
 #include "gui/conversion/FormProgress.h"
 #include "gui/windows/FormToolsInfo.h"
 #include "gui/controls/SecondaryForm.h"
+#include "gui/conversion/ConversionDialogs.h"
+#include "gui/mainwindow/LogindPowerOff.h"
+#include "core/conversion/ConversionEngine.h"
 
 #include <QAction>
 #include <QApplication>
@@ -45,6 +49,8 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QSpinBox>
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
@@ -128,6 +134,10 @@ TFormMain::TFormMain(TAppContext context, QWidget *parent)
     tmParseRunParams = oneShot(this, "tmParseRunParams", 800);
     tmFixControlPos = oneShot(this, "tmFixControlPos", 100);
     tmExit = oneShot(this, "tmExit", 200);
+    m_engine = new TConversionEngine(this);
+    m_dialogs = std::make_unique<TConversionDialogs>(this, Strings);
+    m_engine->setRequests(m_dialogs.get());
+    m_powerOff = std::make_unique<TLogindPowerOff>();
     buildWindow();
     connectCommands();
 
@@ -153,6 +163,9 @@ TFormMain::TFormMain(TAppContext context, QWidget *parent)
 
 TFormMain::~TFormMain()
 {
+    // The engine asks through the dialogs and may still run FFmpeg: it goes before them.
+    delete m_engine;
+    m_engine = nullptr;
     // The secondary windows read the string table, a member: they go first.
     qDeleteAll(findChildren<TSecondaryForm *>(QString(), Qt::FindDirectChildrenOnly));
 }
@@ -237,6 +250,18 @@ void TFormMain::connectCommands()
 {
     TMainActions *a = m_actions;
     connect(a->actExit, &QAction::triggered, this, &QWidget::close);
+    connect(a->actConvert, &QAction::triggered, this, &TFormMain::actConvertExecute);
+    connect(a->actSaveBAT, &QAction::triggered, this, &TFormMain::actSaveBATExecute);
+    connect(m_engine, &TConversionEngine::entryStatusChanged, this, [this](int, int row, const QString &status) {
+        if (!m_model->isValidRow(row))
+            return;
+        m_model->setValue(row, colStatus, status);
+        // The list's last column: brought into view so the user sees the batch advance.
+        if (status == Strings.Main.Converting)
+            m_grid->view()->scrollTo(m_model->index(row, colStatus));
+    });
+    connect(m_engine, &TConversionEngine::progressChanged, this, &TFormMain::showConversionProgress);
+    connect(m_engine, &TConversionEngine::finished, this, &TFormMain::conversionEnded);
     connect(a->actEsc, &QAction::triggered, this, &TFormMain::actEscExecute);
     connect(a->actStayOnTop, &QAction::triggered, this, &TFormMain::actStayOnTopExecute);
     connect(a->actMinimizeToTray, &QAction::triggered, this, &TFormMain::actMinimizeToTrayExecute);
@@ -274,7 +299,13 @@ void TFormMain::connectCommands()
     statusBar()->addWidget(addReport, 1);
     connect(m_listCommands, &TFileListCommands::reportChanged, addReport, &TAddReportLabel::showReport);
     TSelectionHooks track = m_listCommands->tracker()->hooks();
-    track.setCaption = [this](const QString &caption) { setWindowTitle(caption); };
+    // While a batch runs the caption shows its progress; the selection's caption waits.
+    track.setCaption = [this](const QString &caption) {
+        if (bConverting)
+            m_captionBeforeBatch = caption;
+        else
+            setWindowTitle(caption);
+    };
     track.isFileInfoVisible = [this] { return FormFileInfo && FormFileInfo->isVisible(); };
     track.isCmdLineVisible = [this] { return FormCmdLine && FormCmdLine->isVisible(); };
     track.audioTrackIndex = [this] { return m_encoderPanel->settings().AudioTrackNo; };
@@ -399,6 +430,7 @@ void TFormMain::LoadSettingsFromIni()
     m_grid->applyLook(m_settings);
     m_encoderPanel->setOutput(m_settings.Output);
     m_encoderPanel->setAfterConversion(m_settings.AfterConversion);
+    m_encoderPanel->additionalSection()->spedSimultaneousConversions->setValue(m_settings.SimultaneousConversions);
     m_encoderPanel->setSettings(encoder);
     m_encoderPanel->setStyleName(AppParams.StyleName);
     setUpdatingControls(false);
@@ -425,6 +457,7 @@ void TFormMain::SaveSettingsToIni()
     m_grid->storeLook(m_settings);
     m_settings.Output = m_encoderPanel->output();
     m_settings.AfterConversion = m_encoderPanel->afterConversion();
+    m_settings.SimultaneousConversions = simultaneousConversions();
 
     TProgressSettings progress;
     if (FormProgress)
@@ -461,7 +494,13 @@ void TFormMain::InitControls()
     m_encoderPanel->InitControls();
     if (m_listCommands)
         m_listCommands->InitControls();
+    const bool anyChecked = m_model->checkedCount() > 0;
+    m_actions->actConvert->setEnabled(anyChecked && !bConverting);
+    m_actions->actSaveBAT->setEnabled(anyChecked && !bConverting);
     CalcFooter();
+    // The rules above know nothing of a running batch: everything stays off.
+    if (bConverting)
+        holdCommands();
 }
 
 void TFormMain::CalcFooter()
@@ -487,6 +526,21 @@ void TFormMain::hideEvent(QHideEvent *event)
 
 void TFormMain::closeEvent(QCloseEvent *event)
 {
+    if (bConverting) {
+        // The window stays until the batch has ended; Yes aborts it and closes then.
+        event->ignore();
+        if (m_closeWhenConverted)
+            return;
+        const bool abort = Hooks.AskAbortOnClose ? Hooks.AskAbortOnClose() : askAbortOnClose();
+        if (!abort)
+            return;
+        m_closeWhenConverted = true;
+        if (bConverting)
+            m_engine->abort();
+        else
+            QTimer::singleShot(0, this, &QWidget::close); // it ended while the question was open
+        return;
+    }
     TCloseSteps steps;
     steps.isConverting = [this] { return bConverting; };
     steps.isPreviewPlaying = Hooks.IsPreviewPlaying;
@@ -502,7 +556,7 @@ void TFormMain::closeEvent(QCloseEvent *event)
         hide();
         m_tray->hide();
     };
-    // A close during a conversion is refused: the conversion owns the window until it ends.
+    // A playing preview defers the close to the exit timer.
     if (RunCloseSequence(steps, AppParams.RunParams.bAutoClose) != TCloseOutcome::Closed) {
         event->ignore();
         return;

@@ -12,11 +12,13 @@
 #include "core/i18n/LangIniList.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 
 #include <functional>
 #include <memory>
 
+class QAction;
 class QMenu;
 class QSplitter;
 class QSystemTrayIcon;
@@ -42,6 +44,11 @@ class TFormListFileEdit;
 class TFormOptions;
 class TFormProgress;
 class TFormToolsInfo;
+class TConversionDialogs;
+class TConversionEngine;
+class IPowerOff;
+struct TBatchResult;
+struct TJobProgress;
 
 // Work of other parts of the program that the frame calls at its place in the start,
 // close and timer sequences. An empty hook is skipped.
@@ -52,6 +59,10 @@ struct TMainHooks {
     std::function<void()> ForgetPreview;     // when the exit timer fires
     std::function<void()> SaveListFiles;
     std::function<void()> SaveLastProfile;
+    // "Save BAT file...": the file to write, empty when cancelled. Default: a save dialog.
+    std::function<QString(const QString &caption, const QString &startDir)> ChooseScriptFile;
+    // Closing while converting: true aborts the conversion and closes. Default: Yes/No box.
+    std::function<bool()> AskAbortOnClose;
 };
 
 class TFormMain : public QMainWindow
@@ -75,7 +86,7 @@ public:
     TAppStrings Strings;
     TLangIniList LangIniList;
     TMainHooks Hooks;
-    bool bConverting = false;     // set by the conversion driver
+    bool bConverting = false;     // a batch runs (also while only a script is written)
 
     TFormOptions *FormOptions = nullptr;
     TFormProgress *FormProgress = nullptr;
@@ -125,9 +136,27 @@ public:
     void actHelpExecute();
     void actShowHideSettingsPanelExecute();
 
+    // The conversion: every checked row, or only their commands into a script.
+    void actConvertExecute();
+    void actSaveBATExecute();
+    // The main window's commands, toolbars, file list and settings sections, off while
+    // a batch runs and back afterwards.
+    void DisableAll();
+    void EnableAll();
+    // The system asks the program to end: a running batch is aborted without asking,
+    // then the window closes.
+    void requestTermination();
+    TConversionEngine *conversionEngine() const { return m_engine; }
+    TConversionDialogs *conversionDialogs() const { return m_dialogs.get(); }
+    // "Close Windows" after a conversion powers off through this (default: logind).
+    void setPowerOff(std::unique_ptr<IPowerOff> powerOff);
+    int simultaneousConversions() const;
+
 Q_SIGNALS:
     // The close sequence has run to its end; the program may quit.
     void closed();
+    // A batch has ended and its closing steps have run.
+    void conversionFinished();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -171,4 +200,21 @@ private:
     bool m_updatingControls = false;
     // Raises or lowers the updating-controls flag for the window and its column menus.
     void setUpdatingControls(bool on);
+
+    bool runConversion(bool batOnly, const QString &scriptFile);
+    void conversionEnded(const TBatchResult &result);
+    void showConversionProgress(const TJobProgress &progress);
+    void afterConversionAction(const TBatchResult &result);
+    void holdCommands();
+    QString chooseScriptFile(const QString &caption, const QString &startDir);
+    bool askAbortOnClose();
+    void showWarning(const QString &name, const QString &text);
+    TConversionEngine *m_engine = nullptr;
+    std::unique_ptr<TConversionDialogs> m_dialogs;
+    std::unique_ptr<IPowerOff> m_powerOff;
+    QList<QPointer<QAction>> m_heldCommands; // enabled before the batch, off during it
+    QString m_captionBeforeBatch;
+    bool m_closeWhenConverted = false; // the window closes once the aborted batch ended
+    bool m_batOnly = false;
+    QString m_scriptFile;
 };

@@ -2,6 +2,7 @@
 #include "core/base/IniFile.h"
 #include "core/settings/SettingsFile.h"
 
+#include <QThread>
 #include <QtTest>
 
 #include <unistd.h>
@@ -46,6 +47,7 @@ static QMap<QString, QString> describe(const TMainSettings &s, const TAppParams 
     m["OggVorbisOutputExt"] = e.OggVorbisOutputExt;
     m["RecurseSubdirectories"] = b(p.RecurseSubdirectories);
     m["SettingsPanelWidth"] = QString::number(s.SettingsPanelWidth);
+    m["SimultaneousConversions"] = QString::number(s.SimultaneousConversions);
     m["EscExit"] = b(s.EscExit);
     m["ToolsDir"] = p.ToolsDir;
     m["ffmpeg"] = p.ffmpeg;
@@ -138,6 +140,7 @@ static const KeySample kKeySamples[] = {
     {"MAIN", "OggVorbisOutputExt", "OGA", "oga"},
     {"MAIN", "RecurseSubdirectories", "0", "0"},
     {"MAIN", "SettingsPanelWidth", "500", "500"},
+    {"MAIN", "SimultaneousConversions", "0x2A", "42"},
     {"PROGRESS", "DontShowEncoderOutput", "1", "1"},
     {"PROGRESS", "CloseAfterConversion", "0", "0"},
     {"PROGRESS", "Left", "55", "0", false},
@@ -354,7 +357,7 @@ private slots:
             "DragAcceptDirectories", "StylesDir", "StyleName", "fpOutputExpanded", "fpProfileExpanded",
             "fpAudioExpanded", "fpAdditionalExpanded", "fpFlacLpcExpanded", "fpFlacPredictionOrderExpanded",
             "fpFlacPartitionOrderExpanded", "SplitChapters", "AacExtractFormat", "OggVorbisOutputExt",
-            "RecurseSubdirectories", "SettingsPanelWidth", "colNo", "colFileName"};
+            "RecurseSubdirectories", "SettingsPanelWidth", "SimultaneousConversions", "colNo", "colFileName"};
         QCOMPARE(read.keys("MAIN"), expected);
         QCOMPARE(read.sections(), QStringList({"MAIN", "PROGRESS"}));
         QCOMPARE(read.keys("PROGRESS"), QStringList({"DontShowEncoderOutput", "CloseAfterConversion", "Left", "Top",
@@ -468,6 +471,59 @@ private slots:
         freshDefaults(s, p);
         QVERIFY(LoadMainSettingsFile(ini(), {&s, &p, &e}, m_screen, m_dir.path()));
         QCOMPARE(describe(s, p, e).value(field), expected);
+    }
+
+    // The number of FFmpeg processes at once: kept within 1..64, anything else gives one
+    // per CPU core.
+    void simultaneousConversions_data()
+    {
+        const int cores = std::clamp(QThread::idealThreadCount(), 1, 64);
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("absent") << QString() << cores;
+        QTest::newRow("one") << "SimultaneousConversions=1" << 1;
+        QTest::newRow("sixty-four") << "SimultaneousConversions=64" << 64;
+        QTest::newRow("hex") << "SimultaneousConversions=0x10" << 16;
+        QTest::newRow("zero") << "SimultaneousConversions=0" << cores;
+        QTest::newRow("sixty-five") << "SimultaneousConversions=65" << cores;
+        QTest::newRow("negative") << "SimultaneousConversions=-3" << cores;
+        QTest::newRow("text") << "SimultaneousConversions=many" << cores;
+        QTest::newRow("empty") << "SimultaneousConversions=" << cores;
+    }
+    void simultaneousConversions()
+    {
+        QFETCH(QString, line);
+        QFETCH(int, expected);
+        writeText(ini(), "[MAIN]\r\n" + line.toUtf8() + "\r\n");
+        TMainSettings s;
+        TAppParams p;
+        EncoderSettings e;
+        freshDefaults(s, p);
+        s.SimultaneousConversions = 7; // what a window held before reading
+        QVERIFY(LoadMainSettingsFile(ini(), {&s, &p, &e}, m_screen, m_dir.path()));
+        QCOMPARE(s.SimultaneousConversions, expected);
+    }
+
+    void simultaneousConversionsRoundTrip_data()
+    {
+        QTest::addColumn<int>("value");
+        QTest::newRow("1") << 1;
+        QTest::newRow("5") << 5;
+        QTest::newRow("64") << 64;
+    }
+    void simultaneousConversionsRoundTrip()
+    {
+        QFETCH(int, value);
+        TMainSettings s;
+        TAppParams p;
+        EncoderSettings e;
+        freshDefaults(s, p);
+        s.SimultaneousConversions = value;
+        QVERIFY(SaveMainSettingsFile(ini(), s, p, e, true, nullptr));
+        QCOMPARE(TIniFile(ini()).readString("MAIN", "SimultaneousConversions"), QString::number(value));
+        TMainSettings back;
+        QVERIFY(LoadMainSettingsFile(ini(), {&back, &p, &e}, m_screen, m_dir.path()));
+        QCOMPARE(back.SimultaneousConversions, value);
     }
 
     void headerHeightFollowsFontSize_data()

@@ -516,10 +516,17 @@ private slots:
         auto w = makeWindow();
         QSignalSpy closed(w.get(), &TFormMain::closed);
         showActive(*w);
+        int asked = 0;
+        w->Hooks.AskAbortOnClose = [&asked] {
+            ++asked;
+            return false; // keep converting
+        };
         w->bConverting = true;
         QTest::keyClick(w.get(), Qt::Key_Escape);
         QVERIFY(w->isVisible());
-        QVERIFY(!w->close()); // the close request is refused, nothing is saved
+        QCOMPARE(asked, 0); // Esc does nothing while converting
+        QVERIFY(!w->close()); // the user keeps the conversion: nothing is saved
+        QCOMPARE(asked, 1);
         QCOMPARE(closed.count(), 0);
         QCOMPARE(TIniFile(ini()).keys("MAIN"), QStringList({"EscExit"}));
         w->bConverting = false;

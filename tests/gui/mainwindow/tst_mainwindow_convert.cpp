@@ -1,0 +1,424 @@
+// "Convert" and "Save BAT file..." from the real main window, with real FFmpeg on short
+// generated files: the statuses, the commands off during the batch, the errors, the
+// after-conversion action and closing while converting.
+
+#include "core/base/IniFile.h"
+#include "core/conversion/ConversionEngine.h"
+#include "core/filelist/FileListColumns.h"
+#include "core/filelist/FileListModel.h"
+#include "core/platform/PowerOff.h"
+#include "gui/controls/FlipPanel.h"
+#include "gui/conversion/ConversionDialogs.h"
+#include "gui/conversion/FormErrors.h"
+#include "gui/conversion/FormProgress.h"
+#include "gui/encoding/AdditionalSection.h"
+#include "gui/encoding/EncoderPanel.h"
+#include "gui/filelist/FileGrid.h"
+#include "gui/filelist/FileListActions.h"
+#include "gui/filelist/FileListCommands.h"
+#include "gui/mainwindow/MainActions.h"
+#include "gui/mainwindow/MainWindow.h"
+#include "gui/mainwindow/SettingsPanel.h"
+#include "TestMedia.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QSystemTrayIcon>
+#include <QToolBar>
+#include <QtTest>
+
+// Stands in for logind: counts the calls, accepts or refuses them.
+class FakePowerOff : public IPowerOff
+{
+public:
+    explicit FakePowerOff(int *calls, QString refusal) : m_calls(calls), m_refusal(std::move(refusal)) {}
+    QString powerOff() override
+    {
+        ++*m_calls;
+        return m_refusal;
+    }
+
+private:
+    int *m_calls;
+    QString m_refusal;
+};
+
+class TestMainWindowConvert : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<QTemporaryDir> m_app; // the program's folder
+    std::unique_ptr<QTemporaryDir> m_media;
+    QString m_wav1;
+    QString m_wav20;
+
+    QString copyOf(const QString &source, const QString &name)
+    {
+        const QString target = m_media->filePath(name);
+        QFile::remove(target);
+        return QFile::copy(source, target) ? target : QString();
+    }
+    std::unique_ptr<TFormMain> makeWindow()
+    {
+        auto w = std::make_unique<TFormMain>(m_app->path());
+        w->AppParams.BatPreview = m_app->filePath("preview.sh");
+        w->createSecondaryForms();
+        w->show();
+        return w;
+    }
+    static bool addFiles(TFormMain &w, const QStringList &files)
+    {
+        QSignalSpy done(w.listCommands(), &TFileListCommands::addingFinished);
+        w.listCommands()->addFiles(files);
+        return (done.count() > 0 || done.wait(60000)) && w.listModel()->rowCount() == files.size();
+    }
+    static int rowOf(TFormMain &w, const QString &file)
+    {
+        for (int r = 0; r < w.listModel()->rowCount(); ++r)
+            if (w.listModel()->value(r, colFullFileName).toString() == file)
+                return r;
+        return -1;
+    }
+    static QString status(TFormMain &w, const QString &file)
+    {
+        return w.listModel()->value(rowOf(w, file), colStatus).toString();
+    }
+    static QString outputOf(const QString &input) { return QFileInfo(input).path() + '/' + QFileInfo(input).completeBaseName() + ".mp3"; }
+    // Two good files and, when asked, a third that FFmpeg cannot read.
+    QStringList threeFiles(TFormMain &w, bool withFailure, QString *bad)
+    {
+        const QString a = copyOf(m_wav1, "a.wav");
+        const QString b = copyOf(m_wav1, "b.wav");
+        const QString c = copyOf(m_wav1, "c.wav");
+        if (!addFiles(w, {a, b, c}))
+            return {};
+        if (withFailure) {
+            // Damaged after it was analysed: the list still offers it, FFmpeg fails on it.
+            QFile f(c);
+            if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                return {};
+            f.write(QByteArray(4000, 'x'));
+        }
+        if (bad)
+            *bad = c;
+        return {a, b, c};
+    }
+    // The rest of a dialog still open when a test ends.
+    static void closeBoxes(TFormMain &w)
+    {
+        for (QMessageBox *box : w.findChildren<QMessageBox *>())
+            box->done(QMessageBox::No);
+    }
+    static bool allOff(TFormMain &w)
+    {
+        bool off = !w.grid()->isEnabled() && !w.mainToolBar()->isEnabled() && !w.listToolBar()->isEnabled();
+        for (int i = 0; i < TSettingsPanel::SectionCount; ++i)
+            off = off && !w.settingsPanel()->section(TSettingsPanel::Section(i))->isEnabled();
+        for (QAction *a : {w.actions()->actConvert, w.actions()->actSaveBAT, w.actions()->actExit,
+                           w.actions()->actStayOnTop, w.listCommands()->actions().actAddFiles,
+                           w.listCommands()->actions().actClearFileList})
+            off = off && !a->isEnabled();
+        return off;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        TestMedia &m = TestMedia::instance();
+        QVERIFY2(!m.ffmpeg().isEmpty(), qPrintable(m.errorText()));
+        m_wav1 = m.make("gui-1s.wav", {"-f", "lavfi", "-i", "sine=frequency=440:duration=1", "-ac", "2"});
+        m_wav20 = m.make("gui-20s.wav", {"-f", "lavfi", "-i", "sine=frequency=440:duration=20", "-ac", "2"});
+        QVERIFY2(!m_wav1.isEmpty() && !m_wav20.isEmpty(), qPrintable(m.errorText()));
+    }
+    void init()
+    {
+        m_app = std::make_unique<QTemporaryDir>();
+        m_media = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_app->isValid() && m_media->isValid());
+    }
+
+    void convertEnablingFollowsCheckedRows()
+    {
+        auto w = makeWindow();
+        TMainActions *a = w->actions();
+        QVERIFY(!a->actConvert->isEnabled());
+        QVERIFY(!a->actSaveBAT->isEnabled());
+        const QString f = copyOf(m_wav1, "one.wav");
+        QVERIFY(addFiles(*w, {f}));
+        QVERIFY(a->actConvert->isEnabled());
+        QVERIFY(a->actSaveBAT->isEnabled());
+        w->listCommands()->actions().actUncheckAll->trigger();
+        QVERIFY(!a->actConvert->isEnabled());
+        QVERIFY(!a->actSaveBAT->isEnabled());
+        w->listCommands()->actions().actCheckAll->trigger();
+        QVERIFY(a->actConvert->isEnabled());
+    }
+
+    void convertFromWindow()
+    {
+        auto w = makeWindow();
+        QString bad;
+        const QStringList files = threeFiles(*w, true, &bad);
+        QCOMPARE(files.size(), 3);
+        w->encoderPanel()->additionalSection()->spedSimultaneousConversions->setValue(2);
+        const QString captionBefore = w->windowTitle();
+        QStringList captions;
+        connect(w.get(), &QWidget::windowTitleChanged, this, [&](const QString &t) { captions << t; });
+        QSignalSpy finished(w.get(), &TFormMain::conversionFinished);
+
+        w->actions()->actConvert->trigger();
+        QVERIFY(w->bConverting);
+        QVERIFY(allOff(*w));
+        QVERIFY(w->actions()->actShowHideMainWindow->isEnabled()); // the tray's way back
+        QVERIFY(w->FormProgress->isVisible());
+        QCOMPARE(w->conversionEngine()->maxJobs(), 2);
+        QVERIFY(finished.wait(60000));
+
+        QVERIFY(!w->bConverting);
+        QCOMPARE(status(*w, files[0]), QString("Done"));
+        QCOMPARE(status(*w, files[1]), QString("Done"));
+        QVERIFY2(QRegularExpression("^Error \\([1-9-][0-9]*\\)$").match(status(*w, bad)).hasMatch(),
+                 qPrintable(status(*w, bad)));
+        QVERIFY(QFileInfo(outputOf(files[0])).size() > 0);
+        QVERIFY(QFileInfo(outputOf(files[1])).size() > 0);
+        QVERIFY(!QFileInfo::exists(outputOf(bad)));
+        QVERIFY(w->FormErrors->isVisible());
+        QCOMPARE(w->FormErrors->windowTitle(), QString("Errors (1)"));
+        QCOMPARE(w->conversionEngine()->result().ErrorCount, 1);
+
+        // Everything back on, the caption as before; on the way it showed the progress.
+        QVERIFY(w->grid()->isEnabled() && w->mainToolBar()->isEnabled() && w->listToolBar()->isEnabled());
+        for (int i = 0; i < TSettingsPanel::SectionCount; ++i)
+            QVERIFY(w->settingsPanel()->section(TSettingsPanel::Section(i))->isEnabled());
+        QVERIFY(w->actions()->actConvert->isEnabled());
+        QVERIFY(w->actions()->actExit->isEnabled());
+        QVERIFY(w->listCommands()->actions().actAddFiles->isEnabled());
+        QVERIFY(!w->actions()->actShowOptions->isEnabled()); // never enabled: stays off
+        QCOMPARE(w->windowTitle(), captionBefore);
+        QVERIFY2(!captions.filter(QRegularExpression("^\\([1-3]/3\\) \\d+ % - Wavelore$")).isEmpty(),
+                 qPrintable(captions.join(" | ")));
+        QCOMPARE(w->trayIcon()->toolTip(), QString("Wavelore"));
+        closeBoxes(*w);
+    }
+
+    void saveBatFile_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("firstLine");
+        QTest::newRow("shell script") << "commands.sh" << QByteArray("#!");
+        QTest::newRow("batch file") << "commands.bat" << QByteArray("@echo off\r\n");
+    }
+    void saveBatFile()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, firstLine);
+        auto w = makeWindow();
+        const QStringList files = threeFiles(*w, false, nullptr);
+        QCOMPARE(files.size(), 3);
+        QString askedCaption, askedDir;
+        w->Hooks.ChooseScriptFile = [&](const QString &caption, const QString &dir) {
+            askedCaption = caption;
+            askedDir = dir;
+            return m_media->filePath(name);
+        };
+        QStringList statusesBefore;
+        for (const QString &in : files)
+            statusesBefore << status(*w, in);
+        QSignalSpy finished(w.get(), &TFormMain::conversionFinished);
+        w->actions()->actSaveBAT->trigger();
+        QVERIFY(finished.count() > 0 || finished.wait(60000));
+        QCOMPARE(askedCaption, QString("Save BAT file"));
+        QVERIFY(!askedDir.isEmpty());
+
+        QFile f(m_media->filePath(name));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray text = f.readAll();
+        QVERIFY2(text.startsWith(firstLine), text.constData());
+        for (const QString &in : files)
+            QVERIFY2(text.contains(QFileInfo(in).fileName().toUtf8()), text.constData());
+        // Nothing converted, no status written, no progress window.
+        for (int i = 0; i < files.size(); ++i) {
+            QVERIFY(!QFileInfo::exists(outputOf(files[i])));
+            QCOMPARE(status(*w, files[i]), statusesBefore[i]);
+        }
+        QVERIFY(!w->FormProgress->isVisible());
+        QVERIFY(w->actions()->actConvert->isEnabled());
+    }
+
+    void saveBatCancelledRunsNothing()
+    {
+        auto w = makeWindow();
+        QVERIFY(addFiles(*w, {copyOf(m_wav1, "x.wav")}));
+        w->Hooks.ChooseScriptFile = [](const QString &, const QString &) { return QString(); };
+        w->actions()->actSaveBAT->trigger();
+        QVERIFY(!w->bConverting);
+        QVERIFY(w->actions()->actConvert->isEnabled());
+        QCOMPARE(QDir(m_media->path()).entryList({"*.sh", "*.bat", "*.mp3"}), QStringList());
+    }
+
+    void afterConversionAction_data()
+    {
+        QTest::addColumn<int>("action");
+        QTest::addColumn<bool>("withFailure");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<int>("powerOffCalls");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("nothing") << 0 << false << QString() << 0 << false;
+        QTest::newRow("close") << 1 << false << QString() << 0 << true;
+        QTest::newRow("close, but a file failed") << 1 << true << QString() << 0 << false;
+        QTest::newRow("power off") << 2 << false << QString() << 1 << true;
+        QTest::newRow("power off refused") << 2 << false << QString("Interactive authentication required.") << 1
+                                           << false;
+        QTest::newRow("power off, but a file failed") << 2 << true << QString() << 0 << false;
+    }
+    void afterConversionAction()
+    {
+        QFETCH(int, action);
+        QFETCH(bool, withFailure);
+        QFETCH(QString, refusal);
+        QFETCH(int, powerOffCalls);
+        QFETCH(bool, closes);
+        auto w = makeWindow();
+        int calls = 0;
+        w->setPowerOff(std::make_unique<FakePowerOff>(&calls, refusal));
+        QCOMPARE(threeFiles(*w, withFailure, nullptr).size(), 3);
+        w->encoderPanel()->additionalSection()->cbAfterConversion->setCurrentIndex(action);
+        QCOMPARE(w->encoderPanel()->afterConversion(), action);
+        QSignalSpy closed(w.get(), &TFormMain::closed);
+        QSignalSpy finished(w.get(), &TFormMain::conversionFinished);
+        w->actions()->actConvert->trigger();
+        QVERIFY(finished.wait(60000));
+        QCOMPARE(calls, powerOffCalls);
+        QCOMPARE(closed.count(), closes ? 1 : 0);
+        QCOMPARE(w->isVisible(), !closes);
+        QMessageBox *box = w->findChild<QMessageBox *>("msgPowerOffFailed");
+        QCOMPARE(box != nullptr && box->isVisible(), !refusal.isEmpty());
+        if (box)
+            QVERIFY2(box->text().contains(refusal), qPrintable(box->text()));
+        closeBoxes(*w);
+    }
+
+    void closeWhileConverting_data()
+    {
+        QTest::addColumn<bool>("abort");
+        QTest::newRow("no: keep converting") << false;
+        QTest::newRow("yes: abort and close") << true;
+    }
+    void closeWhileConverting()
+    {
+        QFETCH(bool, abort);
+        auto w = makeWindow();
+        const QString longFile = copyOf(m_wav20, "long.wav");
+        QVERIFY(addFiles(*w, {longFile}));
+        // Slow enough to be caught running.
+        w->encoderPanel()->additionalSection()->cbAfterConversion->setCurrentIndex(0);
+        int asked = 0;
+        w->Hooks.AskAbortOnClose = [&] {
+            ++asked;
+            return abort;
+        };
+        QSignalSpy closed(w.get(), &TFormMain::closed);
+        QSignalSpy finished(w.get(), &TFormMain::conversionFinished);
+        w->actions()->actConvert->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(w->conversionEngine()->state().Running > 0, 30000);
+        QVERIFY(!w->close());
+        QCOMPARE(asked, 1);
+        if (!abort) {
+            QVERIFY(!w->conversionEngine()->state().bAbortRequested);
+            QVERIFY(finished.wait(90000));
+            QCOMPARE(status(*w, longFile), QString("Done"));
+            QVERIFY(w->isVisible());
+            QCOMPARE(closed.count(), 0);
+            return;
+        }
+        QVERIFY(w->conversionEngine()->state().bAbortRequested);
+        QVERIFY(!w->close()); // asked once only
+        QCOMPARE(asked, 1);
+        // The partial file: the same question as after the Abort button; Yes deletes it.
+        QTRY_VERIFY_WITH_TIMEOUT(!w->conversionDialogs()->openBoxes().isEmpty(), 30000);
+        QMessageBox *box = w->conversionDialogs()->openBoxes().constFirst();
+        QVERIFY2(box->text().contains("partially converted"), qPrintable(box->text()));
+        box->button(QMessageBox::Yes)->click();
+        QTRY_COMPARE_WITH_TIMEOUT(closed.count(), 1, 30000);
+        QVERIFY(!w->isVisible());
+        QCOMPARE(status(*w, longFile), QString("Aborted"));
+        QVERIFY(!QFileInfo::exists(outputOf(longFile)));
+        QCOMPARE(QDir(m_media->path()).entryList(QDir::Files), QStringList({"long.wav"}));
+    }
+
+    void terminationAbortsWithoutAsking()
+    {
+        auto w = makeWindow();
+        const QString longFile = copyOf(m_wav20, "long.wav");
+        QVERIFY(addFiles(*w, {longFile}));
+        int asked = 0;
+        w->Hooks.AskAbortOnClose = [&] {
+            ++asked;
+            return false;
+        };
+        QSignalSpy closed(w.get(), &TFormMain::closed);
+        w->actions()->actConvert->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(w->conversionEngine()->state().Running > 0, 30000);
+        w->requestTermination();
+        QTRY_COMPARE_WITH_TIMEOUT(closed.count(), 1, 30000);
+        QCOMPARE(asked, 0);
+        QVERIFY(w->conversionDialogs()->openBoxes().isEmpty());
+        QCOMPARE(status(*w, longFile), QString("Aborted"));
+        // Ended by the system: no half-written file stays behind.
+        QCOMPARE(QDir(m_media->path()).entryList(QDir::Files), QStringList({"long.wav"}));
+    }
+
+    // A missing FFmpeg is reported in a box (none in an unattended run) and the window
+    // comes back as it was, without the progress window.
+    void ffmpegMissing_data()
+    {
+        QTest::addColumn<int>("silent");
+        QTest::newRow("attended") << 0;
+        QTest::newRow("silent") << 1;
+    }
+    void ffmpegMissing()
+    {
+        QFETCH(int, silent);
+        auto w = makeWindow();
+        QVERIFY(addFiles(*w, {copyOf(m_wav1, "m.wav")}));
+        w->AppParams.ffmpeg = m_media->filePath("no-such-ffmpeg");
+        w->AppParams.RunParams.Silent = silent;
+        QSignalSpy finished(w.get(), &TFormMain::conversionFinished);
+        w->actions()->actConvert->trigger();
+        QVERIFY(finished.count() > 0 || finished.wait(30000));
+        QVERIFY(!w->bConverting);
+        QVERIFY(!w->FormProgress->isVisible());
+        QVERIFY(w->actions()->actConvert->isEnabled());
+        const QList<QMessageBox *> boxes = w->conversionDialogs()->openBoxes();
+        QCOMPARE(boxes.size(), silent == 0 ? 1 : 0);
+        if (!boxes.isEmpty()) {
+            QCOMPARE(boxes[0]->windowTitle(), QString("Wavelore"));
+            QCOMPARE(boxes[0]->icon(), QMessageBox::Warning);
+            QVERIFY2(boxes[0]->text().contains("Wavelore_PORTABLE.zip"), qPrintable(boxes[0]->text()));
+        }
+        closeBoxes(*w);
+    }
+
+    void simultaneousConversionsKeptInSettings()
+    {
+        {
+            auto w = makeWindow();
+            QSpinBox *spin = w->encoderPanel()->additionalSection()->spedSimultaneousConversions;
+            QCOMPARE(spin->minimum(), 1);
+            QCOMPARE(spin->maximum(), 64);
+            QCOMPARE(spin->value(), std::clamp(QThread::idealThreadCount(), 1, 64));
+            spin->setValue(5);
+            QVERIFY(w->close());
+        }
+        QCOMPARE(TIniFile(m_app->filePath("WaveLore.ini")).readString("MAIN", "SimultaneousConversions"),
+                 QString("5"));
+        auto again = makeWindow();
+        QCOMPARE(again->simultaneousConversions(), 5);
+    }
+};
+
+QTEST_MAIN(TestMainWindowConvert)
+#include "tst_mainwindow_convert.moc"
