@@ -344,6 +344,7 @@ void TFormMain::createSecondaryForms()
     FormProgress = new TFormProgress(this, Strings, AppParams, saved);
     FormFileInfo = new TFormFileInfo(this, Strings, AppParams.IniName, saved);
     FormErrors = new TFormErrors(this, Strings);
+    FormErrors->setMonospaceFont(AppParams.MonospaceFont);
     FormCmdLine = new TFormCmdLine(this, Strings);
     FormAbout = new TFormAbout(this, Strings);
     FormToolsInfo = new TFormToolsInfo(this, Strings);
