@@ -110,6 +110,7 @@ bool TConversionEngine::start(const TConversionSettings &settings, const QList<T
     m_state.bConverting = true;
     m_state.bBatOnly = settings.BatOnly;
     m_log.clear();
+    m_analysed.clear();
 
     m_script = TBatchScript(settings.Tools.FFmpeg);
 
@@ -190,9 +191,12 @@ bool TConversionEngine::prepareNext()
         // The analysis the entry holds is reused while the file is unchanged.
         if (!EntryAnalysisIsCurrent(entry)) {
             TVideoFileInfo info;
-            ClearFileInfo(info);
-            GetFileInfo_FFmpeg(entry.Source.FullFileName, m_settings.Tools.FFmpeg, m_settings.Tools.MediaInfoDll,
-                               info);
+            if (!m_analysed.lookup(entry.Source.FullFileName, info)) {
+                ClearFileInfo(info);
+                GetFileInfo_FFmpeg(entry.Source.FullFileName, m_settings.Tools.FFmpeg,
+                                   m_settings.Tools.MediaInfoDll, info);
+                m_analysed.store(entry.Source.FullFileName, info);
+            }
             SetEntryAnalysis(entry, info);
         }
         if (!m_state.bBatOnly)

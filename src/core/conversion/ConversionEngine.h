@@ -16,6 +16,7 @@
 #include "core/encoding/AudioParams.h"
 #include "core/encoding/EncoderSettings.h"
 #include "core/encoding/OutputSettings.h"
+#include "core/media/FileInfoCache.h"
 
 #include <QList>
 #include <QObject>
@@ -142,6 +143,8 @@ private:
     TConversionState m_state;
     TBatchResult m_result;
     TErrorLog m_log;
+    // FFmpeg's report per input file in this batch: chapters of one file share it.
+    TFileInfoCache m_analysed;
     TBatchScript m_script;
     TOutputReservation m_reservation;
     IConversionRequests *m_requests = nullptr;

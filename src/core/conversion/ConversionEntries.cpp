@@ -1,6 +1,7 @@
 #include "core/conversion/ConversionJob.h"
 
 #include "core/filelist/FileListModel.h"
+#include "core/media/FileInfoCache.h"
 #include "core/filelist/FileListRows.h"
 
 #include <QFileInfo>
@@ -29,7 +30,7 @@ bool EntryAnalysisIsCurrent(const TConversionEntry &entry)
     return fi.isFile() && fi.size() == entry.AnalysedSize && fi.lastModified() == entry.AnalysedModified;
 }
 
-QList<TConversionEntry> EntriesFromFileList(const TFileListModel &model)
+QList<TConversionEntry> EntriesFromFileList(const TFileListModel &model, const TFileInfoCache *cache)
 {
     QList<TConversionEntry> entries;
     for (int r = 0; r < model.rowCount(); ++r) {
@@ -45,6 +46,9 @@ QList<TConversionEntry> EntriesFromFileList(const TFileListModel &model)
             e.Source.ChapterStartMs = int(model.value(r, colChapterStart).toLongLong());
             e.Source.ChapterEndMs = int(model.value(r, colChapterEnd).toLongLong());
         }
+        TVideoFileInfo known;
+        if (cache && cache->lookup(e.Source.FullFileName, known))
+            SetEntryAnalysis(e, known);
         entries << e;
     }
     return entries;

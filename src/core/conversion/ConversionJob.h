@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+class TFileInfoCache;
 class TFileListModel;
 class TConsoleRunner;
 
@@ -33,8 +34,9 @@ TConversionEntry EntryForFile(const QString &fileName);
 void SetEntryAnalysis(TConversionEntry &entry, const TVideoFileInfo &info);
 // True when the held analysis still describes the file on disk.
 bool EntryAnalysisIsCurrent(const TConversionEntry &entry);
-// The checked rows of the list, in list order.
-QList<TConversionEntry> EntriesFromFileList(const TFileListModel &model);
+// The checked rows of the list, in list order, with the analyses cache holds for
+// files that have not changed since (cache may be null).
+QList<TConversionEntry> EntriesFromFileList(const TFileListModel &model, const TFileInfoCache *cache = nullptr);
 
 enum class TJobOutcome { None, Done, Renamed, Overwritten, Skipped, Failed, Aborted };
 

@@ -1,5 +1,7 @@
 #include "core/filelist/SelectionTracker.h"
 
+#include "core/media/FileInfoCache.h"
+
 #include "core/filelist/FileListModel.h"
 #include "core/filelist/FileListRows.h"
 #include "core/i18n/AppStrings.h"
@@ -79,14 +81,30 @@ void TSelectionTracker::analyse(const QString &fileName, std::function<void(cons
     const QString ffmpeg = m_ffmpeg;
     const QString dll = m_mediaInfoDll;
     ++m_pending;
+    if (m_cache) {
+        auto known = std::make_shared<TVideoFileInfo>();
+        if (m_cache->lookup(fileName, *known)) {
+            // Answered later all the same, so callers see one order of events.
+            QMetaObject::invokeMethod(
+                this,
+                [this, known, done] {
+                    --m_pending;
+                    done(*known);
+                },
+                Qt::QueuedConnection);
+            return;
+        }
+    }
     m_pool.start([this, fileName, ffmpeg, dll, done = std::move(done)] {
         auto info = std::make_shared<TVideoFileInfo>();
         ClearFileInfo(*info);
         GetFileInfo_FFmpeg(fileName, ffmpeg, dll, *info);
         QMetaObject::invokeMethod(
             this,
-            [this, info, done] {
+            [this, fileName, info, done] {
                 --m_pending;
+                if (m_cache)
+                    m_cache->store(fileName, *info);
                 done(*info);
             },
             Qt::QueuedConnection);

@@ -42,6 +42,7 @@ struct TSelectionHooks {
     std::function<void(const TVideoFileInfo &)> showFileInfo;
 };
 
+class TFileInfoCache;
 class TSelectionTracker : public QObject
 {
     Q_OBJECT
@@ -54,6 +55,8 @@ public:
     void setHooks(const TSelectionHooks &h) { m_hooks = h; }
     const TSelectionHooks &hooks() const { return m_hooks; }
     void setTools(const QString &ffmpeg, const QString &mediaInfoDll);
+    // Analyses are taken from and kept in cache (not owned; may be null).
+    void setAnalysisCache(TFileInfoCache *cache) { m_cache = cache; }
 
     // A row was selected: remembered, and the update postponed by another half second.
     void ngSelectCell(int row);
@@ -79,6 +82,7 @@ private:
     TSelectionHooks m_hooks;
     QString m_ffmpeg;
     QString m_mediaInfoDll;
+    TFileInfoCache *m_cache = nullptr;
     QTimer *m_timer;
     QThreadPool m_pool;
     int m_lastSelectedRow = -1;

@@ -171,7 +171,7 @@ bool TFormMain::runConversion(bool batOnly, const QString &scriptFile)
     settings.BatOnly = batOnly;
     settings.ScriptFile = scriptFile;
     settings.Texts = ConversionTextsFrom(Strings);
-    const QList<TConversionEntry> entries = EntriesFromFileList(*m_model);
+    const QList<TConversionEntry> entries = EntriesFromFileList(*m_model, &m_infoCache);
 
     bConverting = true;
     m_batOnly = batOnly;
@@ -234,6 +234,10 @@ void TFormMain::conversionEnded(const TBatchResult &r)
     m_tray->setToolTip(QStringLiteral("Wavelore"));
     if (FormErrors)
         FormErrors->setLog(m_engine->errorLog(), r.ErrorCount);
+    // The inputs are unchanged: the next batch or selection need not read them again.
+    for (int i = 0; i < m_engine->entryCount(); ++i)
+        if (m_engine->entry(i).HasAnalysis)
+            m_infoCache.store(m_engine->entry(i).Source.FullFileName, m_engine->entry(i).Info);
     if (FormProgress && FormProgress->closeAfterConversion())
         FormProgress->hide();
 

@@ -313,6 +313,7 @@ void TFormMain::connectCommands()
         m_encoderPanel->setAudioTrackList(items, index);
     };
     m_listCommands->tracker()->setHooks(track);
+    m_listCommands->tracker()->setAnalysisCache(&m_infoCache);
 
     connect(m_grid, &TFileGrid::headerMenuRequested, this, [this](const QPoint &p) { m_popColumns->popup(p); });
     connect(m_grid, &TFileGrid::listMenuRequested, this, [this](const QPoint &p) { m_popNg->popup(p); });

@@ -10,6 +10,7 @@
 #include "core/base/IniFile.h"
 #include "core/i18n/AppStrings.h"
 #include "core/i18n/LangIniList.h"
+#include "core/media/FileInfoCache.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -210,6 +211,8 @@ private:
     bool askAbortOnClose();
     void showWarning(const QString &name, const QString &text);
     TConversionEngine *m_engine = nullptr;
+    // FFmpeg's reports on the list's files, shared by the selection and the batches.
+    TFileInfoCache m_infoCache;
     std::unique_ptr<TConversionDialogs> m_dialogs;
     std::unique_ptr<IPowerOff> m_powerOff;
     QList<QPointer<QAction>> m_heldCommands; // enabled before the batch, off during it

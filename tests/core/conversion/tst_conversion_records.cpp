@@ -7,6 +7,7 @@
 #include "core/conversion/ErrorLog.h"
 #include "core/conversion/OutputReservation.h"
 #include "core/conversion/TempOutput.h"
+#include "core/media/FileInfoCache.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,6 +51,9 @@ private Q_SLOTS:
     void tempOutputName();
     void commitNeverReplacesWithoutOverwrite();
     void entriesFromCheckedRows();
+    void analysisCacheFollowsTheFile_data();
+    void analysisCacheFollowsTheFile();
+    void entriesTakeCachedAnalyses();
 };
 
 void TestConversionRecords::errorLogEntries()
@@ -311,6 +315,84 @@ void TestConversionRecords::entriesFromCheckedRows()
     QCOMPARE(entries.at(2).Source.ChapterStartMs, 10000);
     QCOMPARE(entries.at(2).Source.ChapterEndMs, 20000);
     QVERIFY(!entries.at(2).HasAnalysis);
+}
+
+void TestConversionRecords::analysisCacheFollowsTheFile_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("found");
+    QTest::newRow("unchanged") << QString() << true;
+    QTest::newRow("rewritten with another size") << QStringLiteral("size") << false;
+    QTest::newRow("same size, new time") << QStringLiteral("time") << false;
+    QTest::newRow("removed") << QStringLiteral("remove") << false;
+    QTest::newRow("never stored") << QStringLiteral("other") << false;
+}
+
+void TestConversionRecords::analysisCacheFollowsTheFile()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, found);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("a.wav"));
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("12345678");
+    }
+    TVideoFileInfo info;
+    ClearFileInfo(info);
+    info.Duration = 4321;
+    TFileInfoCache cache;
+    cache.store(file, info);
+
+    QString asked = file;
+    if (change == QLatin1String("size")) {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::Append));
+        f.write("9");
+    } else if (change == QLatin1String("time")) {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(QFileInfo(file).lastModified().addSecs(-60), QFileDevice::FileModificationTime));
+    } else if (change == QLatin1String("remove")) {
+        QVERIFY(QFile::remove(file));
+    } else if (change == QLatin1String("other")) {
+        asked = dir.filePath(QStringLiteral("b.wav"));
+    }
+    TVideoFileInfo back;
+    ClearFileInfo(back);
+    QCOMPARE(cache.lookup(asked, back), found);
+    QCOMPARE(back.Duration, found ? 4321.0 : 0.0);
+}
+
+void TestConversionRecords::entriesTakeCachedAnalyses()
+{
+    QTemporaryDir dir;
+    const QString known = dir.filePath(QStringLiteral("known.wav"));
+    const QString fresh = dir.filePath(QStringLiteral("fresh.wav"));
+    for (const QString &name : {known, fresh}) {
+        QFile f(name);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("data");
+    }
+    TFileListModel model;
+    for (const QString &name : {known, fresh}) {
+        TAnalysedFile a;
+        a.FileName = name;
+        AppendFileRows(model, a, true, -1, -1, TRowTexts());
+    }
+    TVideoFileInfo info;
+    ClearFileInfo(info);
+    info.Duration = 777;
+    TFileInfoCache cache;
+    cache.store(known, info);
+
+    const QList<TConversionEntry> entries = EntriesFromFileList(model, &cache);
+    QCOMPARE(entries.size(), 2);
+    QVERIFY(entries.at(0).HasAnalysis);
+    QCOMPARE(entries.at(0).Info.Duration, 777.0);
+    QVERIFY(EntryAnalysisIsCurrent(entries.at(0)));
+    QVERIFY(!entries.at(1).HasAnalysis);
 }
 
 QTEST_GUILESS_MAIN(TestConversionRecords)
