@@ -461,6 +461,11 @@ void TConversionEngine::onJobFinished(int index, int exitCode)
     if (!runner)
         return;
     job.ConOutList = runner->lines();
+    // FFmpeg named the hidden temporary file; the log and the memo name the file the
+    // user will find.
+    if (!job.TempOutput.isEmpty() && !job.Output.isEmpty())
+        for (QString &line : job.ConOutList)
+            line.replace(job.TempOutput, job.Output);
     job.Runner = nullptr;
     runner->disconnect(this);
     runner->deleteLater();

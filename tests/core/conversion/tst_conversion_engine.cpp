@@ -188,6 +188,10 @@ void TestConversionEngine::failingFileInTheMiddle()
     QCOMPARE(log.filter(QRegularExpression(QStringLiteral("^Error # "))), (QStringList{"Error # 1", "Error # 2"}));
     QVERIFY(log.filter(QRegularExpression(QStringLiteral("^ExitCode: [1-9-]"))).size() == 2);
     QCOMPARE(engine.job(1).Outcome, TJobOutcome::Failed);
+    // FFmpeg's output as the user reads it names the converted file, not the hidden one.
+    const QString output = engine.job(0).ConOutList.join(QLatin1Char('\n'));
+    QVERIFY2(output.contains(dir.filePath(QStringLiteral("a.mp3"))), qPrintable(output));
+    QVERIFY2(!output.contains(QLatin1String(".wavelore-")), qPrintable(output));
 }
 
 void TestConversionEngine::skipLeavesGapInBatchFile()
