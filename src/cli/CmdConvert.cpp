@@ -69,9 +69,6 @@ int runConvert(const TAppContext &context, const QStringList &args)
         const bool hasValue = i + 1 < args.size();
         if (!optionsEnded && a == QLatin1String("--")) {
             optionsEnded = true;
-        } else if (!optionsEnded && (a == QLatin1String("--help") || a == QLatin1String("-h"))) {
-            cliOut(QString::fromLatin1(usageText));
-            return 0;
         } else if (!optionsEnded && a == QLatin1String("--profile")) {
             if (!hasValue)
                 return usageError(QStringLiteral("--profile needs a file"));
