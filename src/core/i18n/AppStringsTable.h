@@ -425,6 +425,14 @@
     X(lblOutputFolderNone, "lblOutputFolderNone", "The desktop reports no such folder.") \
     X(msgFFmpegHelpFailed, "msgFFmpegHelpFailed", "The FFmpeg help text could not be written:\\n%s") \
     /* ---- */ \
+    /* ---- run parameters, playback and the command-line window */ \
+    /* ---- */ \
+    /* ---- file information and the tools report */ \
+    /* ---- */ \
+    /* ---- options, favourite folders, update check and about */ \
+    /* ---- */ \
+    /* ---- styles and translations */ \
+    /* ---- */ \
     /* ---- shared */ \
     X(msgFFmpegCannotStart, "msgFFmpegCannotStart", "FFmpeg could not be started for this file:\\n%s\\n\\n%s") \
     X(msgOutputNotWritable, "msgOutputNotWritable", "The output file cannot be written in this folder:\\n%s\\n\\n%s") \
