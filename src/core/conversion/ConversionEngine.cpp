@@ -50,6 +50,7 @@ TConversionEngine::TConversionEngine(QObject *parent)
     connect(&m_abortTimer, &QTimer::timeout, this, &TConversionEngine::onAbortTimeout);
     m_watchTimer.setInterval(1000);
     connect(&m_watchTimer, &QTimer::timeout, this, &TConversionEngine::watchOutputs);
+    m_analysisPool.setMaxThreadCount(2);
 }
 
 void TConversionEngine::watchOutputs()
@@ -111,6 +112,7 @@ bool TConversionEngine::start(const TConversionSettings &settings, const QList<T
     m_state.bBatOnly = settings.BatOnly;
     m_log.clear();
     m_analysed.clear();
+    m_analysing.clear();
 
     m_script = TBatchScript(settings.Tools.FFmpeg);
 
@@ -161,6 +163,66 @@ void TConversionEngine::pump()
         endLoop();
 }
 
+bool TConversionEngine::ensureAnalysis(int index)
+{
+    TConversionEntry &entry = m_entries[index];
+    TConversionJob &job = m_jobs[index];
+    if (!job.DatesTaken) {
+        job.DatesTaken = true;
+        if (m_settings.Output.KeepFileDates && !m_state.bBatOnly) {
+            // Read before the analysis, whose read of the file may move its access time.
+            const QFileInfo in(job.Input);
+            job.InputAccessed = in.lastRead();
+            job.InputModified = in.lastModified();
+            job.DatesRead = in.exists() && job.InputModified.isValid();
+        }
+    }
+    if (job.AnalysisPending)
+        return false;
+    // The analysis the entry holds is reused while the file is unchanged.
+    if (job.AnalysisDone || EntryAnalysisIsCurrent(entry))
+        return true;
+    const QString file = entry.Source.FullFileName;
+    TVideoFileInfo known;
+    if (m_analysed.lookup(file, known)) {
+        SetEntryAnalysis(entry, known);
+        job.AnalysisDone = true;
+        return true;
+    }
+    job.AnalysisPending = true;
+    const bool started = m_analysing.contains(file);
+    m_analysing[file].append(index);
+    if (started)
+        return false; // another chapter of the same file asked first
+    const quint64 generation = m_generation;
+    const QString ffmpeg = m_settings.Tools.FFmpeg;
+    const QString dll = m_settings.Tools.MediaInfoDll;
+    m_analysisPool.start([this, generation, file, ffmpeg, dll] {
+        auto info = std::make_shared<TVideoFileInfo>();
+        ClearFileInfo(*info);
+        GetFileInfo_FFmpeg(file, ffmpeg, dll, *info);
+        QMetaObject::invokeMethod(
+            this, [this, generation, file, info] { analysisDone(generation, file, *info); }, Qt::QueuedConnection);
+    });
+    return false;
+}
+
+void TConversionEngine::analysisDone(quint64 generation, const QString &fileName, const TVideoFileInfo &info)
+{
+    if (generation != m_generation)
+        return;
+    const QList<int> waiting = m_analysing.take(fileName);
+    m_analysed.store(fileName, info);
+    for (int index : waiting) {
+        if (index < 0 || index >= m_entries.size())
+            continue;
+        SetEntryAnalysis(m_entries[index], info);
+        m_jobs[index].AnalysisPending = false;
+        m_jobs[index].AnalysisDone = true;
+    }
+    schedulePump();
+}
+
 qint64 TConversionEngine::entrySeconds(int index) const
 {
     const TConversionEntry &e = m_entries.at(index);
@@ -178,27 +240,14 @@ bool TConversionEngine::prepareNext()
     TConversionJob &job = m_jobs[index];
     const TConversionTexts &texts = m_settings.Texts;
 
+    // The next few entries are analysed ahead, so their reports are ready when a job frees.
+    for (int i = index + 1; i < qMin<qsizetype>(m_entries.size(), index + 1 + m_maxJobs); ++i)
+        ensureAnalysis(i);
+    if (!ensureAnalysis(index))
+        return false;
     if (job.FileNo == 0) {
         job.FileNo = index + 1;
         m_state.FileNo = job.FileNo;
-        if (m_settings.Output.KeepFileDates && !m_state.bBatOnly) {
-            // Read before the analysis, whose read of the file may move its access time.
-            const QFileInfo in(job.Input);
-            job.InputAccessed = in.lastRead();
-            job.InputModified = in.lastModified();
-            job.DatesRead = in.exists() && job.InputModified.isValid();
-        }
-        // The analysis the entry holds is reused while the file is unchanged.
-        if (!EntryAnalysisIsCurrent(entry)) {
-            TVideoFileInfo info;
-            if (!m_analysed.lookup(entry.Source.FullFileName, info)) {
-                ClearFileInfo(info);
-                GetFileInfo_FFmpeg(entry.Source.FullFileName, m_settings.Tools.FFmpeg,
-                                   m_settings.Tools.MediaInfoDll, info);
-                m_analysed.store(entry.Source.FullFileName, info);
-            }
-            SetEntryAnalysis(entry, info);
-        }
         if (!m_state.bBatOnly)
             setStatus(index, texts.Converting);
     }

@@ -20,6 +20,8 @@
 
 #include <QList>
 #include <QObject>
+#include <QHash>
+#include <QThreadPool>
 #include <QTimer>
 
 class TAppStrings;
@@ -116,8 +118,12 @@ Q_SIGNALS:
 private:
     void schedulePump();
     void pump();
-    // Handles the next entry; false when it must wait for a running job.
+    // Handles the next entry; false when it must wait for a running job or its analysis.
     bool prepareNext();
+    // True when the entry holds a current analysis; otherwise starts one on the pool
+    // (FFmpeg's report takes long enough to stall the window) and answers false.
+    bool ensureAnalysis(int index);
+    void analysisDone(quint64 generation, const QString &fileName, const TVideoFileInfo &info);
     void startJob(int index);
     void onJobLine(int index, const QString &line, bool newEntry);
     void onOutputClosed(int index);
@@ -157,4 +163,8 @@ private:
     bool m_earlyStop = false; // the batch stopped before its end (no script, no ending)
     bool m_loopEnded = false;
     quint64 m_generation = 0; // tells a timer of an old batch from the present one
+    // Entries waiting for the analysis of their file, by file name.
+    QHash<QString, QList<int>> m_analysing;
+    // Last member: destroyed first, so a running analysis ends while the engine is whole.
+    QThreadPool m_analysisPool;
 };

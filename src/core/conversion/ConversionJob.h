@@ -77,6 +77,9 @@ struct TConversionJob {
     QStringList ConOutList;  // FFmpeg's output lines (filtered once the job ended)
     QString PartialFile;     // an aborted job's partial output awaiting the question
     bool DatesRead = false;
+    bool DatesTaken = false;      // the dates were looked at (before any analysis)
+    bool AnalysisPending = false; // FFmpeg's report is being made on the pool
+    bool AnalysisDone = false;    // the report was made in this batch: taken as it is
     QDateTime InputAccessed;
     QDateTime InputModified;
     TJobProgress Progress;

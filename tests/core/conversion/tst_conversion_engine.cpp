@@ -90,6 +90,7 @@ private Q_SLOTS:
     void badInput();
     void unstartableFFmpegFailsEachFile();
     void analysisReusedWhileFileUnchanged();
+    void analysisLeavesEventLoopFree();
     void lingeringChildIsKilled();
     void destructorStopsFFmpeg();
     void ffmpegMissing();
@@ -482,6 +483,35 @@ void TestConversionEngine::unstartableFFmpegFailsEachFile()
     QVERIFY(engine.errorLog().text().contains(QStringLiteral("FFmpeg could not be started")));
     QVERIFY(engine.errorLog().text().contains(a));
     QCOMPARE(tempFilesIn(dir.path()), QStringList());
+}
+
+// FFmpeg's report on an entry is made off the event loop: here FFmpeg waits until a timer
+// of the loop has run, which never happens while the engine waits for the report itself.
+void TestConversionEngine::analysisLeavesEventLoopFree()
+{
+    QTemporaryDir dir;
+    const QString marker = dir.filePath(QStringLiteral("loop-ran"));
+    const QString fake = dir.filePath(QStringLiteral("ffmpeg"));
+    QVERIFY(writeFile(fake, "#!/bin/sh\nn=0\nwhile [ ! -e '" + marker.toUtf8() + "' ] && [ $n -lt 100 ]; do sleep 0.05; n=$((n+1)); done\n"
+                            "exec '" + m_ffmpeg.toUtf8() + "' \"$@\"\n"));
+    QFile::setPermissions(fake, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString a = wav(dir.path(), QStringLiteral("a.wav"));
+    TConversionSettings s = settings();
+    s.Tools.FFmpeg = fake;
+    TConversionEngine engine;
+    QStringList order;
+    connect(&engine, &TConversionEngine::jobStarted, this, [&] { order << QStringLiteral("job"); });
+    QVERIFY(engine.start(s, {EntryForFile(a)}));
+    QTimer::singleShot(0, this, [&] {
+        order << QStringLiteral("loop");
+        writeFile(marker, "x");
+    });
+    QSignalSpy finished(&engine, &TConversionEngine::finished);
+    QVERIFY(finished.wait(60000));
+    QCOMPARE(order, (QStringList{"loop", "job"}));
+    QCOMPARE(engine.job(0).Outcome, TJobOutcome::Done);
+    QVERIFY(engine.entry(0).HasAnalysis);
+    QCOMPARE(engine.entry(0).Info.Seconds, qint64(1));
 }
 
 void TestConversionEngine::analysisReusedWhileFileUnchanged()
