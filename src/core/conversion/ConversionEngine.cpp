@@ -14,6 +14,18 @@
 #include <QPointer>
 #include <QThread>
 
+namespace {
+
+// A line of FFmpeg's with the hidden temporary file named as the target it becomes.
+QString NameTarget(QString line, const TConversionJob &job)
+{
+    if (!job.TempOutput.isEmpty() && !job.Output.isEmpty())
+        line.replace(job.TempOutput, job.Output);
+    return line;
+}
+
+} // namespace
+
 TConversionTexts ConversionTextsFrom(const TAppStrings &s)
 {
     TConversionTexts t;
@@ -388,12 +400,23 @@ void TConversionEngine::startJob(int index)
     Q_EMIT progressChanged(pr);
 }
 
+QStringList TConversionEngine::outputLines(int index) const
+{
+    const TConversionJob &job = m_jobs.at(index);
+    if (!job.Runner)
+        return job.ConOutList;
+    QStringList lines = job.Runner->lines();
+    for (QString &line : lines)
+        line = NameTarget(line, job);
+    return lines;
+}
+
 void TConversionEngine::onJobLine(int index, const QString &line, bool newEntry)
 {
     TConversionJob &job = m_jobs[index];
     if (!job.Runner)
         return;
-    Q_EMIT outputLine(index, line, newEntry);
+    Q_EMIT outputLine(index, NameTarget(line, job), newEntry);
 
     QStringList lines = job.Runner->lines();
     if (!m_settings.HideEncoderOutput)
@@ -512,9 +535,8 @@ void TConversionEngine::onJobFinished(int index, int exitCode)
     job.ConOutList = runner->lines();
     // FFmpeg named the hidden temporary file; the log and the memo name the file the
     // user will find.
-    if (!job.TempOutput.isEmpty() && !job.Output.isEmpty())
-        for (QString &line : job.ConOutList)
-            line.replace(job.TempOutput, job.Output);
+    for (QString &line : job.ConOutList)
+        line = NameTarget(line, job);
     job.Runner = nullptr;
     runner->disconnect(this);
     runner->deleteLater();

@@ -94,6 +94,9 @@ public:
     const TBatchResult &result() const { return m_result; }
     int entryCount() const { return int(m_entries.size()); }
     const TConversionEntry &entry(int index) const { return m_entries.at(index); }
+    // FFmpeg's lines of an entry so far (filtered once the job ended), naming the target
+    // where FFmpeg named its hidden temporary file.
+    QStringList outputLines(int index) const;
     const TConversionJob &job(int index) const { return m_jobs.at(index); }
     // The progress records of the jobs running now, in entry order.
     QList<TJobProgress> runningProgress() const;

@@ -490,7 +490,7 @@ void TFormProgress::refreshMemo()
         return;
     const TConversionJob &job = m_engine->job(m_shown);
     const bool running = job.Runner != nullptr;
-    QStringList lines = running ? job.Runner->lines() : job.ConOutList; // a finished job's list is filtered
+    QStringList lines = m_engine->outputLines(m_shown); // a finished job's list is filtered
     if (!chHideEncoderOutput->isChecked()) {
         if (running)
             FilterEncoderOutput(lines);

@@ -91,6 +91,7 @@ private Q_SLOTS:
     void unstartableFFmpegFailsEachFile();
     void analysisReusedWhileFileUnchanged();
     void analysisLeavesEventLoopFree();
+    void liveOutputNamesTarget();
     void lingeringChildIsKilled();
     void destructorStopsFFmpeg();
     void ffmpegMissing();
@@ -512,6 +513,29 @@ void TestConversionEngine::analysisLeavesEventLoopFree()
     QCOMPARE(engine.job(0).Outcome, TJobOutcome::Done);
     QVERIFY(engine.entry(0).HasAnalysis);
     QCOMPARE(engine.entry(0).Info.Seconds, qint64(1));
+}
+
+// While FFmpeg runs, its lines name the file the user will get, not the hidden one it writes.
+void TestConversionEngine::liveOutputNamesTarget()
+{
+    QTemporaryDir dir;
+    const QString a = wav(dir.path(), QStringLiteral("a.wav"));
+    TConversionEngine engine;
+    QStringList emitted, whileRunning;
+    connect(&engine, &TConversionEngine::outputLine, this, [&](int index, const QString &line, bool) {
+        emitted << line;
+        if (engine.job(index).Runner)
+            whileRunning = engine.outputLines(index);
+    });
+    const TBatchResult r = run(engine, settings(), {EntryForFile(a)});
+    QVERIFY(r.ReachedEnd);
+    const QString target = dir.filePath(QStringLiteral("a.mp3"));
+    QVERIFY(QFileInfo::exists(target));
+    for (const QStringList &lines : {emitted, whileRunning, engine.outputLines(0)}) {
+        QVERIFY(!lines.isEmpty());
+        QVERIFY2(lines.filter(QStringLiteral(".wavelore-")).isEmpty(), qPrintable(lines.join('\n')));
+        QVERIFY2(!lines.filter(target).isEmpty(), qPrintable(lines.join('\n')));
+    }
 }
 
 void TestConversionEngine::analysisReusedWhileFileUnchanged()
