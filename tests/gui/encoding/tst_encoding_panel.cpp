@@ -15,6 +15,7 @@
 #include "gui/encoding/OutputSection.h"
 #include "gui/encoding/ProfileSection.h"
 #include "core/i18n/AppStrings.h"
+#include "core/i18n/LanguageSetup.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -56,6 +57,11 @@ QStringList profileKeys(const QString &file)
             out << sec + QLatin1Char('/') + k + QLatin1Char('=') + ini.readString(sec, k);
     }
     return out;
+}
+
+QString shippedLangDir()
+{
+    return qEnvironmentVariable("WAVELORE_SOURCE_DIR") + QStringLiteral("/resources/lang");
 }
 
 // A column like the main window's: the four sections one below the other, scrolling.
@@ -575,33 +581,46 @@ void TestPanel::outputSection()
 
 void TestPanel::fitsColumn_data()
 {
+    QTest::addColumn<QString>("language"); // a file of the shipped language folder; empty for English
     QTest::addColumn<int>("format");
     QTest::addColumn<int>("aacEncoder");
     QTest::addColumn<QString>("shot");
-    QTest::newRow("mp3") << 0 << 0 << "mp3";
-    QTest::newRow("vorbis") << 1 << 0 << "vorbis";
-    QTest::newRow("aac fdk") << 2 << 0 << "aac-fdk";
-    QTest::newRow("aac ffmpeg") << 9 << 1 << "aac-ffmpeg";
-    QTest::newRow("none") << 3 << 0 << "none";
-    QTest::newRow("opus") << 4 << 0 << "opus";
-    QTest::newRow("flac") << 10 << 0 << "flac";
-    QTest::newRow("alac") << 11 << 0 << "alac";
-    QTest::newRow("wavpack") << 12 << 0 << "wavpack";
-    QTest::newRow("wav") << 13 << 0 << "wav";
-    QTest::newRow("extract") << 15 << 0 << "extract";
+    const struct {
+        const char *name;
+        int format;
+        int aacEncoder;
+    } pages[] = {{"mp3", 0, 0},    {"vorbis", 1, 0}, {"aac-fdk", 2, 0}, {"aac-ffmpeg", 9, 1},
+                 {"none", 3, 0},   {"opus", 4, 0},   {"flac", 10, 0},   {"alac", 11, 0},
+                 {"wavpack", 12, 0}, {"wav", 13, 0}, {"extract", 15, 0}};
+    // English and every shipped translation, so a language file added later is measured too.
+    QStringList languages{QString()};
+    languages << QDir(shippedLangDir()).entryList({QStringLiteral("*.ini")}, QDir::Files, QDir::Name);
+    for (const QString &language : languages) {
+        const QString tag = language.isEmpty() ? QStringLiteral("English") : QFileInfo(language).completeBaseName();
+        for (const auto &p : pages)
+            QTest::addRow("%s %s", qPrintable(tag), p.name)
+                << language << p.format << p.aacEncoder << tag + QLatin1Char('-') + QLatin1String(p.name);
+    }
 }
 
-// Every page fits the 382-pixel column without a horizontal scroll bar, and no English
-// label is cut off. A picture of each page goes to the temporary folder for a look.
+// Every page fits the 382-pixel column without a horizontal scroll bar, and no label
+// is cut off, in English and in every shipped language. A picture of each page goes to
+// the temporary folder for a look.
 void TestPanel::fitsColumn()
 {
+    QFETCH(QString, language);
     QFETCH(int, format);
     QFETCH(int, aacEncoder);
     QFETCH(QString, shot);
     TEncoderPanel panel(&m_app);
     panel.PrepareControls();
-    TAppStrings en;
-    panel.SetLang(en);
+    TAppStrings strings;
+    ApplyLanguage(strings, shippedLangDir(), language);
+    if (!language.isEmpty()) // the file was read, not left at English
+        QCOMPARE(strings.LanguageName,
+                 TIniFile(QDir(shippedLangDir()).filePath(language)).readString(QStringLiteral("INFO"),
+                                                                              QStringLiteral("LangName_InEnglish")));
+    panel.SetLang(strings);
     EncoderSettings s = panel.settings();
     s.OutputFormat = format;
     s.AacEncoder = aacEncoder;
