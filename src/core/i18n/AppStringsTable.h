@@ -415,6 +415,9 @@
     /* ---- the main window */ \
     /* ---- */ \
     /* ---- the settings panel */ \
+    X(btnInfo, "btnInfo", "Info") \
+    X(btnExplore, "btnExplore", "Explore") \
+    X(btnList, "btnList", "List") \
     X(lblSimultaneousConversions, "lblSimultaneousConversions", "Simultaneous conversions:") \
     X(dlgSaveBAT_ShellFilter, "dlgSaveBAT_ShellFilter", "Shell script (*.sh)") \
     X(msgScriptNotWritten, "msgScriptNotWritten", "The batch file could not be written:\\n%s\\n\\n%s") \

@@ -26,6 +26,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QSlider>
+#include <QToolButton>
 #include <QStackedWidget>
 
 TEncoderPanel::TEncoderPanel(const TAppParams *app, QObject *parent)
@@ -366,6 +367,12 @@ void TEncoderPanel::SetLang(const TAppStrings &strings)
             GetProfiles();
         }
     }
+    // The "Info" buttons beside a value and in the FFmpeg-parameters group.
+    for (QWidget *section : {static_cast<QWidget *>(m_audioSection), static_cast<QWidget *>(m_additionalSection)})
+        if (section)
+            for (QToolButton *b : section->findChildren<QToolButton *>())
+                if (b->objectName().startsWith(QLatin1String("btn")) && b->objectName().endsWith(QLatin1String("Info")))
+                    b->setText(strings.Own.btnInfo);
     refreshControls();
     // Texts changed: warnings are shown again in the new language.
     m_audioSection->gbFlacPredictionOrder->hideWarning();

@@ -91,10 +91,9 @@ TOutputSection::TOutputSection(TPanelBinder *binder, OutputSettings *output, QWi
     btnEditOutputDirList->setObjectName(QStringLiteral("btnEditOutputDirList"));
     btnEditOutputDirList->setIcon(QIcon::fromTheme(QStringLiteral("view-list-text"),
                                                    QIcon::fromTheme(QStringLiteral("document-edit"))));
-    if (btnExploreOutDir->icon().isNull())
-        btnExploreOutDir->setText(QStringLiteral("Explore"));
-    if (btnEditOutputDirList->icon().isNull())
-        btnEditOutputDirList->setText(QStringLiteral("List"));
+    // Without a theme icon the buttons show a word instead (set with the language).
+    const bool exploreAsText = btnExploreOutDir->icon().isNull();
+    const bool listAsText = btnEditOutputDirList->icon().isNull();
     g->addWidget(cbOutDir, 1, 0);
     g->addWidget(btnBrowseOutDir, 1, 1);
     g->addWidget(btnExploreOutDir, 1, 2);
@@ -139,6 +138,10 @@ TOutputSection::TOutputSection(TPanelBinder *binder, OutputSettings *output, QWi
         m_browseCaption = LabelText(t.actBrowseOutDir);
         btnExploreOutDir->setToolTip(LabelText(t.actExploreOutDir));
         btnEditOutputDirList->setToolTip(LabelText(t.EditOutputDirList));
+        if (exploreAsText)
+            btnExploreOutDir->setText(s.Own.btnExplore);
+        if (listAsText)
+            btnEditOutputDirList->setText(s.Own.btnList);
         lblPrefix->setText(LabelText(t.cbOutputFilePrefix));
         lblSuffix->setText(LabelText(t.cbOutputFileSuffix));
         lblExists->setText(LabelText(t.lblIfOutputExists));

@@ -329,6 +329,7 @@ void TestPanel::autoFollowsLanguage()
     german.Main.Auto = QStringLiteral("Automatisch");
     german.Main.FirstAudioTrack = QStringLiteral("(erste Tonspur)");
     german.Main.lblAudioBitrate = QStringLiteral("Bitrate (de):");
+    german.Own.btnInfo = QStringLiteral("Infos (de)");
 
     EncoderSettings s = panel.settings();
     s.AudioSampling = QStringLiteral("44100");
@@ -347,6 +348,13 @@ void TestPanel::autoFollowsLanguage()
     for (QLabel *l : a->findChildren<QLabel *>())
         found = found || l->text() == QLatin1String("Bitrate (de):");
     QVERIFY(found);
+    // Every "Info" button speaks the language, the one beside the bitrate and the FFmpeg help's.
+    const QList<QToolButton *> infos = {a->findChild<QToolButton *>(QStringLiteral("btnAudioBitrateInfo")),
+                                        panel.additionalSection()->btnFFmpegParamsInfo};
+    for (QToolButton *b : infos) {
+        QVERIFY(b);
+        QCOMPARE(b->text(), QStringLiteral("Infos (de)"));
+    }
 
     // Back to English: the word follows again.
     TAppStrings english;
