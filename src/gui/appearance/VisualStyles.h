@@ -40,6 +40,7 @@ public:
     // Switches to the named style (case-insensitive); false and nothing changes when
     // there is no such style.
     bool SetStyle(const QString &name);
+    bool setActiveStyle(const QString &name) { return SetStyle(name); }
     int GetStyleIndex(const QString &name) const;
     void SetNextStyle();
     void SetWindowsStyle();

@@ -168,7 +168,10 @@ private slots:
         QPixmap pm(16, 16);
         pm.fill(drawn);
         const QColor c = DimmedIcon(QIcon(pm)).pixmap(16, 16).toImage().pixelColor(8, 8);
-        QCOMPARE(QColor(c.red(), c.green(), c.blue()), shown);
+        // Within one step: the lowered alpha is stored premultiplied.
+        QVERIFY2(qAbs(c.red() - shown.red()) <= 1 && qAbs(c.green() - shown.green()) <= 1
+                     && qAbs(c.blue() - shown.blue()) <= 1,
+                 qPrintable(c.name() + QStringLiteral(" instead of ") + shown.name()));
     }
 
     // Dimming twice does not dim twice, and a light style gets the picture back.
