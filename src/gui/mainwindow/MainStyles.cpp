@@ -43,6 +43,13 @@ QString toolbarSheet(const QString &skin)
              rgb(c[csPanelHeaderHotBorder]));
 }
 
+// Moving a window ends its maximised state: it is moved back only when the switch moved it.
+void keepPlace(QWidget *w, const QPoint &at)
+{
+    if (w->pos() != at && !w->isMaximized() && !w->isFullScreen())
+        w->move(at);
+}
+
 } // namespace
 
 void TFormMain::createVisualStyles()
@@ -62,7 +69,7 @@ void TFormMain::applyStartStyle()
     }
     // A name without a style file still picks its colours.
     SetStyleColors(found ? AppParams.StyleName : wanted);
-    move(at);
+    keepPlace(this, at);
 }
 
 QStringList TFormMain::visualStyleNames() const
@@ -83,7 +90,7 @@ void TFormMain::ApplyVisualStyle(const QString &name)
     const bool found = m_visualStyles->SetStyle(name);
     AppParams.StyleName = m_visualStyles->ActiveStyle().Name;
     SetStyleColors(found ? AppParams.StyleName : name);
-    move(at);
+    keepPlace(this, at);
 }
 
 void TFormMain::SetStyleColors(const QString &styleName)

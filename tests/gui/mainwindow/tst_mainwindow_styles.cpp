@@ -121,6 +121,16 @@ private slots:
         w->ApplyVisualStyle(QStringLiteral("Windows"));
     }
 
+    // Keeping the window's place must not undo its maximised state.
+    void maximisedStaysMaximised()
+    {
+        writeFile("WaveLore.ini", "[MAIN]\r\nMaximized=1\r\nStyleName=Carbon\r\n");
+        auto w = makeWindow();
+        QVERIFY(w->windowState().testFlag(Qt::WindowMaximized));
+        w->ApplyVisualStyle(QStringLiteral("Iceberg Classico"));
+        QVERIFY(w->windowState().testFlag(Qt::WindowMaximized));
+    }
+
     // The saved name is switched to at start; one without a usable file leaves the
     // desktop's style (its key still picks the colours), and the file then keeps the
     // style that was in force.
