@@ -140,7 +140,9 @@ TProfileItemLook ProfileItemLook(const QString &styleName, TColor windowText, in
     }
     look.Bold = index == 1;
     if (selected) {
-        bg = RGBColor(0, 128, 255);
+        // Deep enough for white text at 4.5:1 down to the gradient's darker end; a
+        // brighter blue leaves neither black nor white readable at both ends.
+        bg = RGBColor(0, 102, 204);
         fg = clWhite;
     }
 

@@ -114,6 +114,21 @@ void TFormErrors::setMonospaceFont(const TFontParams &font)
     me->setFont(MonospaceFont(font));
 }
 
+void TFormErrors::SetStyleColors(const TColorSet &set)
+{
+    const auto q = [](TColor c) { return QColor(ColorRed(c), ColorGreen(c), ColorBlue(c)); };
+    const TColor base = set[csGridColumnsBackground];
+    QPalette pal = me->palette();
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+        pal.setColor(g, QPalette::Base, q(base));
+        pal.setColor(g, QPalette::Text, q(ReadableShade(set[csGridFont], base)));
+        pal.setColor(g, QPalette::Highlight, q(set[csGridSelection]));
+        pal.setColor(g, QPalette::HighlightedText,
+                     q(ReadableTextColor(set[csGridSelectedText], set[csGridSelection], set[csGridSelection])));
+    }
+    me->setPalette(pal);
+}
+
 void TFormErrors::setUi(const TFormErrorsUi &ui)
 {
     if (ui.chooseSaveFile)

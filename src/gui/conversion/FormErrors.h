@@ -2,6 +2,7 @@
 
 // The error log window: the lines of a batch's log, which the user can clear or save.
 
+#include "core/settings/VisualStyleRules.h"
 #include "gui/controls/SecondaryForm.h"
 
 #include <QStringList>
@@ -39,6 +40,8 @@ public:
     void setSaveFolder(const QString &folder) { m_saveFolder = folder; }
     QString saveFolder() const { return m_saveFolder; }
     void setUi(const TFormErrorsUi &ui);
+    // The log's colours: the file list's cells of a visual style's colour set.
+    void SetStyleColors(const TColorSet &set);
 
     QStringList lines() const { return m_lines; }
     void actClearLogExecute();

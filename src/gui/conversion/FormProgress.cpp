@@ -36,16 +36,16 @@ QColor toQColor(TColor c)
     return QColor(ColorRed(c), ColorGreen(c), ColorBlue(c));
 }
 
-// Bar colours of the three levels (below 70 %, below 90 %, from 90 %).
-QColor levelColor(int level)
+// Bar colour of the three levels (below 70 %, below 90 %, from 90 %) in a colour set.
+TColor levelColor(const TColorSet &set, int level)
 {
     switch (level) {
     case 1:
-        return QColor(0, 150, 190);
+        return set[csProgressLevel11];
     case 2:
-        return QColor(30, 160, 90);
+        return set[csProgressLevel21];
     default:
-        return QColor(16, 135, 233);
+        return set[csProgressLevel01];
     }
 }
 
@@ -464,8 +464,29 @@ void TFormProgress::setBar(int percent)
         return;
     m_barLevel = level;
     QPalette pal = pbFile->palette();
-    pal.setColor(QPalette::Highlight, levelColor(level));
+    const TColor fill = levelColor(m_styleColors, level);
+    pal.setColor(QPalette::Highlight, toQColor(fill));
+    // The percentage is drawn over the filled part too.
+    pal.setColor(QPalette::HighlightedText, toQColor(ReadableTextColor(clWhite, fill, fill)));
     pbFile->setPalette(pal);
+}
+
+void TFormProgress::SetStyleColors(const TColorSet &set)
+{
+    m_styleColors = set;
+    QPalette pal = pbFile->palette();
+    pal.setColor(QPalette::Base, toQColor(set[csProgressBackground]));
+    pal.setColor(QPalette::Text,
+                 toQColor(ReadableTextColor(set[csProgressFont], set[csProgressBackground], set[csProgressBackground])));
+    pal.setColor(QPalette::Mid, toQColor(set[csProgressBorder]));
+    pbFile->setPalette(pal);
+    m_barLevel = -1; // the bar takes the new level colours
+    setBar(pbFile->value());
+}
+
+QColor TFormProgress::barColor() const
+{
+    return pbFile->palette().color(QPalette::Highlight);
 }
 
 void TFormProgress::setStatus(const QString &text, const QColor &color)

@@ -6,6 +6,7 @@
 // button stops the batch. The frame keeps its options and size in the settings file.
 
 #include "core/settings/SettingsFile.h"
+#include "core/settings/VisualStyleRules.h"
 #include "gui/controls/SecondaryForm.h"
 
 #include <QPointer>
@@ -46,6 +47,11 @@ public:
     void actAbortExecute();
     // F8: closes the window unless a batch runs.
     void actF8Execute();
+
+    // The bar's colours from a visual style's colour set: background, border, text and
+    // the three levels.
+    void SetStyleColors(const TColorSet &set);
+    QColor barColor() const;
 
     // The memo is refreshed at most this often while FFmpeg writes.
     static constexpr int MemoRefreshMs = 100;
@@ -100,6 +106,7 @@ private:
     QTimer m_memoTimer;
     QStringList m_memoLines;   // what the memo holds now
     int m_barLevel = -1;
+    TColorSet m_styleColors = ColorSetFromSystem(TSystemColors{});
     QLabel *m_lblStatus;
     QLabel *m_lblInput;
     QLabel *m_lblOutput;

@@ -2,6 +2,7 @@
 
 #include "core/settings/SettingsFile.h"
 #include "gui/appearance/AppIcons.h"
+#include "gui/appearance/VisualStyles.h"
 #include "core/filelist/FileListColumns.h"
 #include "core/filelist/FileListModel.h"
 
@@ -129,14 +130,26 @@ public:
         QStyledItemDelegate::initStyleOption(opt, index);
         if (index.data(TFileListModel::BoldRole).toBool())
             opt->font.setBold(true);
-        if (!index.data(TFileListModel::RowCheckedRole).toBool()) {
-            const QColor grey = opt->palette.color(QPalette::Disabled, QPalette::Text);
-            opt->palette.setColor(QPalette::Active, QPalette::Text, grey);
-            opt->palette.setColor(QPalette::Inactive, QPalette::Text, grey);
-        }
         const TFileListModel *m = m_grid->model();
-        if (m && m->sortColumn() == index.column() && m->rowCount() > 0)
-            opt->backgroundBrush = opt->palette.color(QPalette::Base).darker(106);
+        const TFileGridView *view = m_grid->view();
+        TRowState state;
+        state.Checked = index.data(TFileListModel::RowCheckedRole).toBool();
+        state.Selected = opt->state.testFlag(QStyle::State_Selected);
+        state.Focused = view->hasFocus() && view->isActiveWindow();
+        state.SelectedCount = selectedRowsUpTo2(view);
+        state.SortedColumn = m && m->sortColumn() == index.column() && m->rowCount() > 0;
+        const TRowLook look = m_grid->rowLook(state);
+        const QColor bg = ToQColor(look.Background), fg = ToQColor(look.Text);
+        for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+            if (state.Selected) {
+                opt->palette.setColor(g, QPalette::Highlight, bg);
+                opt->palette.setColor(g, QPalette::HighlightedText, fg);
+            } else {
+                opt->palette.setColor(g, QPalette::Text, fg);
+            }
+        }
+        if (!state.Selected)
+            opt->backgroundBrush = bg;
         if (index.column() == colActive)
             opt->features &= ~QStyleOptionViewItem::HasCheckIndicator;
     }
@@ -195,6 +208,20 @@ public:
     }
 
 private:
+    // Whether one row or several are selected is all the colours need.
+    static int selectedRowsUpTo2(const QAbstractItemView *view)
+    {
+        if (!view->selectionModel())
+            return 0;
+        int n = 0;
+        for (const QItemSelectionRange &r : view->selectionModel()->selection()) {
+            n += r.height();
+            if (n > 1)
+                break;
+        }
+        return n;
+    }
+
     static QRect checkRect(const QStyleOptionViewItem &option)
     {
         const QWidget *w = option.widget;
@@ -244,7 +271,10 @@ protected:
             const QRect cell(cellLeft(col), 1, v->columnWidth(col), height() - 1);
             const bool numeric = FileListColumn(col).Kind != TColumnKind::Text;
             if (numeric)
-                p.fillRect(cell.adjusted(1, 1, -1, -1), pal.color(QPalette::Base).darker(103));
+                p.fillRect(cell.adjusted(1, 1, -1, -1),
+                           m_grid->hasStyleColors()
+                               ? ToQColor(m_grid->styleColors()[csGridFooterTextBackground])
+                               : pal.color(QPalette::Base).darker(103));
             p.setPen(pal.color(QPalette::Midlight));
             p.drawLine(cell.topRight(), cell.bottomRight());
             const QString text = m->footerText(col);
@@ -515,6 +545,53 @@ TFileGrid::TFileGrid(QWidget *parent) : QWidget(parent), m_view(new TFileGridVie
     connect(h, &QHeaderView::geometriesChanged, this, repaintFooter);
     connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, this, repaintFooter);
     connect(m_view->verticalHeader(), &QHeaderView::geometriesChanged, this, repaintFooter);
+    setStyleColors(nullptr, false);
+}
+
+void TFileGrid::setStyleColors(const TColorSet *set, bool darkStyle)
+{
+    m_darkStyle = darkStyle;
+    m_ownColors = set != nullptr;
+    if (!set) {
+        setPalette(QPalette()); // inherit the window's again
+        m_colors = ColorSetFromSystem(SystemColorsOf(palette()));
+        m_view->viewport()->update();
+        return;
+    }
+    m_colors = *set;
+    const TColorSet &c = m_colors;
+    QPalette p = palette();
+    const auto put = [&p](QPalette::ColorRole role, TColor colour) {
+        for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive})
+            p.setColor(g, role, ToQColor(colour));
+    };
+    put(QPalette::Base, c[csGridColumnsBackground]);
+    put(QPalette::Window, c[csGridBackground]);
+    put(QPalette::Text, c[csGridFont]);
+    put(QPalette::Highlight, c[csGridSelection]);
+    put(QPalette::HighlightedText, ReadableTextColor(c[csGridSelectedText], c[csGridSelection], c[csGridSelection]));
+    put(QPalette::Button, c[csGridHeader]);
+    put(QPalette::ButtonText, ReadableTextColor(c[csGridHeaderFont], c[csGridHeader], c[csGridFooter]));
+    put(QPalette::Midlight, c[csGridLines]);
+    put(QPalette::Mid, c[csGridFooterSplitter]);
+    put(QPalette::PlaceholderText, ReadableShade(c[csGridFont], c[csGridColumnsBackground], 3.0));
+    setPalette(p);
+    m_view->viewport()->update();
+    m_footer->update();
+}
+
+TRowLook TFileGrid::rowLook(const TRowState &state) const
+{
+    return FileRowLook(m_colors, m_darkStyle, state,
+                       FromQColor(m_view->palette().color(QPalette::Disabled, QPalette::Text)));
+}
+
+void TFileGrid::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // Following the desktop: its colours may change under a running program.
+    if (event->type() == QEvent::PaletteChange && !m_ownColors)
+        m_colors = ColorSetFromSystem(SystemColorsOf(palette()));
 }
 
 TFileGrid::~TFileGrid()

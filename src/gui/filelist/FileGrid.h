@@ -5,6 +5,7 @@
 // the header and list context menus (signalled; the main window owns the menus).
 
 #include "core/filelist/FileListRecords.h"
+#include "core/settings/VisualStyleRules.h"
 
 #include <QList>
 #include <QTableView>
@@ -92,6 +93,15 @@ public:
     // Width a column needs to show its caption whole, sort indicator included.
     int captionFitWidth(int col) const;
 
+    // The visual style's colour set for rows, header and footer; nullptr follows the
+    // palette (the desktop's look).
+    void setStyleColors(const TColorSet *set, bool darkStyle);
+    const TColorSet &styleColors() const { return m_colors; }
+    bool hasStyleColors() const { return m_ownColors; }
+    bool isDarkStyle() const { return m_darkStyle; }
+    // Colours of one cell as the list paints it.
+    TRowLook rowLook(const TRowState &state) const;
+
 Q_SIGNALS:
     void headerMenuRequested(const QPoint &globalPos);
     void listMenuRequested(const QPoint &globalPos);
@@ -104,4 +114,10 @@ private:
     QList<int> m_hiddenWidths;
     QList<int> m_defaultWidths; // designed widths, widened to fit the captions
     std::function<QIcon(int)> m_iconProvider;
+    TColorSet m_colors{};
+    bool m_ownColors = false; // a style's set, not the palette's
+    bool m_darkStyle = false;
+
+protected:
+    void changeEvent(QEvent *event) override;
 };

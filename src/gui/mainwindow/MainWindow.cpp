@@ -19,6 +19,7 @@
 #include "gui/appearance/AppIcons.h"
 #include "gui/controls/FlipPanel.h"
 #include "gui/appearance/FileIcons.h"
+#include "gui/appearance/VisualStyles.h"
 #include "gui/filelist/FileGrid.h"
 #include "gui/filelist/AddReportLabel.h"
 #include "gui/filelist/FileListCommands.h"
@@ -149,6 +150,7 @@ TFormMain::TFormMain(TAppContext context, QWidget *parent)
     AppParams.MonospaceFont = PickMonospaceFont(QFontDatabase::families());
     m_encoderPanel->PrepareControls();
 
+    createVisualStyles();
     // The last session's encoder settings, then the settings file.
     if (QFileInfo::exists(AppParams.LastProfileFile))
         m_encoderPanel->LoadProfile(AppParams.LastProfileFile);
@@ -156,6 +158,7 @@ TFormMain::TFormMain(TAppContext context, QWidget *parent)
     SetLang();
     InitControls();
     m_encoderPanel->GetProfiles();
+    applyStartStyle();
 
     CalcFooter();
     tmFixControlPos->start();
@@ -355,6 +358,7 @@ void TFormMain::createSecondaryForms()
     for (QObject *f : std::initializer_list<QObject *>{FormOptions, FormProgress, FormFileInfo, FormErrors, FormCmdLine,
                                                         FormAbout, FormToolsInfo, FormListFileEdit, FormCheckUpdate})
         m_formOrder << f->objectName();
+    SetStyleColors(m_colorStyleName);
     // Every reader of the start's settings has had its keys.
     m_startSettings.clear();
     m_startSettingsRead = false;

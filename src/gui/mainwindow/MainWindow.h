@@ -45,6 +45,7 @@ class TFormListFileEdit;
 class TFormOptions;
 class TFormProgress;
 class TFormToolsInfo;
+class TVisualStyles;
 class TConversionDialogs;
 class TConversionEngine;
 class IPowerOff;
@@ -220,4 +221,25 @@ private:
     bool m_closeWhenConverted = false; // the window closes once the aborted batch ended
     bool m_batOnly = false;
     QString m_scriptFile;
+
+    // ---- visual styles (MainStyles.cpp)
+public:
+    // "Windows" first, then the style files found in StylesDir.
+    QStringList visualStyleNames() const;
+    QString activeVisualStyle() const;
+    // Switches the style and recolours every window; the window keeps its place. The
+    // choice goes to StyleName and DarkStyle and is saved with the settings.
+    void ApplyVisualStyle(const QString &name);
+    // The colour set, toolbar skin and icons of a style name on the main window's own
+    // controls and the secondary windows that have their own colours.
+    void SetStyleColors(const QString &styleName);
+    TVisualStyles *visualStyles() const { return m_visualStyles.get(); }
+    QString toolbarSkin() const { return m_toolbarSkin; }
+
+private:
+    void createVisualStyles();
+    void applyStartStyle();
+    std::unique_ptr<TVisualStyles> m_visualStyles;
+    QString m_toolbarSkin = QStringLiteral("main");
+    QString m_colorStyleName; // the name the colours were last applied for
 };

@@ -262,8 +262,8 @@ void TestPanelRules::profileItemLook_data()
                                            << "255,255,255" << false;
     QTest::newRow("windows, defaults bold") << "Windows" << 1 << "" << false << "94,94,94" << "91,91,91"
                                             << "255,255,255" << true;
-    // White on the selection's bright blue stays below 4.5:1; black reads better.
-    QTest::newRow("selected") << "Windows" << 0 << "" << true << "0,128,255" << "0,109,217" << "0,0,0" << false;
+    // The selection's blue is deep enough for white text at 4.5:1 over its whole gradient.
+    QTest::newRow("selected") << "Windows" << 0 << "" << true << "0,102,204" << "0,87,174" << "255,255,255" << false;
     QTest::newRow("white on light blue turns black") << "Windows" << 2 << "173,216,230/255,255,255" << false
                                                      << "179,224,239" << "173,216,230" << "0,0,0" << false;
     QTest::newRow("white on dark blue stays") << "Windows" << 2 << "20,40,120/255,255,255" << false << "20,41,124"

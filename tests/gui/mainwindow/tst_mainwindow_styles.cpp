@@ -1,0 +1,170 @@
+#include "core/base/IniFile.h"
+#include "gui/appearance/VisualStyles.h"
+#include "gui/controls/ProfileCombo.h"
+#include "gui/conversion/FormErrors.h"
+#include "gui/conversion/FormProgress.h"
+#include "gui/encoding/EncoderPanel.h"
+#include "gui/encoding/ProfileSection.h"
+#include "gui/filelist/FileGrid.h"
+#include "gui/mainwindow/MainActions.h"
+#include "gui/mainwindow/MainWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QToolBar>
+#include <QtTest>
+
+// The main window with the shipped style sheets in its styles folder.
+class TestMainWindowStyles : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString ini() const { return m_dir->filePath("WaveLore.ini"); }
+
+    void copyShipped(const QString &file)
+    {
+        const QString from = qEnvironmentVariable("WAVELORE_SOURCE_DIR") + QStringLiteral("/resources/styles/") + file;
+        QVERIFY2(QFile::copy(from, m_dir->filePath("styles/" + file)), qPrintable(from));
+    }
+    void writeFile(const QString &name, const QByteArray &data)
+    {
+        QFile f(m_dir->filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(data);
+    }
+    std::unique_ptr<TFormMain> makeWindow()
+    {
+        auto w = std::make_unique<TFormMain>(m_dir->path());
+        w->AppParams.BatPreview = m_dir->filePath("preview.sh");
+        w->createSecondaryForms();
+        return w;
+    }
+    // The strongest alpha in an icon's picture: 255 for the normal set.
+    static int maxAlpha(const QIcon &icon)
+    {
+        const QImage img = icon.pixmap(22, 22).toImage().convertToFormat(QImage::Format_ARGB32);
+        int a = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                a = std::max(a, qAlpha(img.pixel(x, y)));
+        return a;
+    }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(QDir(m_dir->path()).mkpath("styles"));
+        copyShipped("Carbon.qss");
+        copyShipped("IcebergClassico.qss");
+        writeFile("styles/Broken.qss", "/* Broken */\nQLabel { color: red;\n");
+        writeFile("styles/Binary.qss", QByteArray("\0\1\2\3\xff\xfe\xfd", 7));
+    }
+
+    void namesFromTheStylesFolder()
+    {
+        auto w = makeWindow();
+        QCOMPARE(w->visualStyleNames(), QStringList({"Windows", "Carbon", "Iceberg Classico"}));
+        QCOMPARE(w->activeVisualStyle(), QStringLiteral("Windows"));
+    }
+
+    // One switch recolours the list, the toolbars, the icons, the profile list and the
+    // progress and error windows, and the window stays where it was.
+    void switchingRecoloursEverything()
+    {
+        auto w = makeWindow();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        const QPoint at = w->pos();
+        QAction *convert = w->actions()->actConvert;
+        QCOMPARE(maxAlpha(convert->icon()), 255);
+
+        w->ApplyVisualStyle(QStringLiteral("carbon"));
+        const TColorSet &carbon = ColorSets()[1];
+        QCOMPARE(w->activeVisualStyle(), QStringLiteral("Carbon"));
+        QCOMPARE(w->AppParams.StyleName, QStringLiteral("Carbon"));
+        QVERIFY(w->AppParams.DarkStyle);
+        QVERIFY(qApp->styleSheet().contains(QStringLiteral("QToolTip")));
+        QVERIFY(w->grid()->hasStyleColors());
+        QCOMPARE(w->grid()->view()->palette().color(QPalette::Base), ToQColor(carbon[csGridColumnsBackground]));
+        QCOMPARE(w->toolbarSkin(), QStringLiteral("Carbon"));
+        QCOMPARE(w->mainToolBar()->property("wlSkin").toString(), QStringLiteral("Carbon"));
+        QVERIFY(!w->mainToolBar()->styleSheet().isEmpty());
+        QVERIFY(maxAlpha(convert->icon()) <= DimmedAlpha(255));
+        QCOMPARE(w->encoderPanel()->profileSection()->cbProfile->styleName(), QStringLiteral("Carbon"));
+        QCOMPARE(w->FormErrors->me->palette().color(QPalette::Base), ToQColor(carbon[csGridColumnsBackground]));
+        QCOMPARE(w->FormProgress->barColor(), ToQColor(carbon[csProgressLevel01]));
+        QCOMPARE(w->pos(), at);
+
+        w->ApplyVisualStyle(QStringLiteral("Windows"));
+        QCOMPARE(w->activeVisualStyle(), QStringLiteral("Windows"));
+        QVERIFY(!w->AppParams.DarkStyle);
+        QCOMPARE(qApp->styleSheet(), QString());
+        QVERIFY(!w->grid()->hasStyleColors());
+        QCOMPARE(w->toolbarSkin(), QStringLiteral("main"));
+        QVERIFY(w->mainToolBar()->styleSheet().isEmpty());
+        QCOMPARE(maxAlpha(convert->icon()), 255);
+        QCOMPARE(w->pos(), at);
+    }
+
+    // A name the folder does not have changes nothing of the look in force.
+    void unknownNameKeepsTheStyle()
+    {
+        auto w = makeWindow();
+        w->ApplyVisualStyle(QStringLiteral("Iceberg Classico"));
+        QCOMPARE(w->activeVisualStyle(), QStringLiteral("Iceberg Classico"));
+        w->ApplyVisualStyle(QStringLiteral("Broken"));
+        QCOMPARE(w->activeVisualStyle(), QStringLiteral("Iceberg Classico"));
+        QCOMPARE(w->AppParams.StyleName, QStringLiteral("Iceberg Classico"));
+        w->ApplyVisualStyle(QStringLiteral("Windows"));
+    }
+
+    // Keeping the window's place must not undo its maximised state.
+    void maximisedStaysMaximised()
+    {
+        writeFile("WaveLore.ini", "[MAIN]\r\nMaximized=1\r\nStyleName=Carbon\r\n");
+        auto w = makeWindow();
+        QVERIFY(w->windowState().testFlag(Qt::WindowMaximized));
+        w->ApplyVisualStyle(QStringLiteral("Iceberg Classico"));
+        QVERIFY(w->windowState().testFlag(Qt::WindowMaximized));
+    }
+
+    // The saved name is switched to at start; one without a usable file leaves the
+    // desktop's style (its key still picks the colours), and the file then keeps the
+    // style that was in force.
+    void startsWithTheSavedStyle_data()
+    {
+        QTest::addColumn<QString>("saved");
+        QTest::addColumn<QString>("active");
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<bool>("sheet");
+        QTest::newRow("Carbon") << "Carbon" << "Carbon" << true << true;
+        QTest::newRow("any case") << "iceberg classico" << "Iceberg Classico" << false << true;
+        QTest::newRow("no file, dark key") << "Jet" << "Windows" << true << false;
+        QTest::newRow("broken file") << "Broken" << "Windows" << false << false;
+        QTest::newRow("Windows") << "Windows" << "Windows" << false << false;
+    }
+    void startsWithTheSavedStyle()
+    {
+        QFETCH(QString, saved);
+        QFETCH(QString, active);
+        QFETCH(bool, dark);
+        QFETCH(bool, sheet);
+        writeFile("WaveLore.ini", "[MAIN]\r\nStyleName=" + saved.toUtf8() + "\r\n");
+        {
+            auto w = makeWindow();
+            QCOMPARE(w->activeVisualStyle(), active);
+            QCOMPARE(w->AppParams.DarkStyle, dark);
+            QCOMPARE(!qApp->styleSheet().isEmpty(), sheet);
+            w->SaveSettingsToIni();
+            QCOMPARE(TIniFile(ini()).readString("MAIN", "StyleName"), active);
+        }
+        // The window's end leaves the desktop's look for whatever comes next.
+        QCOMPARE(qApp->styleSheet(), QString());
+    }
+};
+
+QTEST_MAIN(TestMainWindowStyles)
+#include "tst_mainwindow_styles.moc"
