@@ -1,0 +1,198 @@
+#include "core/reports/BinaryType.h"
+
+#include <QFile>
+
+namespace {
+
+// Program headers can lie anywhere in the first pages; a tool's header fits in these.
+constexpr qint64 HeadBytes = 65536;
+
+bool readU16(const QByteArray &b, qint64 at, bool le, quint16 &v)
+{
+    if (at < 0 || at + 2 > b.size())
+        return false;
+    const auto p = reinterpret_cast<const uchar *>(b.constData() + at);
+    v = le ? quint16(p[0] | p[1] << 8) : quint16(p[1] | p[0] << 8);
+    return true;
+}
+
+bool readU32(const QByteArray &b, qint64 at, bool le, quint32 &v)
+{
+    quint16 lo, hi;
+    if (!readU16(b, le ? at : at + 2, le, lo) || !readU16(b, le ? at + 2 : at, le, hi))
+        return false;
+    v = quint32(hi) << 16 | lo;
+    return true;
+}
+
+bool readU64(const QByteArray &b, qint64 at, bool le, quint64 &v)
+{
+    quint32 lo, hi;
+    if (!readU32(b, le ? at : at + 4, le, lo) || !readU32(b, le ? at + 4 : at, le, hi))
+        return false;
+    v = quint64(hi) << 32 | lo;
+    return true;
+}
+
+TBinaryType unknown(TBinaryFormat format)
+{
+    TBinaryType t;
+    t.Format = format;
+    t.Text = QStringLiteral("unknown");
+    return t;
+}
+
+TBinaryType readElf(const QByteArray &b)
+{
+    TBinaryType t = unknown(TBinaryFormat::Elf);
+    if (b.size() < 20)
+        return t;
+    const int cls = uchar(b[4]);
+    const int data = uchar(b[5]);
+    if ((cls != 1 && cls != 2) || (data != 1 && data != 2))
+        return t;
+    const bool le = data == 1;
+    const bool is64 = cls == 2;
+    quint16 type = 0, machine = 0, phentsize = 0, phnum = 0;
+    quint64 phoff = 0;
+    if (!readU16(b, 16, le, type) || !readU16(b, 18, le, machine))
+        return t;
+    if (is64) {
+        if (b.size() < 64 || !readU64(b, 32, le, phoff) || !readU16(b, 54, le, phentsize) || !readU16(b, 56, le, phnum))
+            return t;
+    } else {
+        quint32 off32 = 0;
+        if (b.size() < 52 || !readU32(b, 28, le, off32) || !readU16(b, 42, le, phentsize) || !readU16(b, 44, le, phnum))
+            return t;
+        phoff = off32;
+    }
+    QString kind;
+    switch (type) {
+    case 1: kind = QStringLiteral("Object"); break;
+    case 2: kind = QStringLiteral("Executable"); t.Executable = true; break;
+    case 3: {
+        // A position-independent program is a shared object with an interpreter.
+        if (phnum > 0 && phentsize < 4)
+            return t;
+        bool interp = false;
+        for (quint32 i = 0; i < phnum; ++i) {
+            const quint64 at = phoff + quint64(i) * phentsize;
+            quint32 ptype = 0;
+            if (at > quint64(b.size()) || !readU32(b, qint64(at), le, ptype))
+                return t;
+            if (ptype == 3)
+                interp = true;
+        }
+        t.Executable = interp;
+        t.Library = !interp;
+        kind = interp ? QStringLiteral("Executable") : QStringLiteral("Library");
+        break;
+    }
+    case 4: kind = QStringLiteral("Core dump"); break;
+    default: return t;
+    }
+    t.Readable = true;
+    t.Bits = is64 ? 64 : 32;
+    t.Text = QStringLiteral("%1-bit %2 / %3 / %4")
+                 .arg(t.Bits)
+                 .arg(kind, is64 ? QStringLiteral("ELF64") : QStringLiteral("ELF32"), ElfMachineName(machine));
+    return t;
+}
+
+TBinaryType readMz(const QByteArray &b)
+{
+    quint32 lfanew = 0;
+    if (!readU32(b, 0x3C, true, lfanew) || lfanew + 2 > quint64(b.size()))
+        return unknown(TBinaryFormat::Pe);
+    const QByteArray sig = b.mid(lfanew, 4);
+    if (sig.startsWith("NE")) {
+        TBinaryType t;
+        t.Format = TBinaryFormat::Ne;
+        t.Readable = true;
+        t.Bits = 16;
+        t.Executable = true;
+        t.Text = QStringLiteral("16-bit Win16 NE");
+        return t;
+    }
+    TBinaryType t = unknown(TBinaryFormat::Pe);
+    if (sig != QByteArray("PE\0\0", 4))
+        return t;
+    quint16 machine = 0, characteristics = 0, magic = 0;
+    if (!readU16(b, lfanew + 4, true, machine) || !readU16(b, lfanew + 22, true, characteristics)
+        || !readU16(b, lfanew + 24, true, magic))
+        return t;
+    if (magic != 0x10B && magic != 0x20B)
+        return t;
+    const bool dll = characteristics & 0x2000;
+    const bool exe = characteristics & 0x0002;
+    t.Readable = true;
+    t.Bits = magic == 0x20B ? 64 : 32;
+    t.Library = dll;
+    t.Executable = exe && !dll;
+    const QString kind = dll ? QStringLiteral("Library") : exe ? QStringLiteral("Executable") : QStringLiteral("Object");
+    t.Text = QStringLiteral("%1-bit %2 / Win %3 / %4")
+                 .arg(t.Bits)
+                 .arg(kind, magic == 0x20B ? QStringLiteral("PE32+") : QStringLiteral("PE32"), PeMachineName(machine));
+    return t;
+}
+
+} // namespace
+
+QString ElfMachineName(quint16 machine)
+{
+    switch (machine) {
+    case 2: return QStringLiteral("SPARC");
+    case 3: return QStringLiteral("x86");
+    case 8: return QStringLiteral("MIPS");
+    case 20: return QStringLiteral("PowerPC");
+    case 21: return QStringLiteral("PowerPC64");
+    case 22: return QStringLiteral("S/390");
+    case 40: return QStringLiteral("ARM");
+    case 43: return QStringLiteral("SPARC V9");
+    case 50: return QStringLiteral("IA-64");
+    case 62: return QStringLiteral("x86-64");
+    case 183: return QStringLiteral("AArch64");
+    case 243: return QStringLiteral("RISC-V");
+    case 258: return QStringLiteral("LoongArch");
+    default: return QStringLiteral("machine %1").arg(machine);
+    }
+}
+
+QString PeMachineName(quint16 machine)
+{
+    switch (machine) {
+    case 0x0000: return QStringLiteral("IMAGE_FILE_MACHINE_UNKNOWN");
+    case 0x014C: return QStringLiteral("IMAGE_FILE_MACHINE_I386");
+    case 0x0166: return QStringLiteral("IMAGE_FILE_MACHINE_R4000");
+    case 0x01C0: return QStringLiteral("IMAGE_FILE_MACHINE_ARM");
+    case 0x01C2: return QStringLiteral("IMAGE_FILE_MACHINE_THUMB");
+    case 0x01C4: return QStringLiteral("IMAGE_FILE_MACHINE_ARMNT");
+    case 0x01F0: return QStringLiteral("IMAGE_FILE_MACHINE_POWERPC");
+    case 0x0200: return QStringLiteral("IMAGE_FILE_MACHINE_IA64");
+    case 0x0EBC: return QStringLiteral("IMAGE_FILE_MACHINE_EBC");
+    case 0x5064: return QStringLiteral("IMAGE_FILE_MACHINE_RISCV64");
+    case 0x6264: return QStringLiteral("IMAGE_FILE_MACHINE_LOONGARCH64");
+    case 0x8664: return QStringLiteral("IMAGE_FILE_MACHINE_AMD64");
+    case 0xAA64: return QStringLiteral("IMAGE_FILE_MACHINE_ARM64");
+    default: return QStringLiteral("0x%1").arg(machine, 4, 16, QLatin1Char('0')).toUpper().replace(QLatin1String("0X"), QLatin1String("0x"));
+    }
+}
+
+TBinaryType BinaryTypeFromHeader(const QByteArray &head, qint64 fileSize)
+{
+    Q_UNUSED(fileSize);
+    if (head.startsWith("\x7F" "ELF"))
+        return readElf(head);
+    if (head.startsWith("MZ"))
+        return readMz(head);
+    return {};
+}
+
+TBinaryType ReadBinaryType(const QString &fileName)
+{
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray head = f.read(HeadBytes);
+    return BinaryTypeFromHeader(head, f.size());
+}
