@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace {
 
 // Program headers can lie anywhere in the first pages; a tool's header fits in these.
@@ -136,7 +138,168 @@ TBinaryType readMz(const QByteArray &b)
     return t;
 }
 
+// Reads little-endian fields anywhere in a file; the resource section of a large tool
+// lies far beyond its header.
+class TFileReader
+{
+public:
+    explicit TFileReader(QFile &f) : m_f(f) {}
+    QByteArray bytes(qint64 at, qint64 n)
+    {
+        if (at < 0 || n < 0 || n > (qint64(1) << 20) || !m_f.seek(at))
+            return {};
+        const QByteArray b = m_f.read(n);
+        return b.size() == n ? b : QByteArray();
+    }
+    bool u16(qint64 at, quint16 &v) { return readU16(bytes(at, 2), 0, true, v); }
+    bool u32(qint64 at, quint32 &v) { return readU32(bytes(at, 4), 0, true, v); }
+
+private:
+    QFile &m_f;
+};
+
+struct TSection {
+    quint32 va, vsize, rawSize, rawPtr;
+};
+
+qint64 rvaToOffset(const QList<TSection> &sections, quint32 rva)
+{
+    for (const TSection &s : sections) {
+        const quint32 span = std::max(s.vsize, s.rawSize);
+        if (rva >= s.va && rva - s.va < span)
+            return qint64(s.rawPtr) + (rva - s.va);
+    }
+    return -1;
+}
+
+// One entry of a resource directory: with id >= 0 the entry of that id, else the first.
+bool resourceEntry(TFileReader &r, qint64 base, quint32 dirOffset, int id, quint32 &target)
+{
+    quint16 named = 0, ids = 0;
+    if (!r.u16(base + dirOffset + 12, named) || !r.u16(base + dirOffset + 14, ids))
+        return false;
+    for (int i = 0; i < named + ids; ++i) {
+        quint32 name = 0, data = 0;
+        const qint64 at = base + dirOffset + 16 + qint64(i) * 8;
+        if (!r.u32(at, name) || !r.u32(at + 4, data))
+            return false;
+        if (id < 0 || (!(name & 0x80000000u) && name == quint32(id))) {
+            target = data;
+            return true;
+        }
+    }
+    return false;
+}
+
+struct TVersionBlock {
+    int end = 0;
+    QString key;
+    int valueStart = 0;
+    int valueBytes = 0;
+    int childStart = 0;
+};
+
+int align4(int v)
+{
+    return (v + 3) & ~3;
+}
+
+// One VS_VERSIONINFO-style block at pos, within limit.
+bool versionBlock(const QByteArray &b, int pos, int limit, TVersionBlock &out)
+{
+    quint16 length = 0, valueLength = 0, type = 0;
+    if (!readU16(b, pos, true, length) || !readU16(b, pos + 2, true, valueLength) || !readU16(b, pos + 4, true, type))
+        return false;
+    if (length < 6 || pos + length > limit)
+        return false;
+    out.end = pos + length;
+    int k = pos + 6;
+    out.key.clear();
+    quint16 ch = 0;
+    while (readU16(b, k, true, ch) && ch != 0 && k < out.end) {
+        out.key += QChar(ch);
+        k += 2;
+    }
+    out.valueStart = align4(k + 2);
+    out.valueBytes = type == 1 ? valueLength * 2 : valueLength;
+    out.childStart = align4(out.valueStart + out.valueBytes);
+    return out.valueStart <= out.end;
+}
+
+QString utf16At(const QByteArray &b, int pos, int end)
+{
+    QString s;
+    quint16 ch = 0;
+    while (pos + 2 <= end && readU16(b, pos, true, ch) && ch != 0) {
+        s += QChar(ch);
+        pos += 2;
+    }
+    return s;
+}
+
 } // namespace
+
+QMap<QString, QString> ReadPeVersionStrings(const QString &fileName)
+{
+    QMap<QString, QString> out;
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly))
+        return out;
+    TFileReader r(f);
+    quint32 lfanew = 0;
+    quint16 sectionCount = 0, optSize = 0, magic = 0;
+    if (r.bytes(0, 2) != "MZ" || !r.u32(0x3C, lfanew) || r.bytes(lfanew, 4) != QByteArray("PE\0\0", 4)
+        || !r.u16(lfanew + 6, sectionCount) || !r.u16(lfanew + 20, optSize) || !r.u16(lfanew + 24, magic))
+        return out;
+    const qint64 opt = qint64(lfanew) + 24;
+    const qint64 dirs = opt + (magic == 0x20B ? 112 : 96);
+    quint32 count = 0, resRva = 0, resSize = 0;
+    if ((magic != 0x10B && magic != 0x20B) || !r.u32(dirs - 4, count) || count < 3 || !r.u32(dirs + 16, resRva)
+        || !r.u32(dirs + 20, resSize) || resRva == 0)
+        return out;
+    QList<TSection> sections;
+    for (int i = 0; i < std::min<int>(sectionCount, 96); ++i) {
+        const qint64 at = opt + optSize + qint64(i) * 40;
+        TSection s{};
+        if (!r.u32(at + 12, s.va) || !r.u32(at + 8, s.vsize) || !r.u32(at + 16, s.rawSize) || !r.u32(at + 20, s.rawPtr))
+            return out;
+        sections << s;
+    }
+    const qint64 base = rvaToOffset(sections, resRva);
+    quint32 e = 0;
+    // Type RT_VERSION, then its first name and first language.
+    if (base < 0 || !resourceEntry(r, base, 0, 16, e) || !(e & 0x80000000u)
+        || !resourceEntry(r, base, e & 0x7FFFFFFFu, -1, e) || !(e & 0x80000000u)
+        || !resourceEntry(r, base, e & 0x7FFFFFFFu, -1, e) || (e & 0x80000000u))
+        return out;
+    quint32 dataRva = 0, dataSize = 0;
+    if (!r.u32(base + e, dataRva) || !r.u32(base + e + 4, dataSize))
+        return out;
+    const QByteArray v = r.bytes(rvaToOffset(sections, dataRva), dataSize);
+    TVersionBlock root;
+    if (v.isEmpty() || !versionBlock(v, 0, int(v.size()), root) || root.key != QLatin1String("VS_VERSION_INFO"))
+        return out;
+    for (int pos = root.childStart; pos < root.end;) {
+        TVersionBlock info;
+        if (!versionBlock(v, pos, root.end, info))
+            break;
+        if (info.key == QLatin1String("StringFileInfo")) {
+            TVersionBlock table;
+            if (versionBlock(v, info.childStart, info.end, table)) {
+                for (int sp = table.childStart; sp < table.end;) {
+                    TVersionBlock str;
+                    if (!versionBlock(v, sp, table.end, str))
+                        break;
+                    out.insert(str.key, utf16At(v, str.valueStart, std::min(str.end, str.valueStart + str.valueBytes)));
+                    sp = align4(str.end);
+                }
+            }
+            break;
+        }
+        pos = align4(info.end);
+    }
+    return out;
+}
 
 QString ElfMachineName(quint16 machine)
 {

@@ -4,6 +4,7 @@
 // Windows tools kept on shared folders.
 
 #include <QByteArray>
+#include <QMap>
 #include <QString>
 
 enum class TBinaryFormat { None, Elf, Pe, Ne };
@@ -21,6 +22,10 @@ struct TBinaryType {
 TBinaryType ReadBinaryType(const QString &fileName);
 // The same from the first bytes of a file (at most the whole file).
 TBinaryType BinaryTypeFromHeader(const QByteArray &head, qint64 fileSize);
+
+// The strings of a Windows tool's version resource (first string table):
+// "ProductVersion", "FileVersion", "FileDescription" ...; empty without one.
+QMap<QString, QString> ReadPeVersionStrings(const QString &fileName);
 
 // Machine names, for the tests' tables as much as for the report.
 QString ElfMachineName(quint16 machine);

@@ -92,6 +92,14 @@ QString ToolFileReport(const QString &fileName, int w)
     const TBinaryType type = ReadBinaryType(fileName);
     if (type.Format != TBinaryFormat::None)
         lines << labelled(QStringLiteral("Binary type:"), w, type.Text);
+    if (type.Format == TBinaryFormat::Pe) {
+        const QMap<QString, QString> v = ReadPeVersionStrings(fileName);
+        if (!v.isEmpty()) {
+            lines << labelled(QStringLiteral("Product version:"), w, v.value(QStringLiteral("ProductVersion")));
+            lines << labelled(QStringLiteral("File version:"), w, v.value(QStringLiteral("FileVersion")));
+            lines << labelled(QStringLiteral("File description:"), w, v.value(QStringLiteral("FileDescription")));
+        }
+    }
     QString version;
     if (type.Format == TBinaryFormat::Elf && type.Readable && type.Executable && fi.isExecutable())
         version = ToolVersionLine(fi.absoluteFilePath());

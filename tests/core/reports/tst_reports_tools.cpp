@@ -77,6 +77,78 @@ QByteArray mz(const QByteArray &sig, quint16 machine, quint16 characteristics, q
     return b;
 }
 
+QByteArray utf16z(const QString &s)
+{
+    QByteArray b;
+    for (QChar ch : s + QChar(0))
+        b.append(char(ch.unicode() & 0xFF)).append(char(ch.unicode() >> 8));
+    return b;
+}
+
+void pad4(QByteArray &b)
+{
+    while (b.size() % 4)
+        b.append('\0');
+}
+
+// One version-resource block: length, value length, type, key, value, children.
+QByteArray versionBlock(const QString &key, const QByteArray &value, bool text, const QList<QByteArray> &children)
+{
+    QByteArray b(6, '\0');
+    b.append(utf16z(key));
+    pad4(b);
+    b.append(value);
+    for (const QByteArray &child : children) {
+        pad4(b);
+        b.append(child);
+    }
+    put<quint16>(b, 0, quint16(b.size()));
+    put<quint16>(b, 2, quint16(text ? value.size() / 2 : value.size()));
+    put<quint16>(b, 4, text ? 1 : 0);
+    return b;
+}
+
+// A PE32 DLL with one .rsrc section holding a version resource of the given strings.
+QByteArray peWithVersion(const QList<QPair<QString, QString>> &strings)
+{
+    QByteArray b = mz(QByteArray("PE\0\0", 4), 0x14C, 0x2102, 0x10B);
+    const int opt = 0x98;
+    put<quint16>(b, 0x86, 1);     // one section
+    put<quint16>(b, 0x94, 0xE0);  // optional header size
+    put<quint32>(b, opt + 92, 16); // data directories
+    QList<QByteArray> children;
+    for (const auto &s : strings)
+        children << versionBlock(s.first, utf16z(s.second), true, {});
+    QByteArray fixed(52, '\0');
+    put<quint32>(fixed, 0, 0xFEEF04BD);
+    const QByteArray info = versionBlock(QStringLiteral("VS_VERSION_INFO"), fixed, false,
+                                         {versionBlock(QStringLiteral("StringFileInfo"), {}, true,
+                                                       {versionBlock(QStringLiteral("040904b0"), {}, true, children)})});
+    QByteArray res(0x58, '\0');
+    put<quint16>(res, 14, 1);
+    put<quint32>(res, 16, 16);
+    put<quint32>(res, 20, 0x80000018u);
+    put<quint16>(res, 0x18 + 14, 1);
+    put<quint32>(res, 0x28, 1);
+    put<quint32>(res, 0x2C, 0x80000030u);
+    put<quint16>(res, 0x30 + 14, 1);
+    put<quint32>(res, 0x40, 0x409);
+    put<quint32>(res, 0x44, 0x48);
+    put<quint32>(res, 0x48, 0x1000 + 0x58);
+    put<quint32>(res, 0x4C, quint32(info.size()));
+    res.append(info);
+    put<quint32>(b, opt + 96 + 16, 0x1000);
+    put<quint32>(b, opt + 96 + 20, quint32(res.size()));
+    const int section = opt + 0xE0;
+    put<quint32>(b, section + 8, quint32(res.size()));
+    put<quint32>(b, section + 12, 0x1000);
+    put<quint32>(b, section + 16, quint32(res.size()));
+    put<quint32>(b, section + 20, 0x200);
+    b.resize(0x200, '\0');
+    b.append(res);
+    return b;
+}
+
 QString lineWith(const QString &block, const QString &label)
 {
     for (const QString &l : block.split(QStringLiteral("\r\n")))
@@ -222,6 +294,40 @@ private Q_SLOTS:
             QCOMPARE(line, QString());
         else
             QCOMPARE(line, QStringLiteral("      Binary type: ") + type);
+    }
+
+    void peVersionResource_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("lines"); // the version lines, trimmed
+        const QList<QPair<QString, QString>> all{{"CompanyName", "Test"}, {"FileDescription", "FFmpeg test tool"},
+                                                 {"FileVersion", "6.1.0"}, {"ProductVersion", "6.1"}};
+        const QByteArray full = peWithVersion(all);
+        QTest::newRow("three strings") << full
+                                       << QStringList{"Product version: 6.1", "File version: 6.1.0",
+                                                      "File description: FFmpeg test tool"};
+        QTest::newRow("description missing") << peWithVersion({{"FileVersion", "1.0"}, {"ProductVersion", "1"}})
+                                             << QStringList{"Product version: 1", "File version: 1.0", "File description:"};
+        QTest::newRow("resource cut short") << full.left(full.size() - 40) << QStringList();
+        QTest::newRow("section table cut") << full.left(0x190) << QStringList();
+        QByteArray wild = full;
+        put<quint32>(wild, 0x200 + 0x2C, 0x8000FFF0u); // a subdirectory far outside
+        QTest::newRow("directory pointing outside") << wild << QStringList();
+        QTest::newRow("no resource") << mz(QByteArray("PE\0\0", 4), 0x14C, 0x2102, 0x10B) << QStringList();
+    }
+    void peVersionResource()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, lines);
+        const QString path = write(QStringLiteral("win/avcodec-61.dll"), bytes);
+        const QStringList block = ToolFileReport(path, 18).split(QStringLiteral("\r\n"));
+        QCOMPARE(block.at(3), QStringLiteral("      Binary type: 32-bit Library / Win PE32 / IMAGE_FILE_MACHINE_I386"));
+        QStringList got;
+        for (const QString &l : block.mid(4))
+            got << l.trimmed();
+        QCOMPARE(got, lines);
+        for (const QString &l : block.mid(4)) // right-aligned in 18
+            QCOMPARE(l.indexOf(QLatin1Char(':')), 17);
     }
 
     // A fake program with the execute bit is tried and gives no version, nothing else.
