@@ -56,6 +56,9 @@ int streamRowType(TFFStreamType t)
 TFileChecksums FileChecksums(const QString &fileName, qint64 limit)
 {
     TFileChecksums c;
+    // A pipe or device would block or never end.
+    if (!QFileInfo(fileName).isFile())
+        return c;
     QFile f(fileName);
     if (!f.open(QIODevice::ReadOnly) || f.size() > limit)
         return c;

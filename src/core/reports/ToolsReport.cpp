@@ -47,6 +47,8 @@ bool isSystemBinFolder(const QString &dir)
 
 QString FileCrc32Text(const QString &fileName)
 {
+    if (!QFileInfo(fileName).isFile())
+        return {};
     QFile f(fileName);
     if (!f.open(QIODevice::ReadOnly))
         return {};

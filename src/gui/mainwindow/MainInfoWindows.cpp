@@ -25,7 +25,11 @@ void TFormMain::connectInfoWindows(TSelectionHooks &track)
 {
     connect(m_actions->actShowHideFileInfo, &QAction::triggered, this, &TFormMain::actShowHideFileInfoExecute);
     connect(m_actions->actToolsInfo, &QAction::triggered, this, &TFormMain::actToolsInfoExecute);
-    track.showFileInfo = [this](const TVideoFileInfo &info) { showFileInfo(info); };
+    // A hidden window is filled when it is opened; its tools need not run before.
+    track.showFileInfo = [this](const TVideoFileInfo &info) {
+        if (FormFileInfo && FormFileInfo->isVisible())
+            showFileInfo(info);
+    };
 }
 
 void TFormMain::initInfoWindowControls()

@@ -455,10 +455,9 @@ void TFormFileInfo::UpdateList(const TVideoFileInfo &info, int a, int v)
     m_meJson->setPlainText(withLf(d.MediaInfoJson));
     m_html->setHtml(d.MediaInfoHtml);
 
-    if (v < 0)
-        v = 1;
-    if (a < 0)
-        a = 1;
+    // Stream numbers count from 1; an empty chooser gives 0.
+    v = std::max(v, 1);
+    a = std::max(a, 1);
     m_updating = true;
     const auto fill = [](QComboBox *cb, int n, int chosen) {
         for (int i = 1; i <= n; ++i)

@@ -7,6 +7,7 @@
 #include "core/media/FFmpegInfo.h"
 #include "core/reports/FileInfoReport.h"
 
+#include <QProcess>
 #include <QtTest>
 
 namespace {
@@ -95,6 +96,10 @@ private Q_SLOTS:
 
     void checksumsOfMissingFile()
     {
+        // A named pipe is no file to read to its end: no checksums, and no waiting for a writer.
+        const QString fifo = m_dir.filePath(QStringLiteral("pipe"));
+        if (QProcess::execute(QStringLiteral("mkfifo"), {fifo}) == 0)
+            QVERIFY(!FileChecksums(fifo).Computed);
         const TFileChecksums c = FileChecksums(m_dir.filePath(QStringLiteral("gone")));
         QVERIFY(!c.Computed);
         QVERIFY(c.Crc32.isEmpty());

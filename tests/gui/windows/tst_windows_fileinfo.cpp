@@ -115,6 +115,23 @@ private Q_SLOTS:
         QCOMPARE(form->findChild<QComboBox *>(QStringLiteral("gbAudioStreamChooser"))->currentIndex(), 1);
     }
 
+    // Stream numbers below 1 (an empty chooser gives 0) show the first stream.
+    void streamNumbersBelowOne_data()
+    {
+        QTest::addColumn<int>("number");
+        QTest::newRow("zero") << 0;
+        QTest::newRow("negative") << -3;
+    }
+    void streamNumbersBelowOne()
+    {
+        QFETCH(int, number);
+        auto form = makeForm();
+        form->UpdateList(analyse(TestMedia::instance().path(QStringLiteral("mkv2audio"))), number, number);
+        QCOMPARE(label(*form, QStringLiteral("gbAudioStreamValue%1").arg(int(afSamplingRate))), QStringLiteral("44 100 Hz"));
+        QCOMPARE(label(*form, QStringLiteral("gbVideoStreamValue%1").arg(int(vfResolution))), QStringLiteral("160 x 120"));
+        QCOMPARE(form->findChild<QComboBox *>(QStringLiteral("gbAudioStreamChooser"))->currentIndex(), 0);
+    }
+
     void checksumCopiedWithoutBlanks()
     {
         const QString file = TestMedia::instance().path(QStringLiteral("mp3"));
