@@ -6,6 +6,8 @@
 #include "core/media/FFmpegInfo.h"
 #include "core/media/FFprobe.h"
 #include "core/platform/Platform.h"
+#include "core/reports/FileInfoReport.h"
+#include "core/reports/ToolsReport.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -13,6 +15,12 @@
 #include <QJsonObject>
 
 namespace {
+
+// The window shows checksums in groups; scripts compare them whole.
+QString noBlanks(QString s)
+{
+    return s.remove(QLatin1Char(' '));
+}
 
 QJsonObject videoJson(const TVideoStreamInfo &v)
 {
@@ -57,7 +65,7 @@ int filledCount(const QList<T> &streams, int counted, int cap)
     return n;
 }
 
-QJsonObject fileInfoJson(const TVideoFileInfo &fi)
+QJsonObject fileInfoJson(const TVideoFileInfo &fi, const TFileChecksums &sums)
 {
     QJsonArray streams, video, audio, chapters;
     for (const TSTreamInfoStr &s : fi.StreamsStr) {
@@ -74,6 +82,9 @@ QJsonObject fileInfoJson(const TVideoFileInfo &fi)
             break;
         chapters.append(chapterJson(c));
     }
+    QJsonArray dataStreams;
+    for (const auto &row : DataStreamRows(fi))
+        dataStreams.append(QJsonObject{{"Stream", row.first}, {"Details", row.second}});
     return QJsonObject{
         {"FileName", fi.FileName}, {"FileSize", fi.FileSize}, {"Seconds", fi.Seconds}, {"Duration", fi.Duration},
         {"DurationStr", fi.DurationStr}, {"Start", fi.Start}, {"Format", fi.Format}, {"FormatInfo", fi.FormatInfo},
@@ -81,10 +92,11 @@ QJsonObject fileInfoJson(const TVideoFileInfo &fi)
         {"NumberOfVideoStreams", fi.NumberOfVideoStreams}, {"NumberOfDataStreams", fi.NumberOfDataStreams},
         {"EncodedApplication", fi.EncodedApplication}, {"MenuExists", fi.MenuExists}, {"ChapterCount", fi.ChapterCount},
         {"StreamsStr", streams}, {"VideoStreams", video}, {"AudioStreams", audio}, {"Chapters", chapters},
+        {"DataStreams", dataStreams}, {"CRC32", noBlanks(sums.Crc32)}, {"MD5", noBlanks(sums.Md5)},
     };
 }
 
-QString fileInfoText(const TVideoFileInfo &fi)
+QString fileInfoText(const TVideoFileInfo &fi, const TFileChecksums &sums)
 {
     QString t;
     const auto line = [&t](const QString &label, const QString &value) {
@@ -97,6 +109,8 @@ QString fileInfoText(const TVideoFileInfo &fi)
     line(QStringLiteral("Format:"), fi.FormatInfo.isEmpty() ? fi.Format : QStringLiteral("%1 (%2)").arg(fi.Format, fi.FormatInfo));
     line(QStringLiteral("Bitrate:"), fi.OverallBitrate > 0 ? QStringLiteral("%1 kb/s").arg(fi.OverallBitrate) : QString());
     line(QStringLiteral("Application:"), fi.EncodedApplication);
+    line(QStringLiteral("CRC32:"), noBlanks(sums.Crc32));
+    line(QStringLiteral("MD5:"), noBlanks(sums.Md5));
     line(QStringLiteral("Streams:"), QStringLiteral("%1 video, %2 audio, %3 in all")
                                          .arg(fi.NumberOfVideoStreams).arg(fi.NumberOfAudioStreams).arg(fi.NumberOfDataStreams));
     for (int i = 0; i < filledCount(fi.VideoStreams, fi.NumberOfVideoStreams, MaxVideoStreams); ++i) {
@@ -138,6 +152,7 @@ QString fileInfoText(const TVideoFileInfo &fi)
 int runInfo(const TAppContext &context, const QStringList &args)
 {
     bool json = false;
+    bool report = false;
     bool optionsEnded = false;
     QStringList files;
     for (const QString &a : args) {
@@ -145,6 +160,8 @@ int runInfo(const TAppContext &context, const QStringList &args)
             optionsEnded = true;
         } else if (!optionsEnded && a == QLatin1String("--json")) {
             json = true;
+        } else if (!optionsEnded && a == QLatin1String("--report")) {
+            report = true;
         } else if (!optionsEnded && a.startsWith(QLatin1Char('-')) && !QFileInfo::exists(a)) {
             cliErr(QStringLiteral("wavelore-cli info: unknown option \"%1\" (a file name that starts with \"-\" can follow \"--\")\n").arg(a));
             return 1;
@@ -152,8 +169,12 @@ int runInfo(const TAppContext &context, const QStringList &args)
             files << a;
         }
     }
+    if (json && report) {
+        cliErr(QStringLiteral("wavelore-cli info: --json and --report exclude each other\n"));
+        return 1;
+    }
     if (files.isEmpty()) {
-        cliErr(QStringLiteral("Usage: wavelore-cli info [--json] FILE...\n"));
+        cliErr(QStringLiteral("Usage: wavelore-cli info [--json | --report] FILE...\n"));
         return 1;
     }
 
@@ -186,18 +207,30 @@ int runInfo(const TAppContext &context, const QStringList &args)
         GetFileInfo_FFmpeg(fi.absoluteFilePath(), p.ffmpeg, p.MediaInfoDll, info);
         if (info.MenuExists)
             GetChapters_FFprobe(info.FileName, p.ffprobe, info);
+        if (report) {
+            // The file information window's report, with the terminal's line ends.
+            const TFileDetails details = ReadFileDetails(info, p.MediaInfoDll, p.ffprobe, false);
+            TFileReportParts parts{info, details.Checksums, details.MediaInfoText, details.FFprobeText,
+                                   ToolsReport(p, 20, context.AppDir)};
+            QString text = FileInfoReportText(parts, context.Strings.FileInfo);
+            text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+            cliOut(text + QLatin1Char('\n'));
+            continue;
+        }
+        const TFileChecksums sums = FileChecksums(info.FileName);
         if (json)
-            cliOut(QString::fromUtf8(QJsonDocument(fileInfoJson(info)).toJson(QJsonDocument::Compact)) + QLatin1Char('\n'));
+            cliOut(QString::fromUtf8(QJsonDocument(fileInfoJson(info, sums)).toJson(QJsonDocument::Compact)) + QLatin1Char('\n'));
         else
-            cliOut(fileInfoText(info) + QLatin1Char('\n'));
+            cliOut(fileInfoText(info, sums) + QLatin1Char('\n'));
     }
     return rc;
 }
 
-CliCommandRegistrar reg({"info", "info [--json] FILE...",
+CliCommandRegistrar reg({"info", "info [--json | --report] FILE...",
                          "analyse media files with FFmpeg, MediaInfo and FFprobe; --json prints one object per file (one a line)",
                          runInfo,
                          "  --json              one JSON object per file, one a line\n"
+                         "  --report            the file information window's full report of each file\n"
                          "  --                  ends the options: what follows are files\n"});
 
 } // namespace

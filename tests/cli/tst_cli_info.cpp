@@ -3,6 +3,7 @@
 
 #include "TestMedia.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -77,6 +78,9 @@ private Q_SLOTS:
     void missingFile();
     void missingTool();
     void usage();
+    void checksumsAndDataStreams();
+    void fullReport();
+    void jsonAndReportExclude();
 
 private:
     QMap<QString, QString> m_files;
@@ -207,7 +211,7 @@ void TestCliInfo::oneObjectPerFileInOrder()
     const QStringList keys = {"FileName", "FileSize", "Seconds", "Duration", "DurationStr", "Start", "Format", "FormatInfo",
                               "OverallBitrate", "NumberOfAudioStreams", "NumberOfVideoStreams", "NumberOfDataStreams",
                               "EncodedApplication", "MenuExists", "ChapterCount", "StreamsStr", "VideoStreams",
-                              "AudioStreams", "Chapters"};
+                              "AudioStreams", "Chapters", "DataStreams", "CRC32", "MD5"};
     for (int k = 0; k < 3; ++k) {
         const QJsonObject o = QJsonDocument::fromJson(lines.at(k)).object();
         QCOMPARE(o.value(QStringLiteral("FileName")).toString(), files.at(k));
@@ -269,10 +273,72 @@ void TestCliInfo::usage()
 {
     CliRun run = runCli({QStringLiteral("info")});
     QCOMPARE(run.exitCode, 1);
-    QVERIFY(run.err.contains(QStringLiteral("info [--json] FILE")));
+    QVERIFY(run.err.contains(QStringLiteral("info [--json | --report] FILE")));
     run = runCli({QStringLiteral("info"), QStringLiteral("--bogus")});
     QCOMPARE(run.exitCode, 1);
     QVERIFY(run.err.contains(QStringLiteral("--bogus")));
+}
+
+// Bitwise CRC-32, independent of zlib.
+static quint32 referenceCrc32(const QByteArray &data)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (char ch : data) {
+        crc ^= uchar(ch);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void TestCliInfo::checksumsAndDataStreams()
+{
+    const QStringList names{QStringLiteral("mkv2audio"), QStringLiteral("mp3")};
+    QStringList files;
+    for (const QString &n : names)
+        files << m_files.value(n);
+    const CliRun run = runCli(QStringList{QStringLiteral("info"), QStringLiteral("--json")} + files);
+    QCOMPARE(run.exitCode, 0);
+    const QList<QByteArray> lines = run.out.trimmed().split('\n');
+    QCOMPARE(lines.size(), files.size()); // still one object per file and line
+    for (int i = 0; i < files.size(); ++i) {
+        const QJsonObject o = QJsonDocument::fromJson(lines.at(i)).object();
+        QFile f(files.at(i));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        QCOMPARE(o.value(QStringLiteral("MD5")).toString(),
+                 QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex()));
+        QCOMPARE(o.value(QStringLiteral("CRC32")).toString(),
+                 QStringLiteral("%1").arg(referenceCrc32(bytes), 8, 16, QLatin1Char('0')));
+        const QJsonArray streams = o.value(QStringLiteral("DataStreams")).toArray();
+        QCOMPARE(streams.size(), o.value(QStringLiteral("StreamsStr")).toArray().size());
+        QCOMPARE(streams.at(0).toObject().value(QStringLiteral("Stream")).toString(), QStringLiteral("Stream #0:0"));
+    }
+    const QJsonArray mkv = QJsonDocument::fromJson(lines.at(0)).object().value(QStringLiteral("DataStreams")).toArray();
+    QVERIFY(mkv.at(1).toObject().value(QStringLiteral("Details")).toString().startsWith(QStringLiteral("Audio: aac")));
+}
+
+void TestCliInfo::fullReport()
+{
+    const QString file = m_files.value(QStringLiteral("mkv2audio"));
+    const CliRun run = runCli({QStringLiteral("info"), QStringLiteral("--report"), file});
+    QCOMPARE(run.exitCode, 0);
+    const QString text = QString::fromUtf8(run.out);
+    QVERIFY(!text.contains(QLatin1Char('\r')));
+    QVERIFY(text.contains(QStringLiteral("\nFile: ") + file + QLatin1Char('\n')));
+    for (const char *heading : {"GENERAL INFO", "VIDEO STREAM", "AUDIO STREAM 1", "AUDIO STREAM 2", "DATA STREAMS:   (FFmpeg)",
+                                "MediaInfo", "FFprobe", "TOOLS INFO"})
+        QVERIFY2(text.contains(QLatin1Char('\n') + QLatin1String(heading) + QLatin1Char('\n')), heading);
+    // The tools block in the file report has labels 20 wide.
+    QVERIFY(text.contains(QStringLiteral("\nFFmpeg\n          File name: ")));
+}
+
+void TestCliInfo::jsonAndReportExclude()
+{
+    const CliRun run = runCli({QStringLiteral("info"), QStringLiteral("--json"), QStringLiteral("--report"),
+                               m_files.value(QStringLiteral("mp3"))});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY(run.out.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestCliInfo)

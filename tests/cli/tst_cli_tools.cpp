@@ -86,6 +86,41 @@ private slots:
         QCOMPARE(readBytes(ini()), settings);
         QVERIFY(!QFileInfo::exists(m_dir->filePath("profiles")));
     }
+
+    // "--report" describes the same tools "tools" names, labels 18 wide.
+    void report()
+    {
+        int rc = -1;
+        const QString paths = run({"tools"}, rc);
+        const QString ffmpeg = toolLine(paths, "ffmpeg");
+        if (ffmpeg == QLatin1String("(not found)"))
+            QSKIP("no ffmpeg");
+        const QString out = run({"tools", "--report"}, rc);
+        QCOMPARE(rc, 0);
+        QVERIFY2(out.startsWith("FFmpeg\n        File name: " + ffmpeg + "\n        File size: "), qPrintable(out.left(300)));
+        QVERIFY(out.contains("\n       File CRC32: $"));
+        QVERIFY(out.contains("\n      Binary type: "));
+        QVERIFY(out.contains("\n          Version: ffmpeg version"));
+        const QString probe = toolLine(paths, "ffprobe");
+        QVERIFY(out.contains("\nFFprobe\n        File name: " + probe + "\n"));
+        QVERIFY(out.contains("\n" + QString(83, '-') + "\nMediaInfo\n"));
+        QVERIFY(!out.contains('\r'));
+    }
+
+    void reportTakesNoOtherArgument_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("unknown option") << QStringList{"tools", "--bogus"};
+        QTest::newRow("report and more") << QStringList{"tools", "--report", "x"};
+    }
+    void reportTakesNoOtherArgument()
+    {
+        QFETCH(QStringList, args);
+        int rc = -1;
+        const QString out = run(args, rc);
+        QCOMPARE(rc, 1);
+        QVERIFY(out.isEmpty());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCliTools)

@@ -431,6 +431,12 @@
     /* ---- run parameters, playback and the command-line window */ \
     /* ---- */ \
     /* ---- file information and the tools report */ \
+    X(stHexUnreadable, "stHexUnreadable", "The file cannot be read.") \
+    X(stHexOffset, "stHexOffset", "Offset") \
+    X(stHexHexArea, "stHexHexArea", "Hex Area") \
+    X(stHexTextArea, "stHexTextArea", "Text Area") \
+    X(stDoubleClickToCopy, "stDoubleClickToCopy", "Double click to copy to clipboard") \
+    X(msgCannotSaveReport, "msgCannotSaveReport", "The report could not be saved:\\n%s\\n\\n%s") \
     /* ---- */ \
     /* ---- options, favourite folders, update check and about */ \
     /* ---- */ \

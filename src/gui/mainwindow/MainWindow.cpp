@@ -315,6 +315,7 @@ void TFormMain::connectCommands()
     track.setAudioTrackItems = [this](const QStringList &items, int index) {
         m_encoderPanel->setAudioTrackList(items, index);
     };
+    connectInfoWindows(track);
     m_listCommands->tracker()->setHooks(track);
     m_listCommands->tracker()->setAnalysisCache(&m_infoCache);
 
@@ -503,6 +504,7 @@ void TFormMain::InitControls()
     const bool anyChecked = m_model->checkedCount() > 0;
     m_actions->actConvert->setEnabled(anyChecked && !bConverting);
     m_actions->actSaveBAT->setEnabled(anyChecked && !bConverting);
+    initInfoWindowControls();
     CalcFooter();
     // The rules above know nothing of a running batch: everything stays off.
     if (bConverting)

@@ -51,6 +51,8 @@ class TConversionEngine;
 class IPowerOff;
 struct TBatchResult;
 struct TJobProgress;
+struct TSelectionHooks;
+struct TVideoFileInfo;
 
 // Work of other parts of the program that the frame calls at its place in the start,
 // close and timer sequences. An empty hook is skipped.
@@ -154,6 +156,14 @@ public:
     void setPowerOff(std::unique_ptr<IPowerOff> powerOff);
     int simultaneousConversions() const;
 
+    // ---- The file information and tools report windows (MainInfoWindows.cpp).
+    // Shows or hides the file information window with the selected row's analysis.
+    void actShowHideFileInfoExecute();
+    // Shows the tools report, label width 18.
+    void actToolsInfoExecute();
+    // A selected row's analysis, into the file information window.
+    void showFileInfo(const TVideoFileInfo &info);
+
 Q_SIGNALS:
     // The close sequence has run to its end; the program may quit.
     void closed();
@@ -168,6 +178,8 @@ protected:
 private:
     void buildWindow();
     void connectCommands();
+    void connectInfoWindows(TSelectionHooks &track); // MainInfoWindows.cpp
+    void initInfoWindowControls();                   // MainInfoWindows.cpp
     QList<TSecondaryForm *> secondaryForms() const;
     TScreenInfo screenInfo() const;
 

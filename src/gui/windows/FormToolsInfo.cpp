@@ -2,6 +2,7 @@
 
 #include "core/i18n/AppStrings.h"
 
+#include <QAction>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -15,6 +16,13 @@ TFormToolsInfo::TFormToolsInfo(QWidget *owner, const TAppStrings &strings)
     me->setReadOnly(true);
     me->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_btnClose = makeCloseButton(QSize(120, 27));
+    // Ctrl+A selects the whole report wherever the focus is.
+    auto *actSelectAll = new QAction(this);
+    actSelectAll->setObjectName(QStringLiteral("actSelectAll"));
+    actSelectAll->setShortcut(QKeySequence::SelectAll);
+    actSelectAll->setShortcutContext(Qt::WindowShortcut);
+    connect(actSelectAll, &QAction::triggered, me, &QPlainTextEdit::selectAll);
+    addAction(actSelectAll);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(me, 1);
     layout->addLayout(buttonRow({m_btnClose}));
@@ -25,4 +33,15 @@ void TFormToolsInfo::SetLang()
 {
     setWindowTitle(strings().ToolsInfo.Caption);
     m_btnClose->setText(strings().ToolsInfo.actClose);
+    m_btnClose->setToolTip(strings().ToolsInfo.actClose);
+}
+
+void TFormToolsInfo::setMonospaceFont(const QFont &font)
+{
+    me->setFont(font);
+}
+
+void TFormToolsInfo::setReport(const QString &text)
+{
+    me->setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }

@@ -1,8 +1,10 @@
 #pragma once
 
-// The tools report window; the report is written by the tools-report work.
+// The tools report window: a read-only memo with the report and a Close button.
 
 #include "gui/controls/SecondaryForm.h"
+
+#include <QFont>
 
 class QPlainTextEdit;
 class QPushButton;
@@ -13,6 +15,9 @@ class TFormToolsInfo : public TSecondaryForm
 public:
     TFormToolsInfo(QWidget *owner, const TAppStrings &strings);
     void SetLang() override;
+    void setMonospaceFont(const QFont &font);
+    // Replaces the memo's text (CR LF line ends allowed).
+    void setReport(const QString &text);
     QPlainTextEdit *me;
 
 private:

@@ -182,7 +182,7 @@ private slots:
         QTest::newRow("start from 30") << "popStartF30" << "Start from 30%" << "" << false;
         QTest::newRow("cmd line") << "actShowCmdLine" << "FFmpeg command-line parameters..." << "F2" << false;
         QTest::newRow("errors") << "actShowHideFormErrors" << "Show / hide error log" << "F11" << false;
-        QTest::newRow("tools info") << "actToolsInfo" << "Tools info..." << "Ctrl+Shift+I" << false;
+        QTest::newRow("tools info") << "actToolsInfo" << "Tools info..." << "Ctrl+Shift+I" << true;
         QTest::newRow("help") << "actHelp" << "Help" << "F1" << true;
         QTest::newRow("home page") << "actGoToHomePage" << "Home page" << "" << true;
         QTest::newRow("facebook") << "actFacebook" << "Facebook" << "" << true;
