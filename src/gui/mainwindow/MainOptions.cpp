@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QSysInfo>
 #include <QTimer>
 
 void TFormMain::connectOptionsCommands()
@@ -138,7 +139,8 @@ void TFormMain::actCreateDesktopShortcutExecute()
     TDesktopShortcut s;
     s.Target = QCoreApplication::applicationFilePath();
     s.WorkingDir = QCoreApplication::applicationDirPath();
-    s.Description = windowTitle();
+    // The program's own caption: the window's may show a selected file or a batch's progress.
+    s.Description = QStringLiteral("Wavelore %1  [%2-bit]").arg(QStringLiteral(WAVELORE_VERSION)).arg(QSysInfo::WordSize);
     const QString desktop = ShortcutDesktopDir.isEmpty() ? Platform::desktopDir() : ShortcutDesktopDir;
     // Failures are not reported: the button offers a convenience, nothing depends on it.
     CreateDesktopShortcut(desktop, s, FindTrustTool());

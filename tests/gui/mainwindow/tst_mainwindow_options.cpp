@@ -264,7 +264,7 @@ private slots:
         const QByteArray text = f.readAll();
         f.close();
         QVERIFY(text.contains("Exec=\"" + QCoreApplication::applicationFilePath().toUtf8() + "\""));
-        QVERIFY(text.contains("Comment=" + w->windowTitle().toUtf8() + "\n"));
+        QVERIFY(text.contains(QString("Comment=Wavelore %1  [%2-bit]\n").arg(WAVELORE_VERSION).arg(QSysInfo::WordSize).toUtf8()));
         QVERIFY(QFile::resize(launcher, 0));
         w->FormOptions->btnCreateShortcutOnDesktop->click();
         QCOMPARE(QFileInfo(launcher).size(), 0); // there already: left alone
