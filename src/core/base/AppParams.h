@@ -3,6 +3,7 @@
 // The application's parameters: tool paths, folders, colours, run options and the
 // choices kept in the settings file.
 
+#include "core/base/AppLinks.h"
 #include "core/base/Colors.h"
 
 #include <QList>
@@ -81,4 +82,6 @@ struct TAppParams {
     bool ScrollProgressToBottom = false;
     bool DarkStyle = false;
     bool RecurseSubdirectories = false;
+    // Address of the update check's version file (settings key "UpdateCheckUrl").
+    QString UpdateCheckUrl = AppLinks::updateCheckAddress();
 };

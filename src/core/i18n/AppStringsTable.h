@@ -439,6 +439,15 @@
     X(msgCannotSaveReport, "msgCannotSaveReport", "The report could not be saved:\\n%s\\n\\n%s") \
     /* ---- */ \
     /* ---- options, favourite folders, update check and about */ \
+    X(dlgDirList_Filter, "dlgDirList_Filter", "DIRLIST files") \
+    X(AboutVersion, "AboutVersion", "Version %s") \
+    X(AboutComponents, "AboutComponents", "Components in use") \
+    X(AboutNotFound, "AboutNotFound", "not found") \
+    X(AboutLicences, "AboutLicences", "Licences") \
+    X(AboutLicenceQt, "AboutLicenceQt", "Qt: GNU Lesser General Public License, version 3 (LGPLv3).") \
+    X(AboutLicenceFFmpeg, "AboutLicenceFFmpeg", "FFmpeg: GNU Lesser General Public License, version 2.1 or later; builds with GPL parts, such as Debian's, are under the GNU General Public License, version 2 or later.") \
+    X(AboutLicenceMediaInfo, "AboutLicenceMediaInfo", "MediaInfo library: BSD 2-Clause License.") \
+    X(AboutLicenceZlib, "AboutLicenceZlib", "zlib: zlib License.") \
     /* ---- */ \
     /* ---- styles and translations */ \
     /* ---- */ \

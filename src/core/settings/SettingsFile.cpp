@@ -490,6 +490,10 @@ const QList<Key<M>> &mainKeys()
                              ? v
                              : TMainSettings::DefaultSimultaneousConversions();
                  }),
+        // Read only, for hand editing (or a test's local server); empty keeps our address.
+        only(textKey<M>("UpdateCheckUrl", Kind::KeptText, [](M &r) -> QString & { return r.App->UpdateCheckUrl; },
+                        Owner::App),
+             Use::ReadOnly),
     };
     return keys;
 }

@@ -148,6 +148,7 @@ TFormMain::TFormMain(TAppContext context, QWidget *parent)
     TFFmpegEncoderCache encoders;
     m_encoderPanel->setAvailableEncoders(encoders.encoders(AppParams.ffmpeg));
     AppParams.MonospaceFont = PickMonospaceFont(QFontDatabase::families());
+    LoadListFiles();
     m_encoderPanel->PrepareControls();
 
     createVisualStyles();
@@ -292,6 +293,7 @@ void TFormMain::connectCommands()
     connect(m_encoderPanel, &TEncoderPanel::editOutputDirListRequested, a->actEditOutputDirList, &QAction::trigger);
     if (!Hooks.SaveLastProfile)
         Hooks.SaveLastProfile = [this] { m_encoderPanel->SaveProfile(AppParams.LastProfileFile); };
+    connectOptionsCommands();
 
     // The file list's commands, drops on the window and the selected row's tracking.
     m_listCommands->setFileIcons(m_fileIcons.get(), m_chapterIconIndex);
@@ -344,7 +346,7 @@ void TFormMain::createSecondaryForms()
 {
     if (FormOptions)
         return;
-    FormOptions = new TFormOptions(this, Strings);
+    FormOptions = new TFormOptions(this, Strings, &AppParams, &LangIniList);
     const TIniFile *saved = m_startSettingsRead ? &m_startSettings : nullptr;
     FormProgress = new TFormProgress(this, Strings, AppParams, saved);
     FormFileInfo = new TFormFileInfo(this, Strings, AppParams.IniName, saved);
@@ -359,6 +361,9 @@ void TFormMain::createSecondaryForms()
     for (QObject *f : std::initializer_list<QObject *>{FormOptions, FormProgress, FormFileInfo, FormErrors, FormCmdLine,
                                                         FormAbout, FormToolsInfo, FormListFileEdit, FormCheckUpdate})
         m_formOrder << f->objectName();
+    prepareOptionsForms();
+    FormOptions->setStyleChoices([this] { return visualStyleNames(); }, [this] { return activeVisualStyle(); },
+                                 [this](const QString &name) { ApplyVisualStyle(name); });
     SetStyleColors(m_colorStyleName);
     // Every reader of the start's settings has had its keys.
     m_startSettings.clear();

@@ -163,6 +163,24 @@ public:
     void actToolsInfoExecute();
     // A selected row's analysis, into the file information window.
     void showFileInfo(const TVideoFileInfo &info);
+    // ---- Options window, language switch, favourite output folders, update check and
+    // About (MainOptions.cpp, MainLanguage.cpp).
+    // The favourite output folders: read at start, written at close.
+    void LoadListFiles();
+    bool SaveListFiles();
+    // The output-folder box offers the active favourite folders.
+    void LoadComboList();
+    void actShowOptionsExecute();
+    void actAboutExecute();
+    void actCheckUpdateExecute();
+    void actEditOutputDirListExecute();
+    void actCreateDesktopShortcutExecute();
+    // Switches to the language list's item at index: English first, then its file, then
+    // the texts of every window and of the list footer. Kept at close.
+    void SwitchLanguage(int index);
+    // Where the desktop launcher goes; empty: the desktop folder.
+    QString ShortcutDesktopDir;
+    // ---- end of options
 
 Q_SIGNALS:
     // The close sequence has run to its end; the program may quit.
@@ -180,6 +198,8 @@ private:
     void connectCommands();
     void connectInfoWindows(TSelectionHooks &track); // MainInfoWindows.cpp
     void initInfoWindowControls();                   // MainInfoWindows.cpp
+    void connectOptionsCommands(); // MainOptions.cpp
+    void prepareOptionsForms();    // MainOptions.cpp, once the secondary windows exist
     QList<TSecondaryForm *> secondaryForms() const;
     TScreenInfo screenInfo() const;
 

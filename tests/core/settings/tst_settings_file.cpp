@@ -49,6 +49,7 @@ static QMap<QString, QString> describe(const TMainSettings &s, const TAppParams 
     m["SettingsPanelWidth"] = QString::number(s.SettingsPanelWidth);
     m["SimultaneousConversions"] = QString::number(s.SimultaneousConversions);
     m["EscExit"] = b(s.EscExit);
+    m["UpdateCheckUrl"] = p.UpdateCheckUrl;
     m["ToolsDir"] = p.ToolsDir;
     m["ffmpeg"] = p.ffmpeg;
     m["ffplay"] = p.ffplay;
@@ -141,6 +142,7 @@ static const KeySample kKeySamples[] = {
     {"MAIN", "RecurseSubdirectories", "0", "0"},
     {"MAIN", "SettingsPanelWidth", "500", "500"},
     {"MAIN", "SimultaneousConversions", "0x2A", "42"},
+    {"MAIN", "UpdateCheckUrl", "http://127.0.0.1:8080/ver.ini", nullptr},
     {"PROGRESS", "DontShowEncoderOutput", "1", "1"},
     {"PROGRESS", "CloseAfterConversion", "0", "0"},
     {"PROGRESS", "Left", "55", "0", false},

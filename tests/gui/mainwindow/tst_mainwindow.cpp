@@ -154,7 +154,7 @@ private slots:
         QTest::newRow("add files") << "actAddFiles" << "Add files..." << "Ctrl+O" << true;
         QTest::newRow("add folder") << "actAddFolder" << "Add folder..." << "Ctrl+F" << true;
         QTest::newRow("save bat") << "actSaveBAT" << "Save BAT file..." << "" << false;
-        QTest::newRow("options") << "actShowOptions" << "Options..." << "F12" << false;
+        QTest::newRow("options") << "actShowOptions" << "Options..." << "F12" << true;
         QTest::newRow("stay on top") << "actStayOnTop" << "Stay on top" << "" << true;
         QTest::newRow("tray") << "actMinimizeToTray" << "Minimize to system tray" << "Ctrl+Shift+M" << true;
         QTest::newRow("exit") << "actExit" << "Exit" << "Ctrl+Q" << true;
@@ -187,8 +187,8 @@ private slots:
         QTest::newRow("home page") << "actGoToHomePage" << "Home page" << "" << true;
         QTest::newRow("facebook") << "actFacebook" << "Facebook" << "" << true;
         QTest::newRow("twitter") << "actTwitter" << "Twitter" << "" << true;
-        QTest::newRow("check update") << "actCheckUpdate" << "Check for updates..." << "Ctrl+Shift+U" << false;
-        QTest::newRow("about") << "actAbout" << "About..." << "Ctrl+Shift+F1" << false;
+        QTest::newRow("check update") << "actCheckUpdate" << "Check for updates..." << "Ctrl+Shift+U" << true;
+        QTest::newRow("about") << "actAbout" << "About..." << "Ctrl+Shift+F1" << true;
         QTest::newRow("panel") << "actShowHideSettingsPanel" << "Hide settings panel" << "Ctrl+Shift+P" << true;
         QTest::newRow("only output") << "actShowOutput" << "Output" << "Ctrl+Shift+1" << true;
         QTest::newRow("only profile") << "actShowProfile" << "Profile" << "Ctrl+Shift+2" << true;

@@ -168,6 +168,8 @@ private slots:
         QStringList captions;
         connect(w.get(), &QWidget::windowTitleChanged, this, [&](const QString &t) { captions << t; });
         QSignalSpy finished(w.get(), &TFormMain::conversionFinished);
+        // A command that was off before the batch stays off after it.
+        w->actions()->actAbout->setEnabled(false);
 
         w->actions()->actConvert->trigger();
         QVERIFY(w->bConverting);
@@ -196,7 +198,8 @@ private slots:
         QVERIFY(w->actions()->actConvert->isEnabled());
         QVERIFY(w->actions()->actExit->isEnabled());
         QVERIFY(w->listCommands()->actions().actAddFiles->isEnabled());
-        QVERIFY(!w->actions()->actShowOptions->isEnabled()); // never enabled: stays off
+        QVERIFY(w->actions()->actShowOptions->isEnabled());
+        QVERIFY(!w->actions()->actAbout->isEnabled());
         QCOMPARE(w->windowTitle(), captionBefore);
         QVERIFY2(!captions.filter(QRegularExpression("^\\([1-3]/3\\) \\d+ % - Wavelore$")).isEmpty(),
                  qPrintable(captions.join(" | ")));
