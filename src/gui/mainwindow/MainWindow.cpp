@@ -324,6 +324,7 @@ void TFormMain::connectCommands()
     });
     connect(m_popTi, &QMenu::aboutToShow, this, &TFormMain::InitControls);
 
+    connectRunAndPlayback();
     connect(tmParseRunParams, &QTimer::timeout, this, [this] {
         if (Hooks.ParseRunParams)
             Hooks.ParseRunParams();
@@ -499,6 +500,7 @@ void TFormMain::InitControls()
     const bool anyChecked = m_model->checkedCount() > 0;
     m_actions->actConvert->setEnabled(anyChecked && !bConverting);
     m_actions->actSaveBAT->setEnabled(anyChecked && !bConverting);
+    initPlaybackControls();
     CalcFooter();
     // The rules above know nothing of a running batch: everything stays off.
     if (bConverting)

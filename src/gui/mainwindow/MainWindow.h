@@ -47,6 +47,7 @@ class TFormProgress;
 class TFormToolsInfo;
 class TConversionDialogs;
 class TConversionEngine;
+class TPlaybackProcess;
 class IPowerOff;
 struct TBatchResult;
 struct TJobProgress;
@@ -153,6 +154,23 @@ public:
     void setPowerOff(std::unique_ptr<IPowerOff> powerOff);
     int simultaneousConversions() const;
 
+    // ---- run parameters, playback and the command-line window (MainRunParams.cpp, MainPlayback.cpp)
+    // The program's arguments after its name; tmParseRunParams applies them once.
+    void setRunArguments(const QStringList &args) { m_runArguments = args; }
+    QStringList runArguments() const { return m_runArguments; }
+    void ParseRunParams();
+    // "Play" (F5) and the "Start from N%" items: the selected row in FFplay.
+    void actPlayExecute();
+    void StartFromPercent_Filters(int percent);
+    void ClosePreview();
+    bool IsPreviewPlaying() const;
+    TPlaybackProcess *playback() const { return m_playback; }
+    int PreviewStartPercent = 0;
+    bool bStartFromPercent = false;
+    // fromList: the selection changed while the window is open (refresh, never hide).
+    void actShowCmdLineExecute(bool fromList = false);
+    // ---- end of run parameters, playback and the command-line window
+
 Q_SIGNALS:
     // The close sequence has run to its end; the program may quit.
     void closed();
@@ -220,4 +238,11 @@ private:
     bool m_closeWhenConverted = false; // the window closes once the aborted batch ended
     bool m_batOnly = false;
     QString m_scriptFile;
+    // ---- run parameters, playback and the command-line window
+    void connectRunAndPlayback();
+    void initPlaybackControls();
+    void showPlaybackFailure();
+    QStringList m_runArguments;
+    TPlaybackProcess *m_playback = nullptr;
+    bool m_runParamsApplied = false;
 };
