@@ -68,6 +68,19 @@ TFFplayCommand GetFFplayParamsStr(const TEncodingParams &ep, int volumePercent)
     return c;
 }
 
+QString PlaybackFailureText(const QStringList &lines)
+{
+    QString last;
+    for (const QString &l : lines) {
+        const QString t = l.trimmed();
+        if (t.startsWith(QLatin1String("Input #")))
+            return QString();
+        if (!t.isEmpty())
+            last = t;
+    }
+    return last;
+}
+
 int ClampStartPercent(int percent)
 {
     return (percent < 0 || percent > 100) ? 0 : percent;
@@ -90,8 +103,14 @@ QString PreviewScriptFileName(const QString &runtimeDir, const QString &tempDir)
 {
     const QString file = BaseName + Platform::scriptExtension();
     QString runtime = runtimeDir;
+#ifdef Q_OS_UNIX
+    // Asked directly: Qt's lookup would warn on every start without the variable.
+    if (runtime.isEmpty())
+        runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+#else
     if (runtime.isEmpty())
         runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+#endif
     if (!runtime.isEmpty() && isPrivateFolder(runtime))
         return QDir::cleanPath(runtime) + QLatin1Char('/') + file;
 

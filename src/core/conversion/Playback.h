@@ -20,6 +20,11 @@ struct TFFplayCommand {
 // (percent, 100 = unchanged).
 TFFplayCommand GetFFplayParamsStr(const TEncodingParams &ep, int volumePercent);
 
+// FFplay ends with code 0 also when it cannot open the file; its complaint is then the
+// last line of an output that never reached the input's banner ("Input #0, ...").
+// Empty when the file was opened.
+QString PlaybackFailureText(const QStringList &lines);
+
 // "Start from N%": values outside 0..100 count as 0.
 int ClampStartPercent(int percent);
 // The start in whole seconds (nearest, halves to even) as milliseconds; 0 for an

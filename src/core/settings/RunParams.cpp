@@ -106,6 +106,7 @@ TRunParamsResult ParseRunParams(const QStringList &args, const TRunParamsContext
 {
     TRunParamsResult r;
     r.Tools = context.Tools;
+    r.Run = context.Run;
     const QString &cwd = context.CurrentDir;
     for (const QString &raw : args) {
         const QString arg = raw.trimmed();

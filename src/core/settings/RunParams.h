@@ -37,6 +37,7 @@ struct TRunParamsContext {
     QString CurrentDir;  // relative file names and folders; empty: the process's current folder
     QString ProfilesDir; // "-PROFILE=name" without a folder falls back to this folder
     TRunTools Tools;     // the locations found at start
+    TRunParams Run;      // the values before the switches
 };
 
 // A folder value with a trailing "." and then one trailing separator removed

@@ -75,16 +75,13 @@ void TFormMain::connectRunAndPlayback()
     };
     m_listCommands->tracker()->setHooks(track);
 
-    connect(m_playback, &TPlaybackProcess::finished, this, [this](int exitCode, bool stoppedByUs) {
-        if (stoppedByUs || exitCode == 0)
+    connect(m_playback, &TPlaybackProcess::finished, this, [this](int, bool stoppedByUs) {
+        if (stoppedByUs)
             return;
-        // FFplay's own complaint (a vanished or unreadable file) is its last line.
-        const QStringList lines = m_playback->lines();
-        for (auto it = lines.crbegin(); it != lines.crend(); ++it)
-            if (!it->trimmed().isEmpty()) {
-                statusBar()->showMessage(it->trimmed(), 15000);
-                break;
-            }
+        // A vanished or unreadable file: FFplay's complaint, where the user sees it.
+        const QString failure = PlaybackFailureText(m_playback->lines());
+        if (!failure.isEmpty())
+            statusBar()->showMessage(failure, 15000);
     });
 }
 

@@ -15,16 +15,17 @@ void TFormMain::ParseRunParams()
     if (m_runParamsApplied)
         return;
     m_runParamsApplied = true;
+    if (m_runArguments.isEmpty())
+        return;
 
     TRunParamsContext context;
     context.CurrentDir = QDir::currentPath();
     context.ProfilesDir = AppParams.ProfilesDir;
     context.Tools = {AppParams.ffmpeg, AppParams.ffplay, AppParams.MediaInfoDll, AppParams.ToolsDir};
+    context.Run = AppParams.RunParams;
     const TRunParamsResult r = ::ParseRunParams(m_runArguments, context);
 
-    const bool saveHtml = AppParams.RunParams.bSaveHtml;
     AppParams.RunParams = r.Run;
-    AppParams.RunParams.bSaveHtml = saveHtml;
     AppParams.ffmpeg = r.Tools.ffmpeg;
     AppParams.ffplay = r.Tools.ffplay;
     AppParams.MediaInfoDll = r.Tools.MediaInfoDll;
