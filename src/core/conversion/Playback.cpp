@@ -10,7 +10,9 @@
 #include <cmath>
 #include <limits>
 
+#ifdef Q_OS_UNIX
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -117,9 +119,10 @@ QString PreviewScriptFileName(const QString &runtimeDir, const QString &tempDir)
     // No runtime folder: one of our own in the temporary folder, never a name there
     // that another user could have put in place.
     const QString temp = tempDir.isEmpty() ? QDir::tempPath() : tempDir;
-    QString user = QString::fromLocal8Bit(qgetenv("USER"));
 #ifdef Q_OS_UNIX
-    user = QString::number(::getuid());
+    const QString user = QString::number(::getuid());
+#else
+    const QString user = qEnvironmentVariable("USERNAME");
 #endif
     const QString own = QDir::cleanPath(temp) + QStringLiteral("/wavelore-") + user;
     if (!QFileInfo::exists(own)) {

@@ -10,7 +10,7 @@
 
 #include <QtTest>
 
-#include <sys/stat.h>
+#include <unistd.h>
 
 class TestPlayback : public QObject
 {
