@@ -1,15 +1,69 @@
 #include "core/settings/AppPaths.h"
+#include "core/settings/RunParams.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "core/platform/TerminationSignals.h"
 
 #include <QApplication>
 
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+void printOut(const QString &text)
+{
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    std::fflush(stdout);
+}
+
+void printErr(const QString &text)
+{
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+    std::fflush(stderr);
+}
+
+QString helpText()
+{
+    QString text = QStringLiteral("Usage: wavelore [switches] [files]\n"
+                                  "Extracts and converts the audio of media files with FFmpeg.\n"
+                                  "Switch names are not case-sensitive; a value follows \"=\" without blanks.\n\n");
+    for (const QString &line : RunParamsHelpLines())
+        text += line + QLatin1Char('\n');
+    text += QStringLiteral("\nExample: wavelore -AUTOCONVERT -AUTOCLOSE -SILENT=2 -OUTDIR=/music/out a.mkv b.mp4\n");
+    return text;
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
+    // Answered before any window system is needed, as a script expects.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0) {
+            printOut(helpText());
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            printOut(QStringLiteral("wavelore %1\n").arg(QStringLiteral(WAVELORE_VERSION)));
+            return 0;
+        }
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Wavelore"));
     QApplication::setApplicationVersion(QStringLiteral(WAVELORE_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("wavelore"));
+
+    // Qt has taken its own options out; any other "--" option is a mistake, not a file.
+    const QStringList args = QCoreApplication::arguments().mid(1);
+    for (const QString &a : args)
+        if (a.startsWith(QLatin1String("--")) && a.size() > 2) {
+            printErr(QStringLiteral("wavelore: unknown option \"%1\". Try --help.\n").arg(a));
+            return 2;
+        }
+
     // The tray and the secondary windows must not end the program; the close sequence does.
     QApplication::setQuitOnLastWindowClosed(false);
 
@@ -19,6 +73,7 @@ int main(int argc, char *argv[])
     termination.install();
 
     TFormMain w(GetAppDir());
+    w.setRunArguments(args);
     w.createSecondaryForms();
     QObject::connect(&w, &TFormMain::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     // A running conversion is aborted first, without asking.

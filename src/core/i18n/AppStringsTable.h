@@ -429,6 +429,8 @@
     X(msgFFmpegHelpFailed, "msgFFmpegHelpFailed", "The FFmpeg help text could not be written:\\n%s") \
     /* ---- */ \
     /* ---- run parameters, playback and the command-line window */ \
+    X(msgFFplayNotFound, "msgFFplayNotFound", "FFplay could not be found:\\n%s\\n\\n%s") \
+    X(msgFFplayCannotStart, "msgFFplayCannotStart", "FFplay could not be started:\\n%s\\n\\n%s") \
     /* ---- */ \
     /* ---- file information and the tools report */ \
     X(stHexUnreadable, "stHexUnreadable", "The file cannot be read.") \

@@ -62,6 +62,7 @@ public:
     ~TFileListCommands() override;
 
     void setUi(const TFileListUi &ui) { m_ui = ui; }
+    const TFileListUi &ui() const { return m_ui; }
     void setFileIcons(TFileIcons *icons, int chapterIconIndex);
     // The list's commands, owned, connected and enabled here.
     const TFileListActions &actions() const { return m_actions; }

@@ -330,6 +330,7 @@ void TFormMain::connectCommands()
     });
     connect(m_popTi, &QMenu::aboutToShow, this, &TFormMain::InitControls);
 
+    connectRunAndPlayback();
     connect(tmParseRunParams, &QTimer::timeout, this, [this] {
         if (Hooks.ParseRunParams)
             Hooks.ParseRunParams();
@@ -510,6 +511,7 @@ void TFormMain::InitControls()
     m_actions->actConvert->setEnabled(anyChecked && !bConverting);
     m_actions->actSaveBAT->setEnabled(anyChecked && !bConverting);
     initInfoWindowControls();
+    initPlaybackControls();
     CalcFooter();
     // The rules above know nothing of a running batch: everything stays off.
     if (bConverting)

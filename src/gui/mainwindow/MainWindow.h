@@ -48,6 +48,7 @@ class TFormToolsInfo;
 class TVisualStyles;
 class TConversionDialogs;
 class TConversionEngine;
+class TPlaybackProcess;
 class IPowerOff;
 struct TBatchResult;
 struct TJobProgress;
@@ -181,6 +182,22 @@ public:
     // Where the desktop launcher goes; empty: the desktop folder.
     QString ShortcutDesktopDir;
     // ---- end of options
+    // ---- run parameters, playback and the command-line window (MainRunParams.cpp, MainPlayback.cpp)
+    // The program's arguments after its name; tmParseRunParams applies them once.
+    void setRunArguments(const QStringList &args) { m_runArguments = args; }
+    QStringList runArguments() const { return m_runArguments; }
+    void ParseRunParams();
+    // "Play" (F5) and the "Start from N%" items: the selected row in FFplay.
+    void actPlayExecute();
+    void StartFromPercent_Filters(int percent);
+    void ClosePreview();
+    bool IsPreviewPlaying() const;
+    TPlaybackProcess *playback() const { return m_playback; }
+    int PreviewStartPercent = 0;
+    bool bStartFromPercent = false;
+    // fromList: the selection changed while the window is open (refresh, never hide).
+    void actShowCmdLineExecute(bool fromList = false);
+    // ---- end of run parameters, playback and the command-line window
 
 Q_SIGNALS:
     // The close sequence has run to its end; the program may quit.
@@ -274,4 +291,11 @@ private:
     std::unique_ptr<TVisualStyles> m_visualStyles;
     QString m_toolbarSkin = QStringLiteral("main");
     QString m_colorStyleName; // the name the colours were last applied for
+    // ---- run parameters, playback and the command-line window
+    void connectRunAndPlayback();
+    void initPlaybackControls();
+    void showPlaybackFailure();
+    QStringList m_runArguments;
+    TPlaybackProcess *m_playback = nullptr;
+    bool m_runParamsApplied = false;
 };

@@ -1,11 +1,14 @@
 #pragma once
 
-// The window that shows the FFmpeg command line; the command builder fills it.
+// The window that shows the FFmpeg command a conversion of the selected file would run:
+// the quoted FFmpeg path, the parameters and the quoted output name, highlighted,
+// selectable and copyable.
 
 #include "gui/controls/SecondaryForm.h"
 
 class QPlainTextEdit;
-class QPushButton;
+class TCmdLineHighlighter;
+struct TFontParams;
 
 class TFormCmdLine : public TSecondaryForm
 {
@@ -13,8 +16,19 @@ class TFormCmdLine : public TSecondaryForm
 public:
     TFormCmdLine(QWidget *owner, const TAppStrings &strings);
     void SetLang() override;
+    // The dark highlighting scheme for a dark visual style.
+    void SetStyleColors(bool dark);
+    void setMonospaceFont(const TFontParams &font);
+    // Replaces the memo's text in one update: the FFmpeg path, the parameters and the
+    // output name, each on its own line; then, after an empty line, FFplay's command.
+    void SetMemoText(const QString &ffmpeg, const QString &params, const QString &outputName,
+                     const QString &ffplayLine = QString());
+    // The whole text to the clipboard.
+    void copyAll();
+    bool isDark() const { return m_dark; }
     QPlainTextEdit *me;
 
 private:
-    QPushButton *m_btnClose = nullptr;
+    TCmdLineHighlighter *m_highlighter = nullptr;
+    bool m_dark = false;
 };

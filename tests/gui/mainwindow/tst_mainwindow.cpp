@@ -180,7 +180,7 @@ private slots:
                                      << "" << true;
         QTest::newRow("play") << "actPlay" << "Play" << "F5" << false;
         QTest::newRow("start from 30") << "popStartF30" << "Start from 30%" << "" << false;
-        QTest::newRow("cmd line") << "actShowCmdLine" << "FFmpeg command-line parameters..." << "F2" << false;
+        QTest::newRow("cmd line") << "actShowCmdLine" << "FFmpeg command-line parameters..." << "F2" << true;
         QTest::newRow("errors") << "actShowHideFormErrors" << "Show / hide error log" << "F11" << false;
         QTest::newRow("tools info") << "actToolsInfo" << "Tools info..." << "Ctrl+Shift+I" << true;
         QTest::newRow("help") << "actHelp" << "Help" << "F1" << true;

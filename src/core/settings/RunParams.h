@@ -1,0 +1,51 @@
+#pragma once
+
+// The program's command-line switches and file arguments, read into a record that the
+// main window applies once its settings are loaded. Reading has no side effects beyond
+// asking whether files exist.
+
+#include "core/base/AppParams.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Work that must happen in the order the arguments gave it.
+struct TRunStep {
+    enum Kind { LoadProfile, DefaultProfile, AddFile, LoadFileList };
+    Kind kind = AddFile;
+    QString path; // the profile, media file or list file (absolute); empty for DefaultProfile
+    bool operator==(const TRunStep &o) const { return kind == o.kind && path == o.path; }
+};
+
+// Tool locations as they stand before and after the switches.
+struct TRunTools {
+    QString ffmpeg;
+    QString ffplay;
+    QString MediaInfoDll;
+    QString ToolsDir;
+};
+
+struct TRunParamsResult {
+    TRunParams Run;
+    TRunTools Tools;
+    QList<TRunStep> Steps;
+};
+
+// Where relative names are looked up and where profiles live.
+struct TRunParamsContext {
+    QString CurrentDir;  // relative file names and folders; empty: the process's current folder
+    QString ProfilesDir; // "-PROFILE=name" without a folder falls back to this folder
+    TRunTools Tools;     // the locations found at start
+    TRunParams Run;      // the values before the switches
+};
+
+// A folder value with a trailing "." and then one trailing separator removed
+// ("/out/." and "/out/" give "/out"); the root folder stays.
+QString CleanRunParamsFolder(const QString &value);
+
+// The arguments after the program name, first to last; later switches replace earlier ones.
+TRunParamsResult ParseRunParams(const QStringList &args, const TRunParamsContext &context);
+
+// One line per switch, for "--help".
+QStringList RunParamsHelpLines();
