@@ -105,6 +105,7 @@ TFormOptions::TFormOptions(QWidget *owner, const TAppStrings &strings, TAppParam
     listLayout->addLayout(listForm);
     for (QCheckBox *c : {chGridLines, chFooter, chRowIndicator, chAllowRowMoving, chAllowColumnMoving, chIconClickOpen})
         listLayout->addWidget(c);
+    listLayout->addStretch(1); // the boxes stay under the fonts when the window is taller
 
     lblFileAnalysis = new QLabel(this);
     cbFileAnalysis = new QComboBox(this);
