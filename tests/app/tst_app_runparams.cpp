@@ -86,6 +86,8 @@ private slots:
         QVERIFY(QFile::copy(build + "/wavelore", m_program));
         for (const char *sub : {"lang", "styles", "data", "profiles", "docs"})
             QVERIFY(copyTree(build + '/' + sub, m_dir->filePath(sub)));
+        // A last session the build folder's own program may have left there.
+        QFile::remove(m_dir->filePath("profiles/__Last.ini"));
     }
 
     void unattendedRunEndsByItself()
