@@ -24,7 +24,7 @@ QString MediaInfoVersionFromInfo(const QString &info)
     return m.hasMatch() ? m.captured(1) : t;
 }
 
-QString MediaInfoLibraryVersion(const QString &path)
+QString MediaInfoInfoVersion(const QString &path)
 {
     if (path.isEmpty())
         return {};
@@ -34,7 +34,12 @@ QString MediaInfoLibraryVersion(const QString &path)
     void *h = lib->New();
     if (!h)
         return {};
-    const QString info = lib->Option(h, QStringLiteral("Info_Version"), QString());
+    const QString info = lib->Option(h, QStringLiteral("Info_Version"), QString()).trimmed();
     lib->Delete(h);
-    return MediaInfoVersionFromInfo(info);
+    return info;
+}
+
+QString MediaInfoLibraryVersion(const QString &path)
+{
+    return MediaInfoVersionFromInfo(MediaInfoInfoVersion(path));
 }

@@ -14,3 +14,5 @@ QString FFmpegVersionFromOutput(const QString &output);
 QString MediaInfoVersionFromInfo(const QString &info);
 // The version the MediaInfo library at path reports; empty when it does not load.
 QString MediaInfoLibraryVersion(const QString &path);
+// The library's own "Info_Version" text ("MediaInfoLib - v23.04"); empty when it cannot be loaded.
+QString MediaInfoInfoVersion(const QString &path);

@@ -4,6 +4,7 @@
 #include "core/media/MediaInfo.h"
 #include "core/process/ConRun.h"
 #include "core/reports/BinaryType.h"
+#include "core/reports/ComponentVersions.h"
 #include "core/settings/AppPaths.h"
 
 #include <QDir>
@@ -20,20 +21,6 @@ const QString CrLf = QStringLiteral("\r\n");
 QString labelled(const QString &label, int width, const QString &value)
 {
     return label.rightJustified(width) + QLatin1Char(' ') + value;
-}
-
-// The MediaInfo library tells its own version once loaded.
-QString mediaInfoVersion(const QString &path)
-{
-    TMediaInfoLib *lib = TMediaInfoLib::get(path);
-    if (!lib)
-        return {};
-    void *h = lib->New();
-    if (!h)
-        return {};
-    const QString v = lib->Option(h, QStringLiteral("Info_Version"), QString()).trimmed();
-    lib->Delete(h);
-    return v;
 }
 
 bool isSystemBinFolder(const QString &dir)
@@ -106,7 +93,7 @@ QString ToolFileReport(const QString &fileName, int w)
     if (type.Format == TBinaryFormat::Elf && type.Readable && type.Executable && fi.isExecutable())
         version = ToolVersionLine(fi.absoluteFilePath());
     else if (type.Format == TBinaryFormat::Elf && type.Library && fi.fileName().startsWith(QLatin1String("libmediainfo")))
-        version = mediaInfoVersion(fi.absoluteFilePath());
+        version = MediaInfoInfoVersion(fi.absoluteFilePath());
     if (!version.isEmpty())
         lines << labelled(QStringLiteral("Version:"), w, version);
     return lines.join(CrLf);

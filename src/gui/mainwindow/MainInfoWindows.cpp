@@ -70,11 +70,7 @@ void TFormMain::actShowHideFileInfoExecute()
         return;
     }
     const QString file = GetNgFullFileName(*m_model, row);
-    TVideoFileInfo info;
-    if (!m_infoCache.lookup(file, info)) {
-        GetFileInfo_FFmpeg(file, AppParams.ffmpeg, AppParams.MediaInfoDll, info);
-        m_infoCache.store(file, info);
-    }
+    const TVideoFileInfo info = analysedFileInfo(file);
     showFileInfo(info);
 }
 
@@ -86,4 +82,14 @@ void TFormMain::actToolsInfoExecute()
     FormToolsInfo->setReport(ToolsReport(AppParams, 18, m_appDir));
     FormToolsInfo->show();
     FormToolsInfo->raise();
+}
+
+TVideoFileInfo TFormMain::analysedFileInfo(const QString &fileName)
+{
+    TVideoFileInfo info;
+    if (!m_infoCache.lookup(fileName, info)) {
+        GetFileInfo_FFmpeg(fileName, AppParams.ffmpeg, AppParams.MediaInfoDll, info);
+        m_infoCache.store(fileName, info);
+    }
+    return info;
 }

@@ -127,11 +127,7 @@ void TFormMain::actPlayExecute()
         return;
     const QString fileName = GetNgFullFileName(*m_model, row);
 
-    TVideoFileInfo info;
-    if (!m_infoCache.lookup(fileName, info)) {
-        GetFileInfo_FFmpeg(fileName, AppParams.ffmpeg, AppParams.MediaInfoDll, info);
-        m_infoCache.store(fileName, info);
-    }
+    const TVideoFileInfo info = analysedFileInfo(fileName);
     const EncoderSettings settings = m_encoderPanel->settings();
     TEncodingParams ep;
     ep.fIn = fileName;

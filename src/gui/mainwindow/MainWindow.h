@@ -263,6 +263,8 @@ private:
     TConversionEngine *m_engine = nullptr;
     // FFmpeg's reports on the list's files, shared by the selection and the batches.
     TFileInfoCache m_infoCache;
+    // The report the cache holds for an unchanged file, else FFmpeg's analysis, kept.
+    TVideoFileInfo analysedFileInfo(const QString &fileName);
     std::unique_ptr<TConversionDialogs> m_dialogs;
     std::unique_ptr<IPowerOff> m_powerOff;
     QList<QPointer<QAction>> m_heldCommands; // enabled before the batch, off during it
