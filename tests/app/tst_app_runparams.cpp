@@ -4,6 +4,8 @@
 
 #include "TestMedia.h"
 
+#include "TestFiles.h"
+
 #include <QtTest>
 
 class TestRunParamsApp : public QObject
@@ -15,25 +17,6 @@ private:
     QString m_program;
     QString m_wav;
 
-    static bool copyTree(const QString &from, const QString &to)
-    {
-        QDir src(from);
-        if (!src.exists())
-            return true;
-        if (!QDir().mkpath(to))
-            return false;
-        for (const QFileInfo &fi : src.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-            const QString target = to + '/' + fi.fileName();
-            if (fi.isDir() ? !copyTree(fi.filePath(), target) : !QFile::copy(fi.filePath(), target))
-                return false;
-        }
-        return true;
-    }
-    static QByteArray readBytes(const QString &file)
-    {
-        QFile f(file);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
     QString media(const QString &name, const QByteArray &garbage = QByteArray())
     {
         const QString target = m_media->filePath(name);
@@ -82,12 +65,8 @@ private slots:
         QVERIFY2(QFileInfo(build + "/wavelore").isExecutable(), "the program must be built first");
         m_dir = std::make_unique<QTemporaryDir>();
         m_media = std::make_unique<QTemporaryDir>();
-        m_program = m_dir->filePath("wavelore");
-        QVERIFY(QFile::copy(build + "/wavelore", m_program));
-        for (const char *sub : {"lang", "styles", "data", "profiles", "docs"})
-            QVERIFY(copyTree(build + '/' + sub, m_dir->filePath(sub)));
-        // A last session the build folder's own program may have left there.
-        QFile::remove(m_dir->filePath("profiles/__Last.ini"));
+        m_program = CopyProgramInstance(build, m_dir->path());
+        QVERIFY(!m_program.isEmpty());
     }
 
     void unattendedRunEndsByItself()
@@ -113,7 +92,7 @@ private slots:
         QVERIFY(QFileInfo(outDir + "/b.mp3").size() > 0);
         QVERIFY(!QFile::exists(outDir + "/c.mp3"));
         // Not saved at the close: the file holds what it held.
-        QCOMPARE(readBytes(ini), settings);
+        QCOMPARE(ReadBytes(ini), settings);
         QVERIFY(!QFile::exists(m_dir->filePath("profiles/__Last.ini")));
     }
 

@@ -3,6 +3,8 @@
 
 #include "core/base/IniFile.h"
 
+#include "TestFiles.h"
+
 #include <QtTest>
 
 #include <csignal>
@@ -17,20 +19,6 @@ private:
 
     QString ini() const { return m_dir->filePath("WaveLore.ini"); }
 
-    static bool copyTree(const QString &from, const QString &to)
-    {
-        QDir src(from);
-        if (!src.exists())
-            return true;
-        if (!QDir().mkpath(to))
-            return false;
-        for (const QFileInfo &fi : src.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-            const QString target = to + '/' + fi.fileName();
-            if (fi.isDir() ? !copyTree(fi.filePath(), target) : !QFile::copy(fi.filePath(), target))
-                return false;
-        }
-        return true;
-    }
 
     // True once the program has its handler for sig in place (Linux: SigCgt in /proc).
     static bool catches(qint64 pid, int sig)
@@ -79,11 +67,6 @@ private:
         QCOMPARE(p.exitCode(), 0);
     }
 
-    static QByteArray readBytes(const QString &file)
-    {
-        QFile f(file);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
 
 private slots:
     void init()
@@ -91,10 +74,8 @@ private slots:
         const QString build = qEnvironmentVariable("WAVELORE_BUILD_DIR");
         QVERIFY2(QFileInfo(build + "/wavelore").isExecutable(), "the program must be built first");
         m_dir = std::make_unique<QTemporaryDir>();
-        m_program = m_dir->filePath("wavelore");
-        QVERIFY(QFile::copy(build + "/wavelore", m_program));
-        for (const char *sub : {"lang", "styles", "data", "profiles", "docs"})
-            QVERIFY(copyTree(build + '/' + sub, m_dir->filePath(sub)));
+        m_program = CopyProgramInstance(build, m_dir->path());
+        QVERIFY(!m_program.isEmpty());
     }
 
     void signalWritesSettings_data()
@@ -112,7 +93,7 @@ private slots:
         QVERIFY(!QFile::exists(ini()));
         stop(p, sig);
 
-        const QByteArray bytes = readBytes(ini());
+        const QByteArray bytes = ReadBytes(ini());
         QVERIFY(bytes.startsWith("\xEF\xBB\xBF[MAIN]\r\nLanguageIni="));
         QCOMPARE(bytes.count('\n'), bytes.count("\r\n"));
         const TIniFile read(ini());
@@ -165,7 +146,7 @@ private slots:
         start(p);
         stop(p, SIGTERM);
 
-        const QByteArray bytes = readBytes(ini());
+        const QByteArray bytes = ReadBytes(ini());
         QVERIFY(bytes.startsWith("\xEF\xBB\xBF[Extra Section]\r\nAnswer=42\r\n"));
         QVERIFY(!bytes.contains("hand-written"));
         const TIniFile read(ini());
