@@ -7,6 +7,8 @@
 
 #include <QRegularExpression>
 
+#include <iterator>
+
 namespace {
 
 enum Placeholder {

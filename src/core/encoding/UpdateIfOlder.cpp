@@ -1,7 +1,6 @@
 #include "core/encoding/UpdateIfOlder.h"
 
 #include <QFileInfo>
-#include <QTimeZone>
 
 bool OutputUpToDate(const QDateTime &inputModified, const QDateTime &outputModified)
 {
@@ -17,5 +16,5 @@ bool OutputFileUpToDate(const QString &input, const QString &output)
     if (!in.isFile() || !out.isFile())
         return false;
     // Both times in whole milliseconds, as the dates copied onto an output are set.
-    return OutputUpToDate(in.lastModified(QTimeZone::UTC), out.lastModified(QTimeZone::UTC));
+    return OutputUpToDate(in.lastModified(), out.lastModified());
 }

@@ -10,6 +10,7 @@
 #include <QStringDecoder>
 
 #include <cmath>
+#include <iterator>
 #include <functional>
 
 namespace {

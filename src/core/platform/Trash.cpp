@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
+#include <QStorageInfo>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -38,31 +40,29 @@ QString uidText()
 #endif
 }
 
-// The trash folder whose "files" holds path, or empty.
+// The trash folder whose "files" holds path, or empty. Decided on the path alone.
 QString trashRootOf(const QString &path)
 {
-    const QFileInfo fi(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
-    const QDir files = fi.absoluteDir();
-    if (files.dirName() != QLatin1String("files"))
+    const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    const QString files = QFileInfo(clean).path();
+    if (QFileInfo(files).fileName() != QLatin1String("files"))
         return {};
-    QDir root = files;
-    if (!root.cdUp())
-        return {};
-    const QString rootPath = QDir::cleanPath(root.absolutePath());
-    const QString home = QDir::cleanPath(userDataHome() + QStringLiteral("/Trash"));
+    const QString root = QFileInfo(files).path();
+    const QString name = QFileInfo(root).fileName();
+    const QString home = userDataHome().isEmpty() ? QString() : userDataHome() + QStringLiteral("/Trash");
     const auto canonical = [](const QString &p) {
         const QString c = QFileInfo(p).canonicalFilePath();
         return c.isEmpty() ? p : c;
     };
-    if (canonical(rootPath) == canonical(home))
-        return rootPath;
-    const QString name = root.dirName();
+    if (!home.isEmpty() && canonical(root) == canonical(home))
+        return root;
     const QString uid = uidText();
-    if (!uid.isEmpty() && name == QStringLiteral(".Trash-") + uid)
-        return rootPath;
-    QDir parent = root;
-    if (!uid.isEmpty() && name == uid && parent.cdUp() && parent.dirName() == QLatin1String(".Trash"))
-        return rootPath;
+    if (uid.isEmpty())
+        return {};
+    if (name == QStringLiteral(".Trash-") + uid)
+        return root;
+    if (name == uid && QFileInfo(QFileInfo(root).path()).fileName() == QLatin1String(".Trash"))
+        return root;
     return {};
 }
 
@@ -70,14 +70,15 @@ QString trashRootOf(const QString &path)
 
 QString userDataHome()
 {
-    const QString xdg = qEnvironmentVariable("XDG_DATA_HOME");
-    if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg))
-        return QDir::cleanPath(xdg);
-    return QDir::cleanPath(QDir::homePath() + QStringLiteral("/.local/share"));
+    // Where Qt's move will look, so the folders made here are the ones it uses.
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return QDir::isAbsolutePath(data) ? QDir::cleanPath(data) : QString();
 }
 
 QString prepareHomeTrash()
 {
+    if (userDataHome().isEmpty())
+        return {};
     const QString trash = userDataHome() + QStringLiteral("/Trash");
     if (!makePrivateDir(trash) || !makePrivateDir(trash + QStringLiteral("/files"))
         || !makePrivateDir(trash + QStringLiteral("/info")))
@@ -98,8 +99,10 @@ TTrashResult moveToTrash(const QString &file, const TTrashTexts &texts)
     r.Error = fill(texts.NotMoved, original);
     if (!fi.exists() && !fi.isSymLink())
         return r;
-    // A file on another volume goes to that volume's trash, which Qt makes itself.
-    prepareHomeTrash();
+    // A file on another volume goes to that volume's trash, which Qt makes itself; one on
+    // the home volume needs the home trash, or Qt would fall back to the working folder.
+    if (prepareHomeTrash().isEmpty() && QStorageInfo(original) == QStorageInfo(QDir::home()))
+        return r;
     QString trashed;
     if (!QFile::moveToTrash(original, &trashed))
         return r;
@@ -111,9 +114,15 @@ TTrashResult moveToTrash(const QString &file, const TTrashTexts &texts)
         r.Error.clear();
         return r;
     }
-    // Not in a trash after all: put it back where the user left it.
-    if (!trashed.isEmpty() && QFileInfo::exists(trashed) && !QFileInfo::exists(original))
-        QFile::rename(trashed, original);
+    // Not in a trash after all: put it back where the user left it, without the note Qt
+    // wrote for it.
+    if (!trashed.isEmpty() && QFileInfo::exists(trashed) && !QFileInfo::exists(original)
+        && QFile::rename(trashed, original)) {
+        const QString strayInfo = QFileInfo(QFileInfo(trashed).path()).path() + QStringLiteral("/info/")
+                                + QFileInfo(trashed).fileName() + QStringLiteral(".trashinfo");
+        if (QFileInfo(strayInfo).isFile())
+            QFile::remove(strayInfo);
+    }
     return r;
 }
 

@@ -21,7 +21,8 @@ struct TTrashTexts {
     QString NotMoved = QStringLiteral("Couldn't move \"%s\" to the trash.");
 };
 
-// The user's data folder: $XDG_DATA_HOME when it is an absolute path, else ~/.local/share.
+// The user's data folder as Qt finds it ($XDG_DATA_HOME, else ~/.local/share); empty when
+// that is no absolute path.
 QString userDataHome();
 
 // The home trash ("<data home>/Trash"), with its files and info folders made (mode 0700)

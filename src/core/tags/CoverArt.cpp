@@ -22,13 +22,13 @@ QString FindCoverFileBeside(const QString &inputFile)
     static const char *const names[] = {"cover.jpg", "cover.png", "folder.jpg", "folder.png", "front.jpg", "front.png"};
     for (const char *name : names) {
         const QString wanted = QLatin1String(name);
-        // The exact spelling first, then any letter case ("Cover.JPG").
-        for (const QFileInfo &fi : entries)
-            if (fi.fileName() == wanted)
-                return fi.absoluteFilePath();
-        for (const QFileInfo &fi : entries)
-            if (fi.fileName().compare(wanted, Qt::CaseInsensitive) == 0)
-                return fi.absoluteFilePath();
+        // The exact spelling first, then any letter case ("Cover.JPG"); a file that is no
+        // picture after all is passed over.
+        for (const bool exact : {true, false})
+            for (const QFileInfo &fi : entries)
+                if ((exact ? fi.fileName() == wanted : fi.fileName().compare(wanted, Qt::CaseInsensitive) == 0)
+                    && !ReadCoverFile(fi.absoluteFilePath()).isEmpty())
+                    return fi.absoluteFilePath();
     }
     return {};
 }

@@ -20,7 +20,7 @@ constexpr qint64 MaxCoverBytes = 16 * 1024 * 1024 - 1024;
 // "image/jpeg" or "image/png" by the data's signature; empty for anything else.
 QString ImageMimeType(const QByteArray &data);
 
-// The image file beside inputFile that serves as the album's cover, or empty.
+// The JPEG or PNG file beside inputFile that serves as the album's cover, or empty.
 QString FindCoverFileBeside(const QString &inputFile);
 
 // Reads an image file as cover art; empty when it is no JPEG or PNG or too large.

@@ -114,7 +114,10 @@ void setApe(TagLib::APE::Tag *tag, const TTagRecord &t, const TCoverArt &cover)
 
 void setMp4(TagLib::MP4::Tag *tag, const TTagRecord &t, const TCoverArt &cover)
 {
-    tag->setProperties(merged(tag->properties(), t, Numbers::Pair));
+    // Keys without an atom of their own (REPLAYGAIN_* ...) go into iTunes' freeform atoms.
+    const TagLib::PropertyMap rest = tag->setProperties(merged(tag->properties(), t, Numbers::Pair));
+    for (const auto &[key, values] : rest)
+        tag->setItem("----:com.apple.iTunes:" + key, TagLib::MP4::Item(values));
     if (cover.isEmpty())
         return;
     const auto format = cover.MimeType == QLatin1String("image/png") ? TagLib::MP4::CoverArt::PNG

@@ -10,9 +10,9 @@
 #include "core/media/MediaTags.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTimeZone>
 #include <QtTest>
 
 #include <fcntl.h>
@@ -252,10 +252,12 @@ void TestNamePattern::realTags()
     v.FileName = QStringLiteral("tagged");
     v.Tags = t;
     const QString rel = TNamePattern(QStringLiteral("<Artist>/<Album>/<Disc>-<Track> - <Title>")).expand(v, 5);
-    QCOMPARE(rel, QStringLiteral("AC_DC/_.._x/1-03 - hidden_ part 1"));
+    // Leading dots go only where they would hide a name.
+    QCOMPARE(rel, QStringLiteral("AC_DC/_.._x/1-03 - ..hidden_ part 1"));
     QTemporaryDir out;
     const QString full = ComposeOutputPath(out.path(), QStringLiteral("mirrored/sub"), rel + ".mp3");
-    QCOMPARE(full, out.path() + "/mirrored/sub/AC_DC/_.._x/1-03 - hidden_ part 1.mp3");
+    QCOMPARE(full, out.path() + "/mirrored/sub/AC_DC/_.._x/1-03 - ..hidden_ part 1.mp3");
+    QCOMPARE(TNamePattern(QStringLiteral("<Title>")).expand(v), QStringLiteral("hidden_ part 1"));
     QVERIFY(QDir().mkpath(QFileInfo(full).path()));
     QFile f(full);
     QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(full));
@@ -325,7 +327,7 @@ void TestNamePattern::upToDate_data()
     QTest::addColumn<QDateTime>("input");
     QTest::addColumn<QDateTime>("output");
     QTest::addColumn<bool>("upToDate");
-    const QDateTime t(QDate(2024, 5, 1), QTime(12, 0, 0, 500), QTimeZone::UTC);
+    const QDateTime t(QDate(2024, 5, 1), QTime(12, 0, 0, 500), Qt::UTC);
     QTest::newRow("equal times") << t << t << true;
     QTest::newRow("output newer") << t << t.addSecs(60) << true;
     QTest::newRow("output older by a millisecond") << t << t.addMSecs(-1) << false;

@@ -73,11 +73,13 @@ void TestTrash::movesIntoTheTrash_data()
     QTest::addColumn<QString>("xdg");          // XDG_DATA_HOME below the temporary folder; "-" unset
     QTest::addColumn<QString>("expectedRoot"); // the trash, below the temporary folder
     QTest::addColumn<QString>("name");
-    QTest::newRow("no data folder yet") << "-" << "home/.local/share/Trash" << "song.flac";
-    QTest::newRow("XDG_DATA_HOME not made yet") << "xdg/data" << "xdg/data/Trash" << "song.flac";
-    QTest::newRow("relative XDG_DATA_HOME is ignored") << "=relative/data" << "home/.local/share/Trash" << "song.flac";
-    QTest::newRow("odd name") << "-" << "home/.local/share/Trash" << "-a \"b\"\nc d\xC3\xA9.flac";
-    QTest::newRow("same name already in the trash") << "twice" << "home/.local/share/Trash" << "song.flac";
+    QTest::addColumn<bool>("moved");
+    QTest::newRow("no data folder yet") << "-" << "home/.local/share/Trash" << "song.flac" << true;
+    QTest::newRow("XDG_DATA_HOME not made yet") << "xdg/data" << "xdg/data/Trash" << "song.flac" << true;
+    QTest::newRow("odd name") << "-" << "home/.local/share/Trash" << "-a \"b\"\nc d\xC3\xA9.flac" << true;
+    QTest::newRow("same name already in the trash") << "twice" << "home/.local/share/Trash" << "song.flac" << true;
+    // Qt takes a relative data folder as it stands: no trash to be had, and the file stays.
+    QTest::newRow("relative XDG_DATA_HOME") << "=relative/data" << "" << "song.flac" << false;
 }
 
 void TestTrash::movesIntoTheTrash()
@@ -85,6 +87,7 @@ void TestTrash::movesIntoTheTrash()
     QFETCH(QString, xdg);
     QFETCH(QString, expectedRoot);
     QFETCH(QString, name);
+    QFETCH(bool, moved);
     const QString base = m_dir->path();
     QVERIFY(QDir().mkpath(base + "/home"));
     qputenv("HOME", QFile::encodeName(base + "/home"));
@@ -105,6 +108,15 @@ void TestTrash::movesIntoTheTrash()
     QVERIFY(writeFile(input, "original"));
 
     const Platform::TTrashResult r = Platform::moveOriginalToTrash(input, output);
+    QVERIFY(!QFileInfo::exists(m_dir->filePath("work/files")));
+    if (!moved) {
+        QVERIFY(!r.Moved);
+        QVERIFY(!r.Error.isEmpty());
+        QVERIFY(QFileInfo::exists(input));
+        QCOMPARE(QDir(m_dir->filePath("work")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList());
+        return;
+    }
     QVERIFY2(r.Moved, qPrintable(r.Error));
     QVERIFY(r.Error.isEmpty());
     QVERIFY(!QFileInfo::exists(input));

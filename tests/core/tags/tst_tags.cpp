@@ -303,13 +303,21 @@ void TestTags::unreadableOutput()
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(QByteArray(4096, '\x5a'));
         f.close();
-        const TTagWriteResult r = WriteTags(file, hostileAlbum(), ReadCoverFile(m_jpg));
-        QVERIFY2(r.Status == twsFailed || r.Status == twsWritten, name);
         QVERIFY(ReadEmbeddedCover(file).isEmpty());
         QVERIFY(ReadEmbeddedCueSheet(file).isEmpty());
+        // TagLib takes some junk for a stream it can tag; then what it wrote reads back.
+        const TTagWriteResult r = WriteTags(file, hostileAlbum(), ReadCoverFile(m_jpg));
+        QVERIFY2(r.Status == twsFailed || r.Status == twsWritten, name);
+        QCOMPARE(r.Error.isEmpty(), r.Status == twsWritten);
+        if (r.Status == twsWritten)
+            QVERIFY(ReadEmbeddedCover(file).Data == ReadBytes(m_jpg));
     }
     QCOMPARE(WriteTags(dir.filePath("missing.flac"), hostileAlbum(), TCoverArt()).Status, twsFailed);
-    QCOMPARE(WriteTags(dir.filePath("x.mka"), hostileAlbum(), TCoverArt()).Status, twsNotHandled);
+    QFile mka(dir.filePath("x.mka"));
+    QVERIFY(mka.open(QIODevice::WriteOnly));
+    mka.write(QByteArray(64, '\x1a'));
+    mka.close();
+    QCOMPARE(WriteTags(mka.fileName(), hostileAlbum(), TCoverArt()).Status, twsNotHandled);
 }
 
 void TestTags::findCover_data()
