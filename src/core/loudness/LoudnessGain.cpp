@@ -45,7 +45,7 @@ TGainDecision DecideGain(double loudnessLufs, double truePeakLinear, double targ
     const double peakDb = LinearToDb(truePeakLinear);
     // Rounded as the filter writes it, so the written gain still keeps the peak down.
     if (std::isfinite(ceilingDb) && peakDb + d.GainDb > ceilingDb) {
-        d.GainDb = std::floor((ceilingDb - peakDb) * 100.0) / 100.0;
+        d.GainDb = std::floor((ceilingDb - peakDb) * 100.0 + 1e-9) / 100.0;
         d.Lowered = true;
         d.Note = FormatMsg(texts.GainLowered, dbText(d.WantedDb), dbText(d.GainDb));
     }

@@ -21,6 +21,13 @@
 
 namespace {
 
+// TagLib opens almost anything; a file without audio it can read is not touched.
+template<class File>
+bool holdsAudio(const File &f)
+{
+    return f.isValid() && f.audioProperties() && f.audioProperties()->sampleRate() > 0;
+}
+
 const char *const TrackGainKey = "REPLAYGAIN_TRACK_GAIN";
 const char *const TrackPeakKey = "REPLAYGAIN_TRACK_PEAK";
 const char *const AlbumGainKey = "REPLAYGAIN_ALBUM_GAIN";
@@ -72,8 +79,8 @@ bool sameKey(const TagLib::String &a, const QString &b)
 
 bool writeId3v2(const QByteArray &name, const Pairs &pairs)
 {
-    TagLib::MPEG::File f(name.constData(), false);
-    if (!f.isValid())
+    TagLib::MPEG::File f(name.constData(), true);
+    if (!holdsAudio(f))
         return false;
     TagLib::ID3v2::Tag *tag = f.ID3v2Tag(true);
     const TagLib::ID3v2::FrameList frames = tag->frameList("TXXX");
@@ -115,22 +122,22 @@ void setXiph(TagLib::Ogg::XiphComment *c, const Pairs &pairs)
 bool writeXiph(const QByteArray &name, const QString &ext, const Pairs &rgPairs, const Pairs &r128Pairs)
 {
     if (ext == QLatin1String("flac")) {
-        TagLib::FLAC::File f(name.constData(), false);
-        if (!f.isValid())
+        TagLib::FLAC::File f(name.constData(), true);
+        if (!holdsAudio(f))
             return false;
         setXiph(f.xiphComment(true), rgPairs);
         return f.save();
     }
     {
-        TagLib::Ogg::Vorbis::File f(name.constData(), false);
-        if (f.isValid()) {
+        TagLib::Ogg::Vorbis::File f(name.constData(), true);
+        if (holdsAudio(f)) {
             setXiph(f.tag(), rgPairs);
             return f.save();
         }
     }
     // An ".ogg" that holds Opus (a stream copy) follows the Opus convention.
-    TagLib::Ogg::Opus::File f(name.constData(), false);
-    if (!f.isValid())
+    TagLib::Ogg::Opus::File f(name.constData(), true);
+    if (!holdsAudio(f))
         return false;
     setXiph(f.tag(), r128Pairs);
     return f.save();
@@ -138,8 +145,8 @@ bool writeXiph(const QByteArray &name, const QString &ext, const Pairs &rgPairs,
 
 bool writeOpus(const QByteArray &name, const Pairs &pairs)
 {
-    TagLib::Ogg::Opus::File f(name.constData(), false);
-    if (!f.isValid())
+    TagLib::Ogg::Opus::File f(name.constData(), true);
+    if (!holdsAudio(f))
         return false;
     setXiph(f.tag(), pairs);
     return f.save();
@@ -147,8 +154,8 @@ bool writeOpus(const QByteArray &name, const Pairs &pairs)
 
 bool writeApe(const QByteArray &name, const Pairs &pairs)
 {
-    TagLib::WavPack::File f(name.constData(), false);
-    if (!f.isValid())
+    TagLib::WavPack::File f(name.constData(), true);
+    if (!holdsAudio(f))
         return false;
     TagLib::APE::Tag *tag = f.APETag(true);
     for (const auto &p : pairs) {
@@ -161,8 +168,8 @@ bool writeApe(const QByteArray &name, const Pairs &pairs)
 
 bool writeMp4(const QByteArray &name, const Pairs &pairs)
 {
-    TagLib::MP4::File f(name.constData(), false);
-    if (!f.isValid() || !f.tag())
+    TagLib::MP4::File f(name.constData(), true);
+    if (!holdsAudio(f) || !f.tag())
         return false;
     TagLib::MP4::Tag *tag = f.tag();
     for (const auto &p : pairs) {
@@ -179,8 +186,8 @@ bool writeMp4(const QByteArray &name, const Pairs &pairs)
 
 bool writeAsf(const QByteArray &name, const Pairs &pairs)
 {
-    TagLib::ASF::File f(name.constData(), false);
-    if (!f.isValid() || !f.tag())
+    TagLib::ASF::File f(name.constData(), true);
+    if (!holdsAudio(f) || !f.tag())
         return false;
     TagLib::ASF::Tag *tag = f.tag();
     for (const auto &p : pairs) {
