@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -84,4 +85,17 @@ QList<QList<int>> GroupAlbumsByFolder(const QStringList &inputs)
         groups[*it].append(i);
     }
     return groups;
+}
+
+QList<bool> ExpandToWholeAlbums(const QStringList &inputs, const QList<bool> &toConvert)
+{
+    QList<bool> out = toConvert;
+    out.resize(inputs.size(), false);
+    for (const QList<int> &album : GroupAlbumsByFolder(inputs)) {
+        const bool any = std::any_of(album.begin(), album.end(), [&out](int i) { return out.at(i); });
+        if (any)
+            for (int i : album)
+                out[i] = true;
+    }
+    return out;
 }

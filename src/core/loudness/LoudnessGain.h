@@ -37,5 +37,8 @@ double DbToLinear(double db);
 // Entries grouped into albums by the folder of their input file, in the order each
 // folder first appears; each group lists indices into inputs.
 QList<QList<int>> GroupAlbumsByFolder(const QStringList &inputs);
+// In update mode an album with any entry to convert is converted whole, so its album
+// gain and tags stay true: every entry of such an album becomes true.
+QList<bool> ExpandToWholeAlbums(const QStringList &inputs, const QList<bool> &toConvert);
 // The folder that names an input's album.
 QString AlbumKey(const QString &input);

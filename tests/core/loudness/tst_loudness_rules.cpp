@@ -83,18 +83,29 @@ private slots:
     {
         QTest::addColumn<QStringList>("inputs");
         QTest::addColumn<QList<QList<int>>>("groups");
+        QTest::addColumn<QList<bool>>("toConvert");
+        QTest::addColumn<QList<bool>>("whole");
         QTest::newRow("two folders interleaved")
             << QStringList{"/m/a/1.flac", "/m/b/1.flac", "/m/a/2.flac", "/m/b/sub/3.flac"}
-            << QList<QList<int>>{{0, 2}, {1}, {3}};
-        QTest::newRow("one file") << QStringList{"/m/x.mp3"} << QList<QList<int>>{{0}};
-        QTest::newRow("same folder written twice") << QStringList{"/m/a/./1.mp3", "/m/a/2.mp3"} << QList<QList<int>>{{0, 1}};
-        QTest::newRow("nothing") << QStringList() << QList<QList<int>>();
+            << QList<QList<int>>{{0, 2}, {1}, {3}} << QList<bool>{false, false, true, false}
+            << QList<bool>{true, false, true, false};
+        QTest::newRow("one file") << QStringList{"/m/x.mp3"} << QList<QList<int>>{{0}} << QList<bool>{true}
+                                  << QList<bool>{true};
+        QTest::newRow("same folder written twice") << QStringList{"/m/a/./1.mp3", "/m/a/2.mp3"}
+                                                   << QList<QList<int>>{{0, 1}} << QList<bool>{true, false}
+                                                   << QList<bool>{true, true};
+        QTest::newRow("nothing to convert") << QStringList{"/m/a/1.mp3", "/m/a/2.mp3"} << QList<QList<int>>{{0, 1}}
+                                            << QList<bool>{false, false} << QList<bool>{false, false};
+        QTest::newRow("nothing") << QStringList() << QList<QList<int>>() << QList<bool>() << QList<bool>();
     }
     void albums()
     {
         QFETCH(QStringList, inputs);
         QFETCH(QList<QList<int>>, groups);
+        QFETCH(QList<bool>, toConvert);
+        QFETCH(QList<bool>, whole);
         QCOMPARE(GroupAlbumsByFolder(inputs), groups);
+        QCOMPARE(ExpandToWholeAlbums(inputs, toConvert), whole);
     }
 
     void replayGainTexts_data()
