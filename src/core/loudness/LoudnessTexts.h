@@ -1,0 +1,21 @@
+#pragma once
+
+// The loudness feature's texts, English by default; a front end fills them from its
+// string table. "%s" places are filled with FormatMsg.
+
+#include <QString>
+
+struct TLoudnessTexts {
+    QString BadMode = QStringLiteral("Unknown loudness mode \"%s\": use off, track or album.");
+    QString BadReplayGainTags = QStringLiteral("Unknown ReplayGain tag mode \"%s\": use off, track or album.");
+    QString BadTarget = QStringLiteral("The loudness target must be a number from -70 to -5 LUFS, not \"%s\".");
+    QString BadTruePeak = QStringLiteral("The true-peak ceiling must be a number from -9 to 0 dBTP, not \"%s\".");
+    QString GainLowered = QStringLiteral(
+        "Gain lowered from %s dB to %s dB so that the true peak stays at or below the ceiling.");
+    QString Silence = QStringLiteral("Digital silence: no gain.");
+    QString NotMeasurable = QStringLiteral("No loudness could be measured (shorter than 0.4 s or quieter than -70 LUFS): no gain.");
+    QString MeasureFailed = QStringLiteral("The loudness could not be measured:\\n%s");
+    QString Aborted = QStringLiteral("Aborted");
+    QString NoTagsInFormat = QStringLiteral("%s files hold no ReplayGain tags: none written.");
+    QString TagsNotWritten = QStringLiteral("The ReplayGain tags could not be written into %s");
+};

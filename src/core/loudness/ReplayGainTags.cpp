@@ -1,0 +1,267 @@
+#include "core/loudness/ReplayGainTags.h"
+
+#include "core/i18n/AppStrings.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QList>
+#include <QPair>
+
+#include <taglib/apetag.h>
+#include <taglib/asffile.h>
+#include <taglib/flacfile.h>
+#include <taglib/id3v2tag.h>
+#include <taglib/mp4file.h>
+#include <taglib/mpegfile.h>
+#include <taglib/opusfile.h>
+#include <taglib/textidentificationframe.h>
+#include <taglib/vorbisfile.h>
+#include <taglib/wavpackfile.h>
+#include <taglib/xiphcomment.h>
+
+namespace {
+
+// TagLib opens almost anything; a file without audio it can read is not touched.
+template<class File>
+bool holdsAudio(const File &f)
+{
+    return f.isValid() && f.audioProperties() && f.audioProperties()->sampleRate() > 0;
+}
+
+const char *const TrackGainKey = "REPLAYGAIN_TRACK_GAIN";
+const char *const TrackPeakKey = "REPLAYGAIN_TRACK_PEAK";
+const char *const AlbumGainKey = "REPLAYGAIN_ALBUM_GAIN";
+const char *const AlbumPeakKey = "REPLAYGAIN_ALBUM_PEAK";
+const char *const R128TrackKey = "R128_TRACK_GAIN";
+const char *const R128AlbumKey = "R128_ALBUM_GAIN";
+const char *const Mp4Prefix = "----:com.apple.iTunes:";
+
+// Each key with its value, or an empty value for a key to remove.
+using Pairs = QList<QPair<QString, QString>>;
+
+Pairs replayGainPairs(const TReplayGainValues &v)
+{
+    return {
+        {QLatin1String(TrackGainKey), v.HasTrack ? ReplayGainGainText(v.trackGain()) : QString()},
+        {QLatin1String(TrackPeakKey), v.HasTrack ? ReplayGainPeakText(v.TrackPeak) : QString()},
+        {QLatin1String(AlbumGainKey), v.HasAlbum ? ReplayGainGainText(v.albumGain()) : QString()},
+        {QLatin1String(AlbumPeakKey), v.HasAlbum ? ReplayGainPeakText(v.AlbumPeak) : QString()},
+    };
+}
+
+// Opus players apply R128 gains on top of the header's output gain; the ReplayGain
+// pairs do not belong in Opus files and are removed.
+Pairs opusPairs(const TReplayGainValues &v)
+{
+    Pairs p = {
+        {QLatin1String(R128TrackKey), v.HasTrack ? QString::number(R128GainQ78(v.TrackLoudness)) : QString()},
+        {QLatin1String(R128AlbumKey), v.HasAlbum ? QString::number(R128GainQ78(v.AlbumLoudness)) : QString()},
+    };
+    for (const auto &rg : replayGainPairs({}))
+        p.append({rg.first, QString()});
+    return p;
+}
+
+TagLib::String tl(const QString &s)
+{
+    return TagLib::String(s.toUtf8().constData(), TagLib::String::UTF8);
+}
+
+QString qs(const TagLib::String &s)
+{
+    return QString::fromUtf8(s.toCString(true));
+}
+
+bool sameKey(const TagLib::String &a, const QString &b)
+{
+    return qs(a).compare(b, Qt::CaseInsensitive) == 0;
+}
+
+bool writeId3v2(const QByteArray &name, const Pairs &pairs)
+{
+    TagLib::MPEG::File f(name.constData(), true);
+    if (!holdsAudio(f))
+        return false;
+    TagLib::ID3v2::Tag *tag = f.ID3v2Tag(true);
+    const TagLib::ID3v2::FrameList frames = tag->frameList("TXXX");
+    for (TagLib::ID3v2::Frame *frame : frames) {
+        auto *txxx = dynamic_cast<TagLib::ID3v2::UserTextIdentificationFrame *>(frame);
+        if (!txxx)
+            continue;
+        for (const auto &p : pairs)
+            if (sameKey(txxx->description(), p.first)) {
+                tag->removeFrame(frame, true);
+                break;
+            }
+    }
+    for (const auto &p : pairs) {
+        if (p.second.isEmpty())
+            continue;
+        auto *txxx = new TagLib::ID3v2::UserTextIdentificationFrame(TagLib::String::UTF8);
+        txxx->setDescription(tl(p.first));
+        txxx->setText(tl(p.second));
+        tag->addFrame(txxx);
+    }
+    // Only the ID3v2 tag is rewritten; an ID3v1 or APE tag stays as it was.
+    return f.save(TagLib::MPEG::File::ID3v2, TagLib::File::StripNone, TagLib::ID3v2::v4, TagLib::File::DoNotDuplicate);
+}
+
+void setXiph(TagLib::Ogg::XiphComment *c, const Pairs &pairs)
+{
+    for (const auto &p : pairs) {
+        // Field names are case-insensitive, and TagLib keeps them as written.
+        const TagLib::Ogg::FieldListMap fields = c->fieldListMap();
+        for (auto it = fields.begin(); it != fields.end(); ++it)
+            if (sameKey(it->first, p.first))
+                c->removeFields(it->first);
+        if (!p.second.isEmpty())
+            c->addField(tl(p.first), tl(p.second), true);
+    }
+}
+
+bool writeXiph(const QByteArray &name, const QString &ext, const Pairs &rgPairs, const Pairs &r128Pairs)
+{
+    if (ext == QLatin1String("flac")) {
+        TagLib::FLAC::File f(name.constData(), true);
+        if (!holdsAudio(f))
+            return false;
+        setXiph(f.xiphComment(true), rgPairs);
+        return f.save();
+    }
+    {
+        TagLib::Ogg::Vorbis::File f(name.constData(), true);
+        if (holdsAudio(f)) {
+            setXiph(f.tag(), rgPairs);
+            return f.save();
+        }
+    }
+    // An ".ogg" that holds Opus (a stream copy) follows the Opus convention.
+    TagLib::Ogg::Opus::File f(name.constData(), true);
+    if (!holdsAudio(f))
+        return false;
+    setXiph(f.tag(), r128Pairs);
+    return f.save();
+}
+
+bool writeOpus(const QByteArray &name, const Pairs &pairs)
+{
+    TagLib::Ogg::Opus::File f(name.constData(), true);
+    if (!holdsAudio(f))
+        return false;
+    setXiph(f.tag(), pairs);
+    return f.save();
+}
+
+bool writeApe(const QByteArray &name, const Pairs &pairs)
+{
+    TagLib::WavPack::File f(name.constData(), true);
+    if (!holdsAudio(f))
+        return false;
+    TagLib::APE::Tag *tag = f.APETag(true);
+    for (const auto &p : pairs) {
+        tag->removeItem(tl(p.first));
+        if (!p.second.isEmpty())
+            tag->addValue(tl(p.first), tl(p.second), true);
+    }
+    return f.save();
+}
+
+bool writeMp4(const QByteArray &name, const Pairs &pairs)
+{
+    TagLib::MP4::File f(name.constData(), true);
+    if (!holdsAudio(f) || !f.tag())
+        return false;
+    TagLib::MP4::Tag *tag = f.tag();
+    for (const auto &p : pairs) {
+        const QString key = QLatin1String(Mp4Prefix) + p.first;
+        const TagLib::MP4::ItemMap items = tag->itemMap();
+        for (auto it = items.begin(); it != items.end(); ++it)
+            if (sameKey(it->first, key))
+                tag->removeItem(it->first);
+        if (!p.second.isEmpty())
+            tag->setItem(tl(key), TagLib::MP4::Item(TagLib::StringList(tl(p.second))));
+    }
+    return f.save();
+}
+
+bool writeAsf(const QByteArray &name, const Pairs &pairs)
+{
+    TagLib::ASF::File f(name.constData(), true);
+    if (!holdsAudio(f) || !f.tag())
+        return false;
+    TagLib::ASF::Tag *tag = f.tag();
+    for (const auto &p : pairs) {
+        const TagLib::ASF::AttributeListMap attrs = tag->attributeListMap();
+        for (auto it = attrs.begin(); it != attrs.end(); ++it)
+            if (sameKey(it->first, p.first))
+                tag->removeItem(it->first);
+        if (!p.second.isEmpty())
+            tag->setAttribute(tl(p.first), TagLib::ASF::Attribute(tl(p.second)));
+    }
+    return f.save();
+}
+
+} // namespace
+
+TReplayGainTagStyle ReplayGainTagStyleOf(const QString &fileName)
+{
+    const QString ext = QFileInfo(fileName).suffix().toLower();
+    if (ext == QLatin1String("mp3"))
+        return TReplayGainTagStyle::Id3v2;
+    if (ext == QLatin1String("flac") || ext == QLatin1String("ogg") || ext == QLatin1String("oga"))
+        return TReplayGainTagStyle::Xiph;
+    if (ext == QLatin1String("opus"))
+        return TReplayGainTagStyle::Opus;
+    if (ext == QLatin1String("wv"))
+        return TReplayGainTagStyle::Ape;
+    if (ext == QLatin1String("m4a") || ext == QLatin1String("mp4") || ext == QLatin1String("m4b"))
+        return TReplayGainTagStyle::Mp4;
+    if (ext == QLatin1String("wma"))
+        return TReplayGainTagStyle::Asf;
+    return TReplayGainTagStyle::None;
+}
+
+TTagWriteResult WriteReplayGainTags(const QString &fileName, const TReplayGainValues &v, const TLoudnessTexts &texts)
+{
+    TTagWriteResult r;
+    const TReplayGainTagStyle style = ReplayGainTagStyleOf(fileName);
+    if (style == TReplayGainTagStyle::None) {
+        r.status = TTagWriteResult::NoTagsInFormat;
+        r.Text = FormatMsg(texts.NoTagsInFormat, QFileInfo(fileName).suffix().toUpper());
+        return r;
+    }
+    const QFileInfo fi(fileName);
+    if (!fi.isFile() || !fi.isWritable()) {
+        r.Text = FormatMsg(texts.TagsNotWritten, fileName);
+        return r;
+    }
+    const QByteArray name = QFile::encodeName(fileName);
+    const QString ext = fi.suffix().toLower();
+    bool ok = false;
+    switch (style) {
+    case TReplayGainTagStyle::Id3v2:
+        ok = writeId3v2(name, replayGainPairs(v));
+        break;
+    case TReplayGainTagStyle::Xiph:
+        ok = writeXiph(name, ext, replayGainPairs(v), opusPairs(v));
+        break;
+    case TReplayGainTagStyle::Opus:
+        ok = writeOpus(name, opusPairs(v));
+        break;
+    case TReplayGainTagStyle::Ape:
+        ok = writeApe(name, replayGainPairs(v));
+        break;
+    case TReplayGainTagStyle::Mp4:
+        ok = writeMp4(name, replayGainPairs(v));
+        break;
+    case TReplayGainTagStyle::Asf:
+        ok = writeAsf(name, replayGainPairs(v));
+        break;
+    case TReplayGainTagStyle::None:
+        break;
+    }
+    r.status = ok ? TTagWriteResult::Written : TTagWriteResult::Failed;
+    if (!ok)
+        r.Text = FormatMsg(texts.TagsNotWritten, fileName);
+    return r;
+}
