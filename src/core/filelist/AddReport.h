@@ -13,6 +13,9 @@ enum class TSkipReason { Duplicate, NotMedia, Missing };
 struct TSkippedFile {
     QString FileName;
     TSkipReason Reason = TSkipReason::Missing;
+    // The full name as bytes when it is not valid UTF-8 (FileName then shows it with
+    // replacement characters and names no file); empty otherwise.
+    QByteArray NativeName;
 };
 
 struct TAddReport {
