@@ -18,7 +18,6 @@
 #include <QFileInfo>
 
 #include <cstdio>
-#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -299,12 +298,26 @@ int runConvert(const TAppContext &context, const QStringList &args)
     TFileListModel model;
     TFileAdder adder(&model);
     adder.setOptions(AddOptionsFromParams(app));
-    QList<std::shared_ptr<TInputGroup>> groups;
-    QObject::connect(&adder, &TFileAdder::listFileError, [&groups](const QString &file, const QString &error) {
-        for (const auto &g : std::as_const(groups))
-            if (g->path == file && g->error.isEmpty())
-                g->error = error;
+    QString listError;
+    QObject::connect(&adder, &TFileAdder::listFileError, [&listError](const QString &, const QString &error) {
+        listError = error;
     });
+    // Plain files are added together, so their analyses run side by side; a folder or a
+    // list is a run of its own, to tell whether it gave anything.
+    QList<TSkippedFile> skipped;
+    QStringList pending;
+    const auto settle = [&] {
+        adder.waitUntilIdle(24 * 3600 * 1000);
+        skipped += adder.lastReport().Skipped;
+    };
+    const auto addPending = [&] {
+        if (pending.isEmpty())
+            return;
+        adder.addFiles(pending);
+        pending.clear();
+        settle();
+    };
+    QList<TInputGroup> groups;
     for (const TInput &in : std::as_const(inputs)) {
         const QFileInfo fi(in.name);
         const QString full = QDir::cleanPath(fi.absoluteFilePath());
@@ -317,32 +330,32 @@ int runConvert(const TAppContext &context, const QStringList &args)
             notTaken(QStringLiteral("Missing"), fieldText(full),
                      fi.isSymLink() ? QStringLiteral("a link to a missing file") : QStringLiteral("no such file"));
         } else if (fi.isDir() || (fi.isFile() && fi.suffix().compare(QLatin1String("lst"), Qt::CaseInsensitive) == 0)) {
-            auto g = std::make_shared<TInputGroup>();
-            g->path = full;
-            g->isList = !fi.isDir();
-            groups << g;
-            adder.addStep([&adder, g] {
-                g->added = adder.addedCount();
-                g->skipped = adder.currentReport().Skipped.size();
-            });
-            if (g->isList)
+            addPending();
+            TInputGroup g;
+            g.path = full;
+            g.isList = !fi.isDir();
+            const int before = adder.addedCount();
+            const qsizetype skippedBefore = skipped.size();
+            listError.clear();
+            if (g.isList)
                 adder.addListFile(full);
             else
                 adder.addFolder(full);
-            adder.addStep([&adder, g] {
-                g->empty = adder.addedCount() == g->added && adder.currentReport().Skipped.size() == g->skipped;
-            });
+            settle();
+            g.error = listError;
+            g.empty = adder.addedCount() == before && skipped.size() == skippedBefore;
+            groups << g;
         } else if (!fi.isFile()) {
             notTaken(QStringLiteral("Unsupported"), fieldText(full), QStringLiteral("not a regular file"));
         } else if (!IsSupportedFileExt(full)) {
             notTaken(QStringLiteral("Unsupported"), fieldText(full), QStringLiteral("not a supported media file"));
         } else {
-            adder.addFiles({full});
+            pending << full;
         }
     }
-    adder.waitUntilIdle(24 * 3600 * 1000);
+    addPending();
 
-    for (const TSkippedFile &s : adder.lastReport().Skipped) {
+    for (const TSkippedFile &s : std::as_const(skipped)) {
         const QString shown = s.NativeName.isEmpty() ? fieldText(s.FileName) : nativeFieldText(s.NativeName);
         if (!s.NativeName.isEmpty())
             notTaken(QStringLiteral("Unsupported"), shown, QStringLiteral("the name is not valid UTF-8"));
@@ -353,13 +366,13 @@ int runConvert(const TAppContext &context, const QStringList &args)
         else
             notTaken(QStringLiteral("Missing"), shown, QStringLiteral("no such file"));
     }
-    for (const auto &g : std::as_const(groups)) {
-        if (!g->error.isEmpty())
-            notTaken(QStringLiteral("Unsupported"), fieldText(g->path), QStringLiteral("cannot read the list (%1)").arg(g->error));
-        else if (g->empty)
-            notTaken(QStringLiteral("Unsupported"), fieldText(g->path),
-                     g->isList ? QStringLiteral("no media file to convert in this list")
-                               : QStringLiteral("no media file to convert in this folder"));
+    for (const TInputGroup &g : std::as_const(groups)) {
+        if (!g.error.isEmpty())
+            notTaken(QStringLiteral("Unsupported"), fieldText(g.path), QStringLiteral("cannot read the list (%1)").arg(g.error));
+        else if (g.empty)
+            notTaken(QStringLiteral("Unsupported"), fieldText(g.path),
+                     g.isList ? QStringLiteral("no media file to convert in this list")
+                              : QStringLiteral("no media file to convert in this folder"));
     }
 
     const QList<TConversionEntry> entries = EntriesFromFileList(model);

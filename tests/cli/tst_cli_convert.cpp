@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -61,7 +62,7 @@ double seconds(const QString &file)
         .toString().toDouble();
 }
 
-// Every path below dir whose name holds text.
+// Every path below dir whose name begins with text.
 QStringList findNamed(const QString &dir, const QString &text)
 {
     QStringList found;
@@ -69,7 +70,7 @@ QStringList findNamed(const QString &dir, const QString &text)
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString f = it.next();
-        if (QFileInfo(f).fileName().contains(text))
+        if (QFileInfo(f).fileName().startsWith(text))
             found << f;
     }
     return found;
@@ -370,7 +371,9 @@ void TestCliConvert::scriptNeverReplacesOtherFiles()
     const auto expand = [&](QString s) {
         return s.replace(QStringLiteral("{A}"), a).replace(QStringLiteral("{B}"), b).replace(QStringLiteral("{L}"), link);
     };
-    script = dir.filePath(expand(script));
+    script = expand(script);
+    if (QFileInfo(script).isRelative())
+        script = dir.filePath(script);
     QStringList args{QStringLiteral("--script"), script};
     for (const QString &in : std::as_const(inputs))
         args << expand(in);
@@ -466,7 +469,14 @@ void TestCliConvert::everyInputGetsOneLine()
     const QString d = dir.path();
     const QString good = copyWav(d, QStringLiteral("good.wav"));
     const QByteArray wavBytes = ReadBytes(good);
+    // Qt's folder listing never shows such names, so the temporary folder could not remove them.
+    QList<QByteArray> rawNames;
+    const auto removeRaw = qScopeGuard([&] {
+        for (const QByteArray &n : std::as_const(rawNames))
+            ::unlink(n.constData());
+    });
     const auto rawFile = [&](const QByteArray &name) {
+        rawNames << name;
         const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
         const bool ok = fd >= 0 && ::write(fd, wavBytes.constData(), size_t(wavBytes.size())) == wavBytes.size();
         if (fd >= 0)

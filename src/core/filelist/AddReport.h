@@ -24,7 +24,7 @@ struct TAddReport {
     bool Stopped = false;
 
     int count(TSkipReason reason) const;
-    void skip(const QString &fileName, TSkipReason reason) { Skipped << TSkippedFile{fileName, reason}; }
+    void skip(const QString &fileName, TSkipReason reason) { Skipped << TSkippedFile{fileName, reason, {}}; }
 };
 
 // Why a named file cannot become a row, before the duplicate test: not an accepted

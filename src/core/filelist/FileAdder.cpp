@@ -50,21 +50,13 @@ QList<QByteArray> UndecodableNames(const QString &folder)
 
 namespace {
 
-// A listed name that decoding changed: it holds a replacement character and no file
-// answers to it.
-bool lostInDecoding(const QString &path)
-{
-    return path.contains(QChar::ReplacementCharacter) && !QFileInfo::exists(path);
-}
-
 void noteUndecodable(const QString &folder, QList<QByteArray> *badNames)
 {
     if (!badNames)
         return;
     const QByteArray prefix = QFile::encodeName(folder == QLatin1String("/") ? QString() : folder) + '/';
     for (const QByteArray &n : UndecodableNames(folder))
-        if (!badNames->contains(prefix + n))
-            badNames->append(prefix + n);
+        badNames->append(prefix + n);
 }
 
 } // namespace
@@ -87,13 +79,8 @@ QStringList CollectFolderFiles(const QString &folder, bool recurse, const std::a
                 if (stopped())
                     break;
                 const QStringList subs = QDir(d).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-                bool undecodable = false;
                 for (const QString &s : subs) {
                     const QString p = d == QLatin1String("/") ? d + s : d + QLatin1Char('/') + s;
-                    if (lostInDecoding(p)) {
-                        undecodable = true;
-                        continue;
-                    }
                     // A link back to a folder already seen would repeat it forever.
                     const QString canonical = QFileInfo(p).canonicalFilePath();
                     if (canonical.isEmpty() || seen.contains(canonical))
@@ -101,8 +88,6 @@ QStringList CollectFolderFiles(const QString &folder, bool recurse, const std::a
                     seen.insert(canonical);
                     next << p;
                 }
-                if (undecodable)
-                    noteUndecodable(d, badNames);
             }
             folders += next;
             level = next;
@@ -117,16 +102,11 @@ QStringList CollectFolderFiles(const QString &folder, bool recurse, const std::a
         if (stopped())
             break;
         const QStringList names = QDir(d).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
-        bool undecodable = false;
-        for (const QString &n : names) {
-            const QString p = d == QLatin1String("/") ? d + n : d + QLatin1Char('/') + n;
-            if (lostInDecoding(p))
-                undecodable = true;
-            else
-                files << p;
-        }
-        if (undecodable)
-            noteUndecodable(d, badNames);
+        for (const QString &n : names)
+            files << (d == QLatin1String("/") ? d + n : d + QLatin1Char('/') + n);
+        // Qt's listing leaves such names out without a word; the folder is read once more
+        // for them only when someone wants to hear of them.
+        noteUndecodable(d, badNames);
     }
     return files;
 }

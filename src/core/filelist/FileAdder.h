@@ -40,8 +40,8 @@ inline constexpr int MaxFolderDepth = 50;
 // Folders are gathered level by level and sorted by path before their files are listed;
 // files come sorted by name. A folder reached again through a link is skipped. stop,
 // when given, ends the collection early. Names that are not valid UTF-8 cannot be given
-// to the tools as they are: they are left out, and their full paths (as bytes) go to
-// badNames when given.
+// to the tools as they are: they are left out, and their full paths (as bytes), files and
+// folders alike, go to badNames when given.
 QStringList CollectFolderFiles(const QString &folder, bool recurse, const std::atomic<bool> *stop = nullptr,
                                int maxDepth = MaxFolderDepth, QList<QByteArray> *badNames = nullptr);
 // The names in folder that are not valid UTF-8, as bytes.
@@ -98,9 +98,6 @@ public:
     // What the last finished run added and passed over (files named directly, list
     // lines and folder contents; a folder's files of other types are not counted).
     const TAddReport &lastReport() const { return m_lastReport; }
-    // The same for the run going on (read from a step: what was added and passed over
-    // before it).
-    const TAddReport &currentReport() const { return m_active ? m_report : m_lastReport; }
 
 Q_SIGNALS:
     // Rows were appended (emitted for the 1st, 11th, 21st ... file of a run).
