@@ -3,6 +3,8 @@
 // wavelore-cli commands register themselves here, one file per command, so the
 // front end grows without a central switch.
 
+#include <QByteArray>
+#include <QList>
 #include <QStringList>
 
 struct TAppContext;
@@ -25,6 +27,10 @@ std::vector<CliCommand> &cliCommands();
 struct CliCommandRegistrar {
     explicit CliCommandRegistrar(CliCommand cmd) { cliCommands().push_back(std::move(cmd)); }
 };
+
+// The command's arguments (those run() gets) as the bytes the system passed, for names
+// that are not valid UTF-8.
+const QList<QByteArray> &cliNativeArguments();
 
 // Text output that keeps non-ASCII file names intact.
 void cliOut(const QString &text);

@@ -3,10 +3,12 @@
 // a script.
 
 #include "cli/CliCommand.h"
+#include "core/conversion/BatchScript.h"
 #include "core/conversion/ConversionEngine.h"
 #include "core/conversion/EncoderSetup.h"
 #include "core/filelist/FileAdder.h"
 #include "core/filelist/FileListModel.h"
+#include "core/media/CodecTables.h"
 #include "core/platform/TerminationSignals.h"
 #include "core/settings/AppContext.h"
 
@@ -20,10 +22,12 @@
 
 namespace {
 
-const char *const usageText =
+const char *const usageHead =
     "Usage: wavelore-cli convert [--profile FILE] [--output-dir DIR | --output FILE]\n"
     "                            [--if-exists rename|overwrite|skip] [--jobs N|auto] [--keep-dates]\n"
-    "                            [--script FILE] INPUT...\n"
+    "                            [--script FILE] INPUT...\n";
+
+const char *const optionsText =
     "  INPUT          media files, folders (searched as \"Add folder...\" does) and .lst file lists\n"
     "  --output-dir   folder for the outputs (made when missing); default: beside each input\n"
     "  --output       the output file, for a single input\n"
@@ -31,13 +35,40 @@ const char *const usageText =
     "  --jobs         FFmpeg processes at once (default auto: one per CPU core)\n"
     "  --keep-dates   give each output the dates of its input\n"
     "  --script       write the commands to FILE instead of converting: \".bat\" gives a Windows\n"
-    "                 batch file, any other name a POSIX shell script (one command per line)\n"
-    "Prints one line per file as it finishes: STATUS, TAB, input, TAB, output.\n"
-    "Exit status: 0 nothing failed, 1 usage, 2 a file failed, 3 FFmpeg missing, 130 interrupted.\n";
+    "                 batch file, any other name a POSIX shell script whose every command is one\n"
+    "                 line that runs alone (sh -c LINE). FILE never replaces an input, nor an\n"
+    "                 existing file that is not a script written by Wavelore.\n"
+    "\n"
+    "Prints one line per input as it is done with: STATUS, TAB, input, TAB, output (empty when\n"
+    "there is none). In names a tab, line feed, carriage return and backslash are written as\n"
+    "\\t, \\n, \\r and \\\\, and a byte that is not UTF-8 as \\xHH, so each status is one line.\n"
+    "STATUS is one of these words, in English whatever the language:\n"
+    "  Done               converted\n"
+    "  OK - Renamed       converted; the output got a free name, as one existed\n"
+    "  OK - Overwritten   converted; the output replaced an existing file\n"
+    "  Skipped            the output exists and --if-exists skip left it alone\n"
+    "  Error (N)          FFmpeg ended with exit code N; \"Error\" alone when the output\n"
+    "                     could not be made or written\n"
+    "  Aborted            interrupted, or the batch stopped before this file\n"
+    "  Missing            no such file\n"
+    "  Duplicate          another name of a file already in the batch\n"
+    "  Unsupported        not a media file, not a regular file (a FIFO, a device), a name that\n"
+    "                     is not valid UTF-8, or a folder or list with nothing to convert\n"
+    "Why an input was not converted goes to standard error; the other inputs still convert.\n"
+    "\n"
+    "Exit status:\n"
+    "  0    every input was converted (or skipped by --if-exists skip); with --script, written\n"
+    "  1    usage error, or --script FILE would replace an input or a file that is not a\n"
+    "       Wavelore script (nothing is converted or written)\n"
+    "  2    an input was not converted (error, missing, duplicate, unsupported), or the\n"
+    "       script could not be written\n"
+    "  3    FFmpeg is missing\n"
+    "  130  interrupted (Ctrl+C, SIGTERM, SIGHUP)\n";
 
 int usageError(const QString &why)
 {
-    cliErr(QStringLiteral("wavelore-cli convert: %1\n").arg(why) + QString::fromLatin1(usageText));
+    cliErr(QStringLiteral("wavelore-cli convert: %1\n").arg(why) + QString::fromLatin1(usageHead)
+           + QString::fromLatin1(optionsText));
     return 1;
 }
 
@@ -52,6 +83,122 @@ QString clockText(double secs)
         .arg(s % 60, 2, 10, QLatin1Char('0'));
 }
 
+// A name as one field of a status line.
+QString fieldText(const QString &name)
+{
+    QString out;
+    out.reserve(name.size());
+    for (const QChar c : name) {
+        switch (c.unicode()) {
+        case '\\': out += QLatin1String("\\\\"); break;
+        case '\t': out += QLatin1String("\\t"); break;
+        case '\n': out += QLatin1String("\\n"); break;
+        case '\r': out += QLatin1String("\\r"); break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+// Length of the well-formed UTF-8 sequence at b[i], 0 when there is none.
+int utf8Length(const QByteArray &b, qsizetype i)
+{
+    const auto at = [&](qsizetype k) { return k < b.size() ? uchar(b.at(k)) : 0; };
+    const auto cont = [&](qsizetype k) { return (at(k) & 0xC0) == 0x80; };
+    const uchar c = at(i);
+    if (c < 0x80)
+        return 1;
+    if (c >= 0xC2 && c <= 0xDF)
+        return cont(i + 1) ? 2 : 0;
+    if (c >= 0xE0 && c <= 0xEF) {
+        const uchar lo = c == 0xE0 ? 0xA0 : 0x80;
+        const uchar hi = c == 0xED ? 0x9F : 0xBF;
+        return at(i + 1) >= lo && at(i + 1) <= hi && cont(i + 2) ? 3 : 0;
+    }
+    if (c >= 0xF0 && c <= 0xF4) {
+        const uchar lo = c == 0xF0 ? 0x90 : 0x80;
+        const uchar hi = c == 0xF4 ? 0x8F : 0xBF;
+        return at(i + 1) >= lo && at(i + 1) <= hi && cont(i + 2) && cont(i + 3) ? 4 : 0;
+    }
+    return 0;
+}
+
+// A name given as bytes: what is UTF-8 as text, every other byte as \xHH.
+QString nativeFieldText(const QByteArray &name)
+{
+    QString out;
+    for (qsizetype i = 0; i < name.size();) {
+        const int n = utf8Length(name, i);
+        if (n == 0) {
+            out += QLatin1String("\\x") + QString::number(uchar(name.at(i)), 16).rightJustified(2, QLatin1Char('0')).toUpper();
+            ++i;
+        } else {
+            out += fieldText(QString::fromUtf8(name.mid(i, n)));
+            i += n;
+        }
+    }
+    return out;
+}
+
+bool validUtf8(const QByteArray &name)
+{
+    for (qsizetype i = 0; i < name.size();) {
+        const int n = utf8Length(name, i);
+        if (n == 0)
+            return false;
+        i += n;
+    }
+    return true;
+}
+
+// The fixed English word of a finished job; scripts read it, so it is never translated.
+QString statusWord(const TConversionJob &job)
+{
+    switch (job.Outcome) {
+    case TJobOutcome::Done:
+        return QStringLiteral("Done");
+    case TJobOutcome::Renamed:
+        return QStringLiteral("OK - Renamed");
+    case TJobOutcome::Overwritten:
+        return QStringLiteral("OK - Overwritten");
+    case TJobOutcome::Skipped:
+        return QStringLiteral("Skipped");
+    case TJobOutcome::Failed:
+        return job.ExitCode != 0 ? QStringLiteral("Error (%1)").arg(job.ExitCode) : QStringLiteral("Error");
+    case TJobOutcome::Aborted:
+    case TJobOutcome::None:
+        break;
+    }
+    return QStringLiteral("Aborted");
+}
+
+bool isConverted(TJobOutcome o)
+{
+    return o == TJobOutcome::Done || o == TJobOutcome::Renamed || o == TJobOutcome::Overwritten
+           || o == TJobOutcome::Skipped;
+}
+
+void statusLine(const QString &word, const QString &input, const QString &output)
+{
+    cliOut(word + QLatin1Char('\t') + input + QLatin1Char('\t') + output + QLatin1Char('\n'));
+    std::fflush(stdout); // a failed write (the reader went away) is no reason to stop
+}
+
+struct TInput {
+    QString name;
+    QByteArray native;
+};
+
+// A folder or list file named on the command line: whether it gave anything.
+struct TInputGroup {
+    QString path;
+    bool isList = false;
+    int added = 0;
+    qsizetype skipped = 0;
+    bool empty = false;
+    QString error;
+};
+
 int runConvert(const TAppContext &context, const QStringList &args)
 {
     QString profile;
@@ -61,8 +208,10 @@ int runConvert(const TAppContext &context, const QStringList &args)
     TOverwriteParams policy = opRename;
     int jobs = 0;
     bool keepDates = false;
-    QStringList inputs;
+    QList<TInput> inputs;
     bool optionsEnded = false;
+    const QList<QByteArray> &native = cliNativeArguments();
+    const bool haveNative = native.size() == args.size();
 
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &a = args.at(i);
@@ -110,16 +259,13 @@ int runConvert(const TAppContext &context, const QStringList &args)
         } else if (!optionsEnded && a.startsWith(QLatin1String("--"))) {
             return usageError(QStringLiteral("unknown option \"%1\"").arg(a));
         } else {
-            inputs << a;
+            inputs << TInput{a, haveNative ? native.at(i) : a.toUtf8()};
         }
     }
     if (inputs.isEmpty())
         return usageError(QStringLiteral("no input"));
     if (!outputDir.isEmpty() && !outputFile.isEmpty())
         return usageError(QStringLiteral("--output-dir and --output exclude each other"));
-    for (const QString &in : inputs)
-        if (!QFileInfo::exists(in))
-            return usageError(QStringLiteral("input not found: %1").arg(in));
 
     const TAppParams &app = context.AppParams;
     TConversionSettings settings;
@@ -127,33 +273,123 @@ int runConvert(const TAppContext &context, const QStringList &args)
     if (!DefaultEncoderSettings(settings.Encoder, app.ffmpeg, profile, &profileError))
         return usageError(profileError);
 
+    // The script never takes the place of an input or of a file it did not write.
+    if (!script.isEmpty()) {
+        script = QFileInfo(script).absoluteFilePath();
+        QStringList named;
+        for (const TInput &in : std::as_const(inputs))
+            named << QFileInfo(in.name).absoluteFilePath();
+        QString why;
+        if (!TBatchScript::mayWriteTo(script, named, &why)) {
+            cliErr(QStringLiteral("wavelore-cli convert: will not write the script: %1\n").arg(why));
+            return 1;
+        }
+    }
+
+    int notConverted = 0;
+    const auto notTaken = [&](const QString &word, const QString &shown, const QString &why) {
+        statusLine(word, shown, QString());
+        cliErr(QStringLiteral("wavelore-cli convert: %1: %2\n").arg(why, shown));
+        ++notConverted;
+    };
+
     // The files as the list would hold them: folders searched and list files read by
     // the same adder, chapters split as the options say.
     TFileListModel model;
     TFileAdder adder(&model);
     adder.setOptions(AddOptionsFromParams(app));
-    QObject::connect(&adder, &TFileAdder::listFileError, [](const QString &file, const QString &error) {
-        cliErr(QStringLiteral("wavelore-cli convert: cannot read %1: %2\n").arg(file, error));
+    QString listError;
+    QObject::connect(&adder, &TFileAdder::listFileError, [&listError](const QString &, const QString &error) {
+        listError = error;
     });
-    for (const QString &in : inputs) {
-        const QFileInfo fi(in);
-        if (fi.isDir())
-            adder.addFolder(fi.absoluteFilePath());
-        else if (fi.suffix().compare(QLatin1String("lst"), Qt::CaseInsensitive) == 0)
-            adder.addListFile(fi.absoluteFilePath());
-        else if (AcceptedFilePath(fi.absoluteFilePath()).isEmpty())
-            cliErr(QStringLiteral("wavelore-cli convert: not a supported media file, left out: %1\n").arg(in));
+    // Plain files are added together, so their analyses run side by side; a folder or a
+    // list is a run of its own, to tell whether it gave anything.
+    QList<TSkippedFile> skipped;
+    QStringList pending;
+    const auto settle = [&] {
+        adder.waitUntilIdle(24 * 3600 * 1000);
+        skipped += adder.lastReport().Skipped;
+    };
+    const auto addPending = [&] {
+        if (pending.isEmpty())
+            return;
+        adder.addFiles(pending);
+        pending.clear();
+        settle();
+    };
+    QList<TInputGroup> groups;
+    for (const TInput &in : std::as_const(inputs)) {
+        const QFileInfo fi(in.name);
+        const QString full = QDir::cleanPath(fi.absoluteFilePath());
+        if (!validUtf8(in.native)) {
+            QByteArray shown = in.native;
+            if (!shown.startsWith('/'))
+                shown.prepend(QFile::encodeName(QDir::currentPath()) + '/');
+            notTaken(QStringLiteral("Unsupported"), nativeFieldText(shown), QStringLiteral("the name is not valid UTF-8"));
+        } else if (!fi.exists()) {
+            notTaken(QStringLiteral("Missing"), fieldText(full),
+                     fi.isSymLink() ? QStringLiteral("a link to a missing file") : QStringLiteral("no such file"));
+        } else if (fi.isDir() || (fi.isFile() && fi.suffix().compare(QLatin1String("lst"), Qt::CaseInsensitive) == 0)) {
+            addPending();
+            TInputGroup g;
+            g.path = full;
+            g.isList = !fi.isDir();
+            const int before = adder.addedCount();
+            const qsizetype skippedBefore = skipped.size();
+            listError.clear();
+            if (g.isList)
+                adder.addListFile(full);
+            else
+                adder.addFolder(full);
+            settle();
+            g.error = listError;
+            g.empty = adder.addedCount() == before && skipped.size() == skippedBefore;
+            groups << g;
+        } else if (!fi.isFile()) {
+            notTaken(QStringLiteral("Unsupported"), fieldText(full), QStringLiteral("not a regular file"));
+        } else if (!IsSupportedFileExt(full)) {
+            notTaken(QStringLiteral("Unsupported"), fieldText(full), QStringLiteral("not a supported media file"));
+        } else {
+            pending << full;
+        }
+    }
+    addPending();
+
+    for (const TSkippedFile &s : std::as_const(skipped)) {
+        const QString shown = s.NativeName.isEmpty() ? fieldText(s.FileName) : nativeFieldText(s.NativeName);
+        if (!s.NativeName.isEmpty())
+            notTaken(QStringLiteral("Unsupported"), shown, QStringLiteral("the name is not valid UTF-8"));
+        else if (s.Reason == TSkipReason::Duplicate)
+            notTaken(QStringLiteral("Duplicate"), shown, QStringLiteral("another name of a file already in the batch"));
+        else if (s.Reason == TSkipReason::NotMedia)
+            notTaken(QStringLiteral("Unsupported"), shown, QStringLiteral("not a supported media file"));
         else
-            adder.addFiles({fi.absoluteFilePath()});
+            notTaken(QStringLiteral("Missing"), shown, QStringLiteral("no such file"));
     }
-    adder.waitUntilIdle(24 * 3600 * 1000);
+    for (const TInputGroup &g : std::as_const(groups)) {
+        if (!g.error.isEmpty())
+            notTaken(QStringLiteral("Unsupported"), fieldText(g.path), QStringLiteral("cannot read the list (%1)").arg(g.error));
+        else if (g.empty)
+            notTaken(QStringLiteral("Unsupported"), fieldText(g.path),
+                     g.isList ? QStringLiteral("no media file to convert in this list")
+                              : QStringLiteral("no media file to convert in this folder"));
+    }
+
     const QList<TConversionEntry> entries = EntriesFromFileList(model);
-    if (entries.isEmpty()) {
-        cliErr(QStringLiteral("wavelore-cli convert: no media files to convert\n"));
-        return 1;
-    }
+    if (entries.isEmpty())
+        return 2;
     if (!outputFile.isEmpty() && entries.size() > 1)
         return usageError(QStringLiteral("--output takes a single input"));
+    if (!script.isEmpty()) {
+        QStringList files;
+        for (const TConversionEntry &e : entries)
+            files << e.Source.FullFileName;
+        QString why;
+        if (!TBatchScript::mayWriteTo(script, files, &why)) {
+            cliErr(QStringLiteral("wavelore-cli convert: will not write the script: %1\n").arg(why));
+            return 1;
+        }
+    }
 
     if (!outputDir.isEmpty()) {
         const QString dir = QFileInfo(outputDir).absoluteFilePath();
@@ -177,7 +413,7 @@ int runConvert(const TAppContext &context, const QStringList &args)
     settings.Texts = ConversionTextsFrom(context.Strings);
     if (!script.isEmpty()) {
         settings.BatOnly = true;
-        settings.ScriptFile = QFileInfo(script).absoluteFilePath();
+        settings.ScriptFile = script;
     }
 
     TConversionEngine engine;
@@ -214,13 +450,16 @@ int runConvert(const TAppContext &context, const QStringList &args)
             liveShown = true;
         });
     }
+    QList<bool> reported(entries.size(), false);
     QObject::connect(&engine, &TConversionEngine::entryFinished, [&](int index) {
-        if (settings.BatOnly)
+        if (settings.BatOnly || index < 0 || index >= reported.size())
             return;
+        reported[index] = true;
         const TConversionJob &job = engine.job(index);
         clearLive();
-        cliOut(job.Status + QLatin1Char('\t') + job.Input + QLatin1Char('\t') + job.Output + QLatin1Char('\n'));
-        std::fflush(stdout);
+        if (!isConverted(job.Outcome))
+            ++notConverted;
+        statusLine(statusWord(job), fieldText(job.Input), fieldText(job.Output));
     });
 
     bool interrupted = false;
@@ -245,11 +484,20 @@ int runConvert(const TAppContext &context, const QStringList &args)
         cliErr(engine.errorLog().lines().join(QLatin1Char('\n')) + QLatin1Char('\n'));
     if (!r.StopMessage.isEmpty())
         cliErr(QStringLiteral("wavelore-cli convert: stopped: %1\n").arg(r.StopMessage));
+    // Entries the batch never reached still get their line.
+    if (!settings.BatOnly) {
+        for (int i = 0; i < reported.size(); ++i) {
+            if (reported.at(i))
+                continue;
+            notTaken(QStringLiteral("Aborted"), fieldText(entries.at(i).Source.FullFileName),
+                     QStringLiteral("not converted, the batch stopped before it"));
+        }
+    }
     if (settings.BatOnly && r.ReachedEnd && !r.ScriptWritten)
         cliErr(QStringLiteral("wavelore-cli convert: cannot write %1: %2\n").arg(settings.ScriptFile, r.ScriptError));
     if (interrupted)
         return 130;
-    if (r.ErrorCount > 0 || !r.StopMessage.isEmpty() || (settings.BatOnly && !r.ScriptWritten))
+    if (notConverted > 0 || r.ErrorCount > 0 || !r.StopMessage.isEmpty() || (settings.BatOnly && !r.ScriptWritten))
         return 2;
     return 0;
 }
@@ -259,6 +507,6 @@ CliCommandRegistrar reg({"convert",
                          "[--if-exists rename|overwrite|skip] [--jobs N|auto] [--keep-dates] [--script FILE] INPUT...",
                          "convert files, folders and .lst lists with the default settings or a profile, "
                          "or write the commands to a script",
-                         runConvert});
+                         runConvert, optionsText});
 
 } // namespace

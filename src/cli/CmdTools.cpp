@@ -9,7 +9,8 @@ static int runTools(const TAppContext &context, const QStringList &args)
 {
     const bool report = args == QStringList{QStringLiteral("--report")};
     if (!args.isEmpty() && !report) {
-        cliErr(QStringLiteral("wavelore-cli tools: takes no arguments but --report\n"));
+        cliErr(QStringLiteral("wavelore-cli tools: unknown argument \"%1\" (takes only --report)\n")
+                   .arg(args.value(args.first() == QLatin1String("--report") ? 1 : 0)));
         return 1;
     }
     const TAppParams &p = context.AppParams;

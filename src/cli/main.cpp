@@ -4,13 +4,27 @@
 
 #include <QCoreApplication>
 
+#include <QFile>
+
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 
 std::vector<CliCommand> &cliCommands()
 {
     static std::vector<CliCommand> commands;
     return commands;
+}
+
+static QList<QByteArray> &nativeArgs()
+{
+    static QList<QByteArray> args;
+    return args;
+}
+
+const QList<QByteArray> &cliNativeArguments()
+{
+    return nativeArgs();
 }
 
 void cliOut(const QString &text)
@@ -59,19 +73,36 @@ static void printCommandHelp(const CliCommand &c)
     cliOut(text);
 }
 
+// Does nothing: a write to a closed pipe then fails with EPIPE instead of ending the
+// program, and a child started later gets the default action back on exec.
+static void ignorePipeSignal(int) {}
+
 int main(int argc, char *argv[])
 {
+    // The arguments as the system gave them, before anything reads or reorders argv.
+    QList<QByteArray> &native = nativeArgs();
+    for (int i = 1; i < argc; ++i)
+        native << QByteArray(argv[i]);
+
+    // A reader that goes away (wavelore-cli convert ... | head -1) must not stop a batch.
+    struct sigaction pipeAction {};
+    pipeAction.sa_handler = ignorePipeSignal;
+    sigemptyset(&pipeAction.sa_mask);
+    ::sigaction(SIGPIPE, &pipeAction, nullptr);
+
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Wavelore"));
     QCoreApplication::setApplicationVersion(QStringLiteral(WAVELORE_VERSION));
 
-    QStringList args = QCoreApplication::arguments();
-    args.removeFirst();
+    QStringList args;
+    for (const QByteArray &a : std::as_const(native))
+        args << QFile::decodeName(a);
     if (args.isEmpty()) {
         printHelp();
         return 1;
     }
     const QString first = args.takeFirst();
+    native.removeFirst();
     if (first == QLatin1String("--version") || first == QLatin1String("-v")) {
         cliOut(QStringLiteral("Wavelore %1\n").arg(QStringLiteral(WAVELORE_VERSION)));
         return 0;

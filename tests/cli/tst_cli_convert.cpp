@@ -1,17 +1,24 @@
 // "wavelore-cli convert": the lines it prints, its exit codes, scripts, folders and list
 // files, and an interrupt in the middle of a file.
 
+#include "TestFiles.h"
 #include "TestMedia.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QJsonObject>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 namespace {
 
@@ -24,6 +31,49 @@ bool writeFile(const QString &name, const QByteArray &bytes)
 QStringList hiddenParts(const QString &dir)
 {
     return QDir(dir).entryList(QStringList{QStringLiteral("*.wavelore-*")}, QDir::Files | QDir::Hidden);
+}
+
+// A name as a status line writes it.
+QString field(const QString &name)
+{
+    QString s = name;
+    s.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    s.replace(QLatin1Char('\t'), QLatin1String("\\t"));
+    s.replace(QLatin1Char('\n'), QLatin1String("\\n"));
+    s.replace(QLatin1Char('\r'), QLatin1String("\\r"));
+    return s;
+}
+
+// Every file below dir with its bytes, to tell that nothing changed.
+QMap<QString, QByteArray> snapshot(const QString &dir)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(dir, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString f = it.next();
+        files.insert(f, ReadBytes(f));
+    }
+    return files;
+}
+
+double seconds(const QString &file)
+{
+    return TestMedia::instance().probe(file).value(QStringLiteral("format")).toObject().value(QStringLiteral("duration"))
+        .toString().toDouble();
+}
+
+// Every path below dir whose name begins with text.
+QStringList findNamed(const QString &dir, const QString &text)
+{
+    QStringList found;
+    QDirIterator it(dir, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString f = it.next();
+        if (QFileInfo(f).fileName().startsWith(text))
+            found << f;
+    }
+    return found;
 }
 
 } // namespace
@@ -45,6 +95,15 @@ private Q_SLOTS:
     void foldersAndListFiles();
     void writesScript_data();
     void writesScript();
+    void scriptNeverReplacesOtherFiles_data();
+    void scriptNeverReplacesOtherFiles();
+    void scriptLinesRunOneByOne_data();
+    void scriptLinesRunOneByOne();
+    void everyInputGetsOneLine_data();
+    void everyInputGetsOneLine();
+    void statusLinesStayOneLine_data();
+    void statusLinesStayOneLine();
+    void closedOutputKeepsConverting();
     void interruptStopsCleanly();
 
 private:
@@ -54,6 +113,8 @@ private:
         QString err;
     };
     Run run(const QStringList &args, const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment()) const;
+    // A shell command line in dir, with "$0" the program.
+    Run shell(const QString &dir, const QString &command, const QString &program = QString()) const;
     QString copyWav(const QString &dir, const QString &name, bool longOne = false) const;
 
     QString m_cli;
@@ -85,6 +146,20 @@ TestCliConvert::Run TestCliConvert::run(const QStringList &args, const QProcessE
     return r;
 }
 
+TestCliConvert::Run TestCliConvert::shell(const QString &dir, const QString &command, const QString &program) const
+{
+    QProcess p;
+    p.setWorkingDirectory(dir);
+    p.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command, program.isEmpty() ? m_cli : program});
+    Run r;
+    if (!p.waitForFinished(180000))
+        return r;
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
 QString TestCliConvert::copyWav(const QString &dir, const QString &name, bool longOne) const
 {
     const QString target = QDir(dir).filePath(name);
@@ -96,6 +171,12 @@ void TestCliConvert::help()
     const Run r = run({QStringLiteral("--help")});
     QCOMPARE(r.exitCode, 0);
     QVERIFY(r.out.startsWith(QLatin1String("Usage: wavelore-cli convert")));
+    // Scripts read the words and the exit statuses: the help names them all.
+    for (const char *word : {"Done", "OK - Renamed", "OK - Overwritten", "Skipped", "Error (N)", "Aborted", "Missing",
+                             "Duplicate", "Unsupported", "\\t, \\n, \\r and \\\\"})
+        QVERIFY2(r.out.contains(QLatin1String(word)), word);
+    for (const char *status : {"  0 ", "  1 ", "  2 ", "  3 ", "  130 "})
+        QVERIFY2(r.out.contains(QLatin1String("\n") + QLatin1String(status)), status);
 }
 
 void TestCliConvert::usageErrors_data()
@@ -108,7 +189,6 @@ void TestCliConvert::usageErrors_data()
     QTest::newRow("bad policy") << QStringList{"--if-exists", "ask", "{A}"};
     QTest::newRow("output for two inputs") << QStringList{"--output", "x.mp3", "{A}", "{B}"};
     QTest::newRow("output and output-dir") << QStringList{"--output", "x.mp3", "--output-dir", "d", "{A}"};
-    QTest::newRow("missing input") << QStringList{"/no/such/file.wav"};
     QTest::newRow("missing profile") << QStringList{"--profile", "/no/such/profile.ini", "{A}"};
 }
 
@@ -259,6 +339,278 @@ void TestCliConvert::writesScript()
     QCOMPARE(text.section(QLatin1Char('\n'), 0, 0), firstLine);
     QVERIFY(text.contains(QStringLiteral(" file 1 ")));
     QVERIFY(text.contains(a));
+}
+
+void TestCliConvert::scriptNeverReplacesOtherFiles_data()
+{
+    QTest::addColumn<QString>("script"); // {A} and {B} are wav files, {L} a link to {A}
+    QTest::addColumn<QStringList>("inputs");
+    QTest::addColumn<QByteArray>("notes"); // written to notes.sh first, when not empty
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("the first name of a glob") << "{A}" << QStringList{"{B}"} << QByteArray() << 1;
+    QTest::newRow("one of the inputs") << "{B}" << QStringList{"{A}", "{B}"} << QByteArray() << 1;
+    QTest::newRow("a link to an input") << "{L}" << QStringList{"{A}"} << QByteArray() << 1;
+    QTest::newRow("a script of someone else") << "notes.sh" << QStringList{"{A}"} << QByteArray("#!/bin/sh\nmake\n") << 1;
+    QTest::newRow("a Wavelore script from before")
+        << "notes.sh" << QStringList{"{A}"} << QByteArray("#!/bin/sh\n# Wavelore batch: old\n") << 0;
+}
+
+void TestCliConvert::scriptNeverReplacesOtherFiles()
+{
+    QFETCH(QString, script);
+    QFETCH(QStringList, inputs);
+    QFETCH(QByteArray, notes);
+    QFETCH(int, exitCode);
+    QTemporaryDir dir;
+    const QString a = copyWav(dir.path(), QStringLiteral("a.wav"));
+    const QString b = copyWav(dir.path(), QStringLiteral("b.wav"));
+    const QString link = dir.filePath(QStringLiteral("link.wav"));
+    QVERIFY(QFile::link(a, link));
+    if (!notes.isEmpty())
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("notes.sh")), notes));
+    const auto expand = [&](QString s) {
+        return s.replace(QStringLiteral("{A}"), a).replace(QStringLiteral("{B}"), b).replace(QStringLiteral("{L}"), link);
+    };
+    script = expand(script);
+    if (QFileInfo(script).isRelative())
+        script = dir.filePath(script);
+    QStringList args{QStringLiteral("--script"), script};
+    for (const QString &in : std::as_const(inputs))
+        args << expand(in);
+    const QMap<QString, QByteArray> before = snapshot(dir.path());
+
+    const Run r = run(args);
+    QCOMPARE(r.exitCode, exitCode);
+    QVERIFY(r.out.isEmpty());
+    if (exitCode == 0) {
+        QVERIFY(ReadBytes(script).contains(a.toUtf8()));
+        return;
+    }
+    QVERIFY2(r.err.contains(QLatin1String("will not write")) && r.err.contains(script), qPrintable(r.err));
+    QCOMPARE(snapshot(dir.path()), before);
+}
+
+void TestCliConvert::scriptLinesRunOneByOne_data()
+{
+    QTest::addColumn<QString>("runner"); // run in the folder of batch.sh; commands.txt holds its command lines
+    QTest::newRow("GNU parallel, as the README shows") << "parallel --joblog batch.log < commands.txt";
+    QTest::newRow("xargs, one line each") << "xargs -d '\\n' -n 1 -P 2 sh -c < commands.txt";
+    QTest::newRow("the script itself") << "sh ./batch.sh";
+}
+
+void TestCliConvert::scriptLinesRunOneByOne()
+{
+    QFETCH(QString, runner);
+    QTemporaryDir dir;
+    const QStringList names{QStringLiteral("it's $(touch PWN_SUB) `touch PWN_BQ`.wav"),
+                            QStringLiteral("-dash.wav"),
+                            QStringLiteral("é ü 日本.wav"),
+                            QStringLiteral("nl\ntouch PWN_NL\n.wav"),
+                            QStringLiteral("tab\tand \"double\".wav"),
+                            QStringLiteral("cr\rtouch PWN_CR\r.wav"),
+                            QStringLiteral("{} {.} %s.wav")};
+    QStringList inputs;
+    for (const QString &n : names) {
+        inputs << copyWav(dir.path(), n);
+        QVERIFY(!inputs.last().isEmpty());
+    }
+    const QString outDir = dir.filePath(QStringLiteral("out 'dir'\nx"));
+    const Run made = run(QStringList{QStringLiteral("--script"), dir.filePath(QStringLiteral("batch.sh")),
+                                     QStringLiteral("--output-dir"), outDir} + inputs);
+    QCOMPARE(made.exitCode, 0);
+    // The command lines, picked as the README does.
+    const Run picked = shell(dir.path(), QStringLiteral("grep -v -e '^#' -e '^$' batch.sh > commands.txt"));
+    QCOMPARE(picked.exitCode, 0);
+    QCOMPARE(ReadBytes(dir.filePath(QStringLiteral("commands.txt"))).count('\n'), qsizetype(names.size()));
+    QDir(outDir).removeRecursively(); // the lines make it themselves
+
+    const Run ran = shell(dir.path(), runner);
+    QVERIFY2(ran.exitCode == 0, qPrintable(ran.out + ran.err));
+    for (const QString &n : names) {
+        const QString out = outDir + QLatin1Char('/') + QFileInfo(n).completeBaseName() + QStringLiteral(".mp3");
+        QVERIFY2(qAbs(seconds(out) - 1.0) < 0.1, qPrintable(out));
+    }
+    QCOMPARE(QDir(outDir).entryList(QDir::Files | QDir::Hidden).size(), names.size());
+    QCOMPARE(findNamed(dir.path(), QStringLiteral("PWN")), QStringList());
+    if (runner.startsWith(QLatin1String("parallel"))) {
+        // One job per input, each ended well.
+        const QStringList log = QString::fromUtf8(ReadBytes(dir.filePath(QStringLiteral("batch.log"))))
+                                    .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(log.size(), names.size() + 1);
+        for (const QString &l : log.mid(1))
+            QCOMPARE(l.section(QLatin1Char('\t'), 6, 6), QStringLiteral("0"));
+    }
+}
+
+void TestCliConvert::everyInputGetsOneLine_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("shown"); // the input field, {D} the folder
+    QTest::newRow("missing file") << "missing" << "Missing" << "{D}/no such.wav";
+    QTest::newRow("link to nothing") << "dangling" << "Missing" << "{D}/dangling.wav";
+    QTest::newRow("a link to another input") << "link" << "Duplicate" << "{D}/link.wav";
+    QTest::newRow("the same name twice") << "twice" << "Duplicate" << "{D}/good.wav";
+    QTest::newRow("a name that is not UTF-8") << "bad name" << "Unsupported" << "{D}/bad\\xFF.wav";
+    QTest::newRow("a FIFO") << "fifo" << "Unsupported" << "{D}/pipe.wav";
+    QTest::newRow("not media") << "text" << "Unsupported" << "{D}/notes.txt";
+    QTest::newRow("a folder with nothing to convert") << "empty folder" << "Unsupported" << "{D}/empty";
+    QTest::newRow("a folder with a name that is not UTF-8")
+        << "bad name in folder" << "Unsupported" << "{D}/folder/bad\\xFE\\xFF.wav";
+    QTest::newRow("a list naming a missing file") << "list" << "Missing" << "{D}/gone.wav";
+}
+
+void TestCliConvert::everyInputGetsOneLine()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, word);
+    QFETCH(QString, shown);
+    QTemporaryDir dir;
+    const QString d = dir.path();
+    const QString good = copyWav(d, QStringLiteral("good.wav"));
+    const QByteArray wavBytes = ReadBytes(good);
+    // Qt's folder listing never shows such names, so the temporary folder could not remove them.
+    QList<QByteArray> rawNames;
+    const auto removeRaw = qScopeGuard([&] {
+        for (const QByteArray &n : std::as_const(rawNames))
+            ::unlink(n.constData());
+    });
+    const auto rawFile = [&](const QByteArray &name) {
+        rawNames << name;
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        const bool ok = fd >= 0 && ::write(fd, wavBytes.constData(), size_t(wavBytes.size())) == wavBytes.size();
+        if (fd >= 0)
+            ::close(fd);
+        return ok;
+    };
+    QString extra; // one more argument, as shell text
+    const auto quoted = [](const QString &s) { return QStringLiteral("'") + s + QStringLiteral("'"); };
+    if (kind == QLatin1String("missing")) {
+        extra = quoted(d + QStringLiteral("/no such.wav"));
+    } else if (kind == QLatin1String("dangling")) {
+        QVERIFY(QFile::link(d + QStringLiteral("/gone.wav"), d + QStringLiteral("/dangling.wav")));
+        extra = quoted(d + QStringLiteral("/dangling.wav"));
+    } else if (kind == QLatin1String("link")) {
+        QVERIFY(QFile::link(good, d + QStringLiteral("/link.wav")));
+        extra = quoted(d + QStringLiteral("/link.wav"));
+    } else if (kind == QLatin1String("twice")) {
+        extra = quoted(good);
+    } else if (kind == QLatin1String("bad name")) {
+        QVERIFY(rawFile(QFile::encodeName(d) + "/bad\xff.wav"));
+        extra = QStringLiteral("\"$(printf 'bad\\377.wav')\""); // relative to the folder
+    } else if (kind == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(d + QStringLiteral("/pipe.wav")).constData(), 0644), 0);
+        extra = quoted(d + QStringLiteral("/pipe.wav"));
+    } else if (kind == QLatin1String("text")) {
+        QVERIFY(writeFile(d + QStringLiteral("/notes.txt"), "not media"));
+        extra = quoted(d + QStringLiteral("/notes.txt"));
+    } else if (kind == QLatin1String("empty folder")) {
+        QVERIFY(QDir(d).mkpath(QStringLiteral("empty")));
+        QVERIFY(writeFile(d + QStringLiteral("/empty/readme.txt"), "no media here"));
+        extra = quoted(d + QStringLiteral("/empty"));
+    } else if (kind == QLatin1String("bad name in folder")) {
+        QVERIFY(QDir(d).mkpath(QStringLiteral("folder")));
+        QVERIFY(rawFile(QFile::encodeName(d) + "/folder/bad\xfe\xff.wav"));
+        QVERIFY(rawFile(QFile::encodeName(d) + "/folder/notes\xff.txt")); // not media: passed over quietly
+        extra = quoted(d + QStringLiteral("/folder"));
+    } else if (kind == QLatin1String("list")) {
+        QVERIFY(writeFile(d + QStringLiteral("/files.lst"), (d + QStringLiteral("/gone.wav\r\n")).toUtf8()));
+        extra = quoted(d + QStringLiteral("/files.lst"));
+    }
+    const QString outDir = d + QStringLiteral("/out");
+    const Run r = shell(d, QStringLiteral("exec \"$0\" convert --jobs 1 --output-dir '%1' '%2' %3").arg(outDir, good, extra));
+    QCOMPARE(r.exitCode, 2);
+    shown.replace(QStringLiteral("{D}"), d);
+    const QString goodLine = QStringLiteral("Done\t%1\t%2/good.mp3").arg(good, outDir);
+    const QString otherLine = word + QLatin1Char('\t') + shown + QLatin1Char('\t');
+    QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    lines.sort();
+    QStringList expected{goodLine, otherLine};
+    expected.sort();
+    QCOMPARE(lines, expected);
+    QVERIFY2(r.err.contains(QLatin1String("wavelore-cli convert: ")) && r.err.contains(shown), qPrintable(r.err));
+    QVERIFY(qAbs(seconds(outDir + QStringLiteral("/good.mp3")) - 1.0) < 0.1);
+    QCOMPARE(QDir(outDir).entryList(QDir::Files | QDir::Hidden), QStringList{"good.mp3"});
+}
+
+void TestCliConvert::statusLinesStayOneLine_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("policy");
+    QTest::addColumn<bool>("outputExists");
+    QTest::addColumn<bool>("broken");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("output"); // the output's name
+    QTest::newRow("tab, done") << "a\tb.wav" << "" << false << false << "Done" << "a\tb.mp3";
+    QTest::newRow("line feed, renamed") << "a\nb.wav" << "" << true << false << "OK - Renamed" << "a\nb_001.mp3";
+    QTest::newRow("carriage return, overwritten")
+        << "a\rb.wav" << "overwrite" << true << false << "OK - Overwritten" << "a\rb.mp3";
+    QTest::newRow("backslashes, skipped") << "a\\tb\\.wav" << "skip" << true << false << "Skipped" << "a\\tb\\.mp3";
+    QTest::newRow("all of them, failed") << "\\\t\n\r.wav" << "" << false << true << "Error (" << "\\\t\n\r.mp3";
+}
+
+void TestCliConvert::statusLinesStayOneLine()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, policy);
+    QFETCH(bool, outputExists);
+    QFETCH(bool, broken);
+    QFETCH(QString, word);
+    QFETCH(QString, output);
+    // A program of its own whose language is German: its list says "Fertig", its lines "Done".
+    QTemporaryDir program;
+    const QString build = qEnvironmentVariable("WAVELORE_BUILD_DIR");
+    const QString cli = program.filePath(QStringLiteral("wavelore-cli"));
+    QVERIFY(QFile::copy(m_cli, cli));
+    QVERIFY(CopyTree(build + QStringLiteral("/lang"), program.filePath(QStringLiteral("lang"))));
+    QVERIFY(ReadBytes(program.filePath(QStringLiteral("lang/German.ini"))).contains("Done=Fertig"));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LANG"), QStringLiteral("de_DE.UTF-8"));
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("de_DE.UTF-8"));
+    env.insert(QStringLiteral("LANGUAGE"), QStringLiteral("de"));
+
+    QTemporaryDir dir;
+    const QString input = dir.filePath(name);
+    if (broken)
+        QVERIFY(writeFile(input, QByteArray(5000, 'q')));
+    else
+        QVERIFY(!copyWav(dir.path(), name).isEmpty());
+    const QString base = dir.filePath(QFileInfo(name).completeBaseName() + QStringLiteral(".mp3"));
+    if (outputExists)
+        QVERIFY(writeFile(base, "earlier"));
+    QStringList args{QStringLiteral("convert")};
+    if (!policy.isEmpty())
+        args << QStringLiteral("--if-exists") << policy;
+    args << input;
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(cli, args);
+    QVERIFY(p.waitForFinished(120000));
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    QCOMPARE(p.exitCode(), broken ? 2 : 0);
+    const QString rest = QLatin1Char('\t') + field(input) + QLatin1Char('\t') + field(dir.filePath(output)) + QLatin1Char('\n');
+    if (broken)
+        QVERIFY2(QRegularExpression(QStringLiteral("^Error \\(-?[1-9][0-9]*\\)\t")).match(out).hasMatch()
+                     && out.endsWith(rest) && out.count(QLatin1Char('\n')) == 1,
+                 qPrintable(out));
+    else
+        QCOMPARE(out, word + rest);
+}
+
+void TestCliConvert::closedOutputKeepsConverting()
+{
+    QTemporaryDir dir;
+    QStringList inputs;
+    for (const char *n : {"a.wav", "b.wav", "c.wav"})
+        inputs << copyWav(dir.path(), QLatin1String(n));
+    // The reader takes the first line and goes; the batch goes on and says how it went.
+    const Run r = shell(dir.path(), QStringLiteral("(\"$0\" convert --jobs 1 a.wav b.wav c.wav; echo \"status $?\" >&2) "
+                                                   "| head -n 1"));
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out, QStringLiteral("Done\t%1\t%2\n").arg(inputs.at(0), dir.filePath(QStringLiteral("a.mp3"))));
+    QVERIFY2(r.err.contains(QLatin1String("status 0\n")), qPrintable(r.err));
+    for (const char *n : {"a.mp3", "b.mp3", "c.mp3"})
+        QVERIFY2(qAbs(seconds(dir.filePath(QLatin1String(n))) - 1.0) < 0.1, n);
 }
 
 void TestCliConvert::interruptStopsCleanly()

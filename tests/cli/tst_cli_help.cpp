@@ -113,6 +113,25 @@ private slots:
         // Nothing was run: the settings file was not even looked for.
         QVERIFY(!r.out.contains(QStringLiteral("WaveLore.ini")));
     }
+
+    // A usage error is exit status 1 in every command, with nothing on standard output.
+    void everyCommandRejectsUnknownOptions_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        const QStringList commands = listedCommands();
+        QVERIFY(commands.contains(QStringLiteral("convert")));
+        QTest::newRow("no command") << QStringList{QStringLiteral("--no-such-option")};
+        for (const QString &c : commands)
+            QTest::newRow(c.toUtf8()) << QStringList{c, QStringLiteral("--no-such-option")};
+    }
+    void everyCommandRejectsUnknownOptions()
+    {
+        QFETCH(QStringList, args);
+        const CliRun r = runCli(m_cli, m_dir.path(), args);
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.out.isEmpty(), qPrintable(r.out));
+        QVERIFY2(r.err.contains(QLatin1String("--no-such-option")), qPrintable(r.err));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCliHelp)

@@ -13,6 +13,9 @@ enum class TSkipReason { Duplicate, NotMedia, Missing };
 struct TSkippedFile {
     QString FileName;
     TSkipReason Reason = TSkipReason::Missing;
+    // The full name as bytes when it is not valid UTF-8 (FileName then shows it with
+    // replacement characters and names no file); empty otherwise.
+    QByteArray NativeName;
 };
 
 struct TAddReport {
@@ -21,7 +24,7 @@ struct TAddReport {
     bool Stopped = false;
 
     int count(TSkipReason reason) const;
-    void skip(const QString &fileName, TSkipReason reason) { Skipped << TSkippedFile{fileName, reason}; }
+    void skip(const QString &fileName, TSkipReason reason) { Skipped << TSkippedFile{fileName, reason, {}}; }
 };
 
 // Why a named file cannot become a row, before the duplicate test: not an accepted

@@ -10,11 +10,15 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QThread>
 #include <QTimer>
 
 #include <algorithm>
+
+#include <dirent.h>
+#include <sys/stat.h>
 
 TAddOptions AddOptionsFromParams(const TAppParams &p)
 {
@@ -28,7 +32,37 @@ TAddOptions AddOptionsFromParams(const TAppParams &p)
     return o;
 }
 
-QStringList CollectFolderFiles(const QString &folder, bool recurse, const std::atomic<bool> *stop, int maxDepth)
+QList<QByteArray> UndecodableNames(const QString &folder)
+{
+    QList<QByteArray> names;
+    DIR *d = ::opendir(QFile::encodeName(folder).constData());
+    if (!d)
+        return names;
+    while (const dirent *e = ::readdir(d)) {
+        const QByteArray name(e->d_name);
+        if (name != "." && name != ".." && QString::fromUtf8(name).toUtf8() != name)
+            names << name;
+    }
+    ::closedir(d);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+namespace {
+
+void noteUndecodable(const QString &folder, QList<QByteArray> *badNames)
+{
+    if (!badNames)
+        return;
+    const QByteArray prefix = QFile::encodeName(folder == QLatin1String("/") ? QString() : folder) + '/';
+    for (const QByteArray &n : UndecodableNames(folder))
+        badNames->append(prefix + n);
+}
+
+} // namespace
+
+QStringList CollectFolderFiles(const QString &folder, bool recurse, const std::atomic<bool> *stop, int maxDepth,
+                               QList<QByteArray> *badNames)
 {
     const auto stopped = [stop] { return stop && stop->load(); };
     const QFileInfo rootInfo(folder);
@@ -70,6 +104,9 @@ QStringList CollectFolderFiles(const QString &folder, bool recurse, const std::a
         const QStringList names = QDir(d).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
         for (const QString &n : names)
             files << (d == QLatin1String("/") ? d + n : d + QLatin1Char('/') + n);
+        // Qt's listing leaves such names out without a word; the folder is read once more
+        // for them only when someone wants to hear of them.
+        noteUndecodable(d, badNames);
     }
     return files;
 }
@@ -312,7 +349,18 @@ void TFileAdder::pump()
             const QString folder = s.paths.value(0);
             const bool recurse = m_options.RecurseSubdirectories;
             m_pool.start([this, gen, cancel, folder, recurse] {
-                QStringList found = FilterSupportedFiles(CollectFolderFiles(folder, recurse, cancel.get()));
+                QList<QByteArray> badNames;
+                QStringList found = FilterSupportedFiles(
+                    CollectFolderFiles(folder, recurse, cancel.get(), MaxFolderDepth, &badNames));
+                // Undecodable names of media files, and of folders whose files are out of
+                // reach, are reported; those of other files are passed over as always.
+                QList<QByteArray> unreachable;
+                for (const QByteArray &b : std::as_const(badNames)) {
+                    struct stat st {};
+                    const bool isDir = ::stat(b.constData(), &st) == 0 && S_ISDIR(st.st_mode);
+                    if (isDir ? recurse : IsSupportedFileExt(QFile::decodeName(b)))
+                        unreachable << b;
+                }
                 // Existence and the full path are settled here, off the window's thread.
                 QStringList accepted;
                 accepted.reserve(found.size());
@@ -323,10 +371,12 @@ void TFileAdder::pump()
                 }
                 QMetaObject::invokeMethod(
                     this,
-                    [this, gen, accepted] {
+                    [this, gen, accepted, unreachable] {
                         if (gen != m_generation)
                             return;
                         m_collecting = false;
+                        for (const QByteArray &b : unreachable)
+                            m_report.Skipped << TSkippedFile{QFile::decodeName(b), TSkipReason::Missing, b};
                         for (const QString &a : accepted) {
                             const QString key = FileListKey(a);
                             if (m_pendingKeys.contains(key) || listKeys().contains(key)) {

@@ -39,9 +39,13 @@ inline constexpr int MaxFolderDepth = 50;
 // The files of folder, and with recurse those of its subfolders down to maxDepth levels.
 // Folders are gathered level by level and sorted by path before their files are listed;
 // files come sorted by name. A folder reached again through a link is skipped. stop,
-// when given, ends the collection early.
+// when given, ends the collection early. Names that are not valid UTF-8 cannot be given
+// to the tools as they are: they are left out, and their full paths (as bytes), files and
+// folders alike, go to badNames when given.
 QStringList CollectFolderFiles(const QString &folder, bool recurse, const std::atomic<bool> *stop = nullptr,
-                               int maxDepth = MaxFolderDepth);
+                               int maxDepth = MaxFolderDepth, QList<QByteArray> *badNames = nullptr);
+// The names in folder that are not valid UTF-8, as bytes.
+QList<QByteArray> UndecodableNames(const QString &folder);
 // Keeps the files with an accepted extension.
 QStringList FilterSupportedFiles(const QStringList &files);
 

@@ -117,7 +117,7 @@ void TestConversionRecords::batFileWrittenAtomically()
     QTemporaryDir dir;
     TBatchScript s(QStringLiteral("/usr/bin/ffmpeg"));
     const QString bat = dir.filePath(QStringLiteral("job.BAT"));
-    writeFile(bat, "old");
+    writeFile(bat, "@echo off\r\nchcp 65001\r\nrem UTF-8 encoding\r\n\r\nrem an earlier batch\r\n");
     QVERIFY(s.write(bat));
     QCOMPARE(readFile(bat), s.windowsText());
     QVERIFY(!readFile(bat).startsWith("\xEF\xBB\xBF"));
@@ -167,11 +167,12 @@ void TestConversionRecords::shScriptText()
     QCOMPARE(text,
              QStringLiteral("#!/bin/sh\n"
                             "# Wavelore batch: one FFmpeg command per line; a failed command does not stop the rest.\n"
-                            "\n"
-                            "ffmpeg='/opt/it'\\''s/ffmpeg'\n"
+                            "# Each command line runs alone (sh -c LINE), so the lines that do not start with \"#\"\n"
+                            "# can be handed to GNU parallel or xargs one by one.\n"
                             "\n"
                             "# ///////////////////////////////// file 2 /////////////////////////////////\n"
-                            "\"${ffmpeg:-ffmpeg}\" '-i' '/in/a'\\''b.wav' '/out/a b.mp3' </dev/null\n"));
+                            "wl_ffmpeg='/opt/it'\\''s/ffmpeg'; [ -x \"$wl_ffmpeg\" ] || wl_ffmpeg=ffmpeg; "
+                            "mkdir -p -- '/out' && \"$wl_ffmpeg\" '-i' '/in/a'\\''b.wav' '/out/a b.mp3' </dev/null\n"));
 }
 
 void TestConversionRecords::reservedNames_data()
