@@ -892,12 +892,12 @@ void TestConversionEngine::longestNamesConvert()
     QCOMPARE(base.toUtf8().size(), 251);
     const QString wavIn = wav(dir.path(), base + QStringLiteral(".wav"));
     QVERIFY(!wavIn.isEmpty());
-    const QString flac = dir.filePath(base + QStringLiteral(".flac"));
-    QVERIFY(!TestMedia::instance().make(QStringLiteral("engine-long.flac"), {"-f", "lavfi", "-i", "sine=frequency=550:duration=2"}).isEmpty());
-    QVERIFY(QFile::copy(QDir(TestMedia::instance().dir()).filePath(QStringLiteral("engine-long.flac")), flac));
+    const QString ogg = dir.filePath(base + QStringLiteral(".ogg"));
+    QVERIFY(!TestMedia::instance().make(QStringLiteral("engine-long.ogg"), {"-f", "lavfi", "-i", "sine=frequency=550:duration=2", "-c:a", "libvorbis"}).isEmpty());
+    QVERIFY(QFile::copy(QDir(TestMedia::instance().dir()).filePath(QStringLiteral("engine-long.ogg")), ogg));
 
     TConversionEngine engine;
-    const TBatchResult r = run(engine, settings(2), {EntryForFile(wavIn), EntryForFile(flac)});
+    const TBatchResult r = run(engine, settings(2), {EntryForFile(wavIn), EntryForFile(ogg)});
     QVERIFY2(r.ErrorCount == 0, qPrintable(engine.errorLog().text()));
     const QString first = engine.job(0).Output;
     const QString second = engine.job(1).Output;
