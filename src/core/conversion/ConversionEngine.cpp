@@ -2,8 +2,11 @@
 
 #include "core/base/AppLinks.h"
 #include "core/conversion/ChildOutputWatch.h"
+#include "core/conversion/OutputCheck.h"
 #include "core/conversion/ProgressParser.h"
 #include "core/conversion/TempOutput.h"
+#include "core/encoding/EnablingRules.h"
+#include "core/encoding/FFmpegEncoders.h"
 #include "core/encoding/OutputNaming.h"
 #include "core/i18n/AppStrings.h"
 #include "core/media/FFmpegInfo.h"
@@ -43,6 +46,15 @@ TConversionTexts ConversionTextsFrom(const TAppStrings &s)
     t.FFmpegCannotStart = s.Own.msgFFmpegCannotStart;
     t.OutputNotWritable = s.Own.msgOutputNotWritable;
     t.OutputNotReplaced = s.Own.msgOutputNotReplaced;
+    t.InputFileLabel = s.Progress.lblInputFile;
+    t.OutputFileLabel = s.Progress.lblOutputFile;
+    t.OutputMissing = s.Own.msgOutputMissing;
+    t.OutputEmpty = s.Own.msgOutputEmpty;
+    t.OutputNoAudio = s.Own.msgOutputNoAudio;
+    t.OutputNothingAsked = s.Own.msgOutputNothingAsked;
+    t.OutputLength = s.Own.msgOutputLength;
+    t.EncoderMissing = s.Own.msgEncoderMissing;
+    t.EncoderMissingNoAlternative = s.Own.msgEncoderMissingNoAlternative;
     t.Builder.Auto = s.Main.Auto;
     t.Builder.AudioBitrateMustBeInteger = s.Main.AudioBitrateMustBeInteger;
     t.Builder.AudioSamplingMustBeInteger = s.Main.AudioSamplingMustBeInteger;
@@ -115,7 +127,9 @@ bool TConversionEngine::start(const TConversionSettings &settings, const QList<T
     m_stopping = false;
     m_earlyStop = false;
     m_loopEnded = false;
+    m_encoderCheckPending = false;
     m_reservation.clear();
+    m_cleanedFolders.clear();
     m_result = TBatchResult();
     m_abortTimer.stop();
 
@@ -145,9 +159,41 @@ bool TConversionEngine::start(const TConversionSettings &settings, const QList<T
         return true;
     }
     m_state.bBatchStarted = true;
+    if (!settings.BatOnly) {
+        // An encoder this FFmpeg lacks is one message before anything runs, not one error
+        // per file. Its list is asked off the event loop (once per FFmpeg and process).
+        m_encoderCheckPending = true;
+        const quint64 generation = m_generation;
+        const QString ffmpeg = settings.Tools.FFmpeg;
+        const QString required = RequiredEncoder(settings.Encoder.OutputFormat, settings.Encoder);
+        m_analysisPool.start([this, generation, ffmpeg, required] {
+            const TMissingEncoder missing = MissingEncoder(ffmpeg, required);
+            QMetaObject::invokeMethod(
+                this, [this, generation, missing] { encoderChecked(generation, missing.Encoder, missing.Alternative); },
+                Qt::QueuedConnection);
+        });
+    }
     Q_EMIT stateChanged();
     schedulePump();
     return true;
+}
+
+void TConversionEngine::encoderChecked(quint64 generation, const QString &encoder, const QString &alternative)
+{
+    if (generation != m_generation || !m_encoderCheckPending)
+        return;
+    m_encoderCheckPending = false;
+    if (!encoder.isEmpty()) {
+        m_result.MissingEncoder = encoder;
+        const TConversionTexts &t = m_settings.Texts;
+        const QString text = alternative.isEmpty() ? FormatMsg(t.EncoderMissingNoAlternative, encoder)
+                                                   : FormatMsg(t.EncoderMissing, encoder, alternative);
+        if (m_requests)
+            m_requests->showMessage(TConversionMessage::EncoderMissing, text);
+        stopEarly(text);
+        return;
+    }
+    schedulePump();
 }
 
 void TConversionEngine::schedulePump()
@@ -161,7 +207,7 @@ void TConversionEngine::schedulePump()
 void TConversionEngine::pump()
 {
     m_pumpQueued = false;
-    if (!m_state.bConverting || m_loopEnded)
+    if (!m_state.bConverting || m_loopEnded || (m_encoderCheckPending && !m_stopping))
         return;
     const bool mayStart = !m_stopping && !m_state.bAbortRequested && !m_state.bForceStop;
     if (mayStart && m_next < m_entries.size() && m_state.Running < m_maxJobs) {
@@ -273,20 +319,18 @@ bool TConversionEngine::prepareNext()
     naming.OK_Renamed = texts.OK_Renamed;
     const TChosenOutput chosen =
         ChooseOutputName(m_reservation, entry.Source, ext, m_settings.Output, format, m_settings.Run, naming);
-    if (chosen.Wait)
-        return false;
     ++m_next;
 
     if (chosen.Message == QLatin1String("skip")) {
         job.Output = chosen.FileName;
-        job.Outcome = TJobOutcome::Skipped;
-        job.Status = chosen.Status;
+        setOutcome(index, TJobOutcome::Skipped);
         if (!m_state.bBatOnly)
             setStatus(index, job.Status);
         endEntry(index);
         return true;
     }
     if (!chosen.Message.isEmpty()) {
+        setOutcome(index, TJobOutcome::Aborted);
         if (!m_state.bBatOnly)
             setStatus(index, texts.Aborted);
         if (m_requests)
@@ -297,20 +341,20 @@ bool TConversionEngine::prepareNext()
 
     job.Output = chosen.FileName;
     job.Overwrite = chosen.Overwrite;
+    job.SuccessOutcome = chosen.Status.isEmpty()                ? TJobOutcome::Done
+                         : chosen.Status == texts.OK_Overwritten ? TJobOutcome::Overwritten
+                                                                 : TJobOutcome::Renamed;
     job.Status = chosen.Status.isEmpty() ? texts.Done : chosen.Status;
     if (job.Output.isEmpty()) {
-        failEntry(index,
-                  FormatMsg(texts.OutputNotWritable, entry.Source.FullFileName,
-                            QStringLiteral("No free output file name.")),
-                  false);
+        failEntry(index, FormatMsg(texts.OutputNotWritable, entry.Source.FullFileName,
+                                   QStringLiteral("No free output file name.")));
         return true;
     }
     const QString folder = QFileInfo(job.Output).absolutePath();
     if (!QFileInfo(folder).isDir())
         QDir().mkpath(folder);
     if (!QFileInfo(folder).isDir()) {
-        m_reservation.release(job.Output, false);
-        failEntry(index, FormatMsg(texts.CantCreateDirectory, folder), false);
+        failEntry(index, FormatMsg(texts.CantCreateDirectory, folder));
         return true;
     }
 
@@ -332,9 +376,7 @@ bool TConversionEngine::prepareNext()
     if (p.ParamsAudio == QLatin1String("ERROR") || p.ParamsAdditional == QLatin1String("ERROR")
         || job.Command.Args.isEmpty()) {
         // The settings cannot make a command for any file: the batch stops here.
-        m_reservation.release(job.Output, false);
-        job.Outcome = TJobOutcome::Aborted;
-        job.Status = texts.Aborted;
+        setOutcome(index, TJobOutcome::Aborted);
         if (!m_state.bBatOnly)
             setStatus(index, job.Status);
         endEntry(index);
@@ -344,7 +386,6 @@ bool TConversionEngine::prepareNext()
     m_script.addCommand(p.Params_OnePass, job.Command.Args);
 
     if (m_state.bBatOnly) {
-        m_reservation.release(job.Output, true);
         job.Outcome = TJobOutcome::None;
         endEntry(index);
         return true;
@@ -358,11 +399,16 @@ void TConversionEngine::startJob(int index)
     TConversionJob &job = m_jobs[index];
     const TConversionTexts &texts = m_settings.Texts;
 
+    // Temporary files whose converter was killed are cleared once per folder and batch.
+    const QString folder = QFileInfo(job.Output).absolutePath();
+    if (!m_cleanedFolders.contains(folder)) {
+        m_cleanedFolders.insert(folder);
+        RemoveStaleTempOutputs(folder);
+    }
     QString why;
     job.TempOutput = CreateTempOutput(job.Output, &why);
     if (job.TempOutput.isEmpty()) {
-        m_reservation.release(job.Output, false);
-        failEntry(index, FormatMsg(texts.OutputNotWritable, job.Output, why), false);
+        failEntry(index, FormatMsg(texts.OutputNotWritable, job.Output, why));
         return;
     }
     QStringList args = job.Command.Args;
@@ -377,8 +423,7 @@ void TConversionEngine::startJob(int index)
         delete runner;
         DeleteFileHard(job.TempOutput);
         job.TempOutput.clear();
-        m_reservation.release(job.Output, false);
-        failEntry(index, FormatMsg(texts.FFmpegCannotStart, job.Input, why), false);
+        failEntry(index, FormatMsg(texts.FFmpegCannotStart, job.Input, why));
         return;
     }
     job.Runner = runner;
@@ -532,11 +577,12 @@ void TConversionEngine::onJobFinished(int index, int exitCode)
     TConsoleRunner *runner = job.Runner;
     if (!runner)
         return;
-    job.ConOutList = runner->lines();
+    job.RawOutput = runner->lines();
     // FFmpeg named the hidden temporary file; the log and the memo name the file the
     // user will find.
-    for (QString &line : job.ConOutList)
+    for (QString &line : job.RawOutput)
         line = NameTarget(line, job);
+    job.ConOutList = job.RawOutput;
     job.Runner = nullptr;
     runner->disconnect(this);
     runner->deleteLater();
@@ -549,40 +595,61 @@ void TConversionEngine::onJobFinished(int index, int exitCode)
     job.ExitCode = code;
     FilterEncoderOutput(job.ConOutList);
     const bool aborted = m_state.bAbortRequested || m_state.bForceStop;
-    const TConversionTexts &texts = m_settings.Texts;
 
     if (code != 0) {
         DeleteFileHard(job.TempOutput);
         job.TempOutput.clear();
-        m_reservation.release(job.Output, false);
-        job.Outcome = TJobOutcome::Failed;
-        job.Status = texts.Error + QStringLiteral(" (") + QString::number(code) + QLatin1Char(')');
-        ++m_state.ErrorCount;
-        const QString text = TErrorLog::exitCodeEntryText(code, job.ConOutList);
-        m_log.AddErrorEntry(text, m_state.ErrorCount);
-        Q_EMIT errorAdded(m_state.ErrorCount, text);
+        setOutcome(index, TJobOutcome::Failed);
+        logError(index, TErrorLog::exitCodeEntryText(code, EncoderOutputForLog(job.RawOutput)));
     } else if (aborted) {
         // FFmpeg stopped on "q": what it wrote is a partial file, kept aside until the
         // user has said what becomes of it.
-        m_reservation.release(job.Output, false);
         if (QFileInfo(job.TempOutput).size() > 0)
             job.PartialFile = job.TempOutput;
         else
             DeleteFileHard(job.TempOutput);
         job.TempOutput.clear();
+    } else if (const QString fault = verifyOutput(index); !fault.isEmpty()) {
+        // Exit code 0 does not make a result: the temporary file replaces nothing.
+        DeleteFileHard(job.TempOutput);
+        job.TempOutput.clear();
+        setOutcome(index, TJobOutcome::Failed);
+        logError(index, fault + QStringLiteral("\r\n") + EncoderOutputForLog(job.RawOutput).join(QLatin1Char('\n')));
     } else {
         commitOutput(job);
         if (job.Outcome != TJobOutcome::Failed)
             job.Progress.Percent = 100;
     }
-    if (aborted) {
-        job.Outcome = TJobOutcome::Aborted;
-        job.Status = texts.Aborted;
-    }
+    if (aborted)
+        setOutcome(index, TJobOutcome::Aborted);
     setStatus(index, job.Status);
     Q_EMIT stateChanged();
     endEntry(index);
     schedulePump();
+}
+
+QString TConversionEngine::verifyOutput(int index)
+{
+    const TConversionJob &job = m_jobs.at(index);
+    const TConversionEntry &entry = m_entries.at(index);
+    const TConversionTexts &texts = m_settings.Texts;
+    const TFFmpegReport report = ReadFFmpegReport(job.RawOutput);
+    const TEncodingParams &p = job.Command.Params;
+    const bool userArguments = !p.ParamsUserCL1.isEmpty() || !p.ParamsUserCL2.isEmpty();
+    const qint64 expected =
+        ExpectedOutputMs(p, entry.Source.IsChapter, entry.HasAnalysis ? entry.Info.Duration : 0.0,
+                         report.InputEstimated, userArguments);
+    const TOutputVerdict v = CheckOutput(job.TempOutput, expected, m_settings.Tools.MediaInfoDll, report);
+    const auto seconds = [](qint64 ms) { return ms < 0 ? QStringLiteral("?") : QString::number(ms / 1000.0, 'f', 2); };
+    switch (v.Fault) {
+    case TOutputFault::None: return {};
+    case TOutputFault::Missing: return texts.OutputMissing;
+    case TOutputFault::Empty: return texts.OutputEmpty;
+    case TOutputFault::NoAudio: return texts.OutputNoAudio;
+    case TOutputFault::NothingAsked: return texts.OutputNothingAsked;
+    case TOutputFault::Length: return FormatMsg(texts.OutputLength, seconds(v.ActualMs), seconds(v.ExpectedMs));
+    }
+    return {};
 }
 
 void TConversionEngine::commitOutput(TConversionJob &job)
@@ -590,13 +657,6 @@ void TConversionEngine::commitOutput(TConversionJob &job)
     const TConversionTexts &texts = m_settings.Texts;
     const QString temp = job.TempOutput;
     job.TempOutput.clear();
-    if (QFileInfo(temp).size() == 0) {
-        // An empty result replaces nothing; the status is what the exit code gave.
-        DeleteFileHard(temp);
-        m_reservation.release(job.Output, false);
-        job.Outcome = TJobOutcome::Done;
-        return;
-    }
     if (m_settings.Output.KeepFileDates && job.DatesRead)
         SetFileDates(temp, job.InputAccessed, job.InputModified);
 
@@ -604,43 +664,84 @@ void TConversionEngine::commitOutput(TConversionJob &job)
     bool ok = CommitTempOutput(temp, job.Output, job.Overwrite, &why);
     if (!ok && !job.Overwrite && QFileInfo::exists(job.Output)) {
         // Someone else made a file of that name meanwhile: it stays, ours gets a free name.
-        m_reservation.release(job.Output, false);
         const QString other = m_reservation.makeUnique(job.Output);
         if (!other.isEmpty() && CommitTempOutput(temp, other, false, &why)) {
             ok = true;
             job.Output = other;
-            job.Status = texts.OK_Renamed;
-            m_reservation.holdRunning(other);
+            job.SuccessOutcome = TJobOutcome::Renamed;
+            m_reservation.claim(other);
         }
     }
+    const int index = job.EntryIndex;
     if (!ok) {
         DeleteFileHard(temp);
-        m_reservation.release(job.Output, false);
-        job.Outcome = TJobOutcome::Failed;
-        job.Status = texts.Error;
-        ++m_state.ErrorCount;
-        const QString text = FormatMsg(texts.OutputNotReplaced, job.Output, why);
-        m_log.AddErrorEntry(text, m_state.ErrorCount);
-        Q_EMIT errorAdded(m_state.ErrorCount, text);
+        setOutcome(index, TJobOutcome::Failed);
+        logError(index, FormatMsg(texts.OutputNotReplaced, job.Output, why));
         return;
     }
-    m_reservation.release(job.Output, true);
-    job.Outcome = job.Status == texts.OK_Renamed      ? TJobOutcome::Renamed
-                  : job.Status == texts.OK_Overwritten ? TJobOutcome::Overwritten
-                                                       : TJobOutcome::Done;
+    setOutcome(index, job.SuccessOutcome);
 }
 
-void TConversionEngine::failEntry(int index, const QString &logText, bool withExitCode)
+void TConversionEngine::setOutcome(int index, TJobOutcome outcome)
 {
     TConversionJob &job = m_jobs[index];
-    job.Outcome = TJobOutcome::Failed;
-    job.Status = withExitCode ? m_settings.Texts.Error + QStringLiteral(" (") + QString::number(job.ExitCode)
-                                    + QLatin1Char(')')
-                              : m_settings.Texts.Error;
+    const TConversionTexts &t = m_settings.Texts;
+    job.Outcome = outcome;
+    switch (outcome) {
+    case TJobOutcome::Done:
+        job.Status = t.Done;
+        job.StatusWord = QStringLiteral("Done");
+        break;
+    case TJobOutcome::Renamed:
+        job.Status = t.OK_Renamed;
+        job.StatusWord = QStringLiteral("OK - Renamed");
+        break;
+    case TJobOutcome::Overwritten:
+        job.Status = t.OK_Overwritten;
+        job.StatusWord = QStringLiteral("OK - Overwritten");
+        break;
+    case TJobOutcome::Skipped:
+        job.Status = t.Skipped;
+        job.StatusWord = QStringLiteral("Skipped");
+        break;
+    case TJobOutcome::Aborted:
+        job.Status = t.Aborted;
+        job.StatusWord = QStringLiteral("Aborted");
+        break;
+    case TJobOutcome::Failed: {
+        // With FFmpeg's exit code when FFmpeg failed; a run that ended with 0 but left
+        // no usable file, or a file that could not be written, carries none.
+        const QString code = job.ExitCode != 0 ? QStringLiteral(" (") + QString::number(job.ExitCode) + QLatin1Char(')')
+                                               : QString();
+        job.Status = t.Error + code;
+        job.StatusWord = QStringLiteral("Error") + code;
+        break;
+    }
+    case TJobOutcome::None:
+        job.Status.clear();
+        job.StatusWord.clear();
+        break;
+    }
+}
+
+void TConversionEngine::logError(int index, const QString &text)
+{
+    const TConversionJob &job = m_jobs.at(index);
+    const TConversionTexts &t = m_settings.Texts;
     ++m_state.ErrorCount;
-    m_log.AddErrorEntry(logText, m_state.ErrorCount);
-    Q_EMIT errorAdded(m_state.ErrorCount, logText);
-    setStatus(index, job.Status);
+    QString entry = t.InputFileLabel + QLatin1Char(' ') + job.Input + QStringLiteral("\r\n");
+    if (!job.Output.isEmpty())
+        entry += t.OutputFileLabel + QLatin1Char(' ') + job.Output + QStringLiteral("\r\n");
+    entry += text;
+    m_log.AddErrorEntry(entry, m_state.ErrorCount);
+    Q_EMIT errorAdded(m_state.ErrorCount, entry);
+}
+
+void TConversionEngine::failEntry(int index, const QString &why)
+{
+    setOutcome(index, TJobOutcome::Failed);
+    logError(index, why);
+    setStatus(index, m_jobs.at(index).Status);
     endEntry(index);
 }
 
@@ -684,13 +785,29 @@ void TConversionEngine::endLoop()
     askAboutPartialFiles();
 }
 
+void TConversionEngine::keepPartialFiles()
+{
+    // A partial output never takes a real output name: it is kept as "a (incomplete).mp3"
+    // (numbered when that is taken), so nobody mistakes it for a result.
+    for (TConversionJob &job : m_jobs) {
+        if (job.PartialFile.isEmpty() || !IsTempOutputName(job.PartialFile))
+            continue;
+        const QString name = m_reservation.makeUnique(AddToBaseName(job.Output, QStringLiteral(" (incomplete)")));
+        if (!name.isEmpty() && CommitTempOutput(job.PartialFile, name, false)) {
+            job.PartialFile = name;
+            m_reservation.claim(name);
+        }
+    }
+}
+
 void TConversionEngine::askAboutPartialFiles()
 {
-    QStringList targets;
+    keepPartialFiles();
+    QStringList kept;
     for (const TConversionJob &job : m_jobs)
         if (!job.PartialFile.isEmpty())
-            targets << job.Output;
-    if (targets.isEmpty()) {
+            kept << job.PartialFile;
+    if (kept.isEmpty()) {
         finishBatch();
         return;
     }
@@ -698,10 +815,11 @@ void TConversionEngine::askAboutPartialFiles()
         partialFilesAnswered(m_settings.Run.Silent != 0 && m_settings.DeletePartialWhenSilent);
         return;
     }
-    const QString question = FormatMsg(m_settings.Texts.DeleteUnfinished, targets.join(QLatin1Char('\n')));
+    // The question names the files as they are now kept.
+    const QString question = FormatMsg(m_settings.Texts.DeleteUnfinished, kept.join(QLatin1Char('\n')));
     QPointer<TConversionEngine> self(this);
     const quint64 generation = m_generation;
-    m_requests->askDeleteUnfinished(targets, question, [self, generation](bool deleteThem) {
+    m_requests->askDeleteUnfinished(kept, question, [self, generation](bool deleteThem) {
         if (self && self->m_generation == generation && self->m_state.bConverting)
             self->partialFilesAnswered(deleteThem);
     });
@@ -712,23 +830,16 @@ void TConversionEngine::partialFilesAnswered(bool deleteThem)
     for (TConversionJob &job : m_jobs) {
         if (job.PartialFile.isEmpty())
             continue;
-        const QString temp = job.PartialFile;
         if (deleteThem) {
-            if (DeleteFileHard(temp)) {
+            if (DeleteFileHard(job.PartialFile)) {
                 job.PartialFile.clear();
-            } else if (m_requests) {
-                m_requests->showMessage(TConversionMessage::CannotDeleteFile,
-                                        FormatMsg(m_settings.Texts.CannotDeleteFile, temp));
+                continue;
             }
-            continue;
+            if (m_requests)
+                m_requests->showMessage(TConversionMessage::CannotDeleteFile,
+                                        FormatMsg(m_settings.Texts.CannotDeleteFile, job.PartialFile));
         }
-        // Kept: beside the target under a free name, never over an existing file.
-        const QString name = m_reservation.makeUnique(job.Output);
-        if (!name.isEmpty() && CommitTempOutput(temp, name, false)) {
-            job.PartialFile = name;
-            m_reservation.holdRunning(name);
-            m_reservation.release(name, true);
-        }
+        m_result.KeptPartialFiles << job.PartialFile;
     }
     finishBatch();
 }

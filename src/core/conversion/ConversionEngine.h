@@ -21,6 +21,7 @@
 #include <QList>
 #include <QObject>
 #include <QHash>
+#include <QSet>
 #include <QThreadPool>
 #include <QTimer>
 
@@ -45,6 +46,18 @@ struct TConversionTexts {
     QString FFmpegCannotStart = QStringLiteral("FFmpeg could not be started for this file:\\n%s\\n\\n%s");
     QString OutputNotWritable = QStringLiteral("The output file cannot be written in this folder:\\n%s\\n\\n%s");
     QString OutputNotReplaced = QStringLiteral("The converted file could not be moved to its name:\\n%s\\n\\n%s");
+    QString InputFileLabel = QStringLiteral("Input file:");
+    QString OutputFileLabel = QStringLiteral("Output file:");
+    QString OutputMissing = QStringLiteral("FFmpeg ended without an error but wrote no output file.");
+    QString OutputEmpty = QStringLiteral("FFmpeg ended without an error but the output file is empty.");
+    QString OutputNoAudio = QStringLiteral("The output file holds no audio stream that can be read.");
+    QString OutputNothingAsked =
+        QStringLiteral("The time range starts after the end of the input: there is nothing to convert.");
+    QString OutputLength = QStringLiteral("The output lasts %s seconds, but %s seconds were asked for.");
+    QString EncoderMissing = QStringLiteral(
+        "The FFmpeg in use has no %s encoder, so nothing was converted.\\n\\nChoose %s in the encoder settings and start again.");
+    QString EncoderMissingNoAlternative =
+        QStringLiteral("The FFmpeg in use has no %s encoder, so nothing was converted.");
     TBuilderTexts Builder;
 };
 TConversionTexts ConversionTextsFrom(const TAppStrings &strings);
@@ -52,7 +65,9 @@ TConversionTexts ConversionTextsFrom(const TAppStrings &strings);
 struct TConversionTools {
     QString FFmpeg;
     QString FFplay;
-    QString MediaInfoDll; // may be empty: the analysis then reads FFmpeg's report only
+    // May be empty: the analysis then reads FFmpeg's report only, and a result is judged
+    // by FFmpeg's own report.
+    QString MediaInfoDll;
 };
 TConversionTools ConversionToolsFrom(const TAppParams &app);
 
@@ -120,6 +135,7 @@ Q_SIGNALS:
 
 private:
     void schedulePump();
+    void encoderChecked(quint64 generation, const QString &encoder, const QString &alternative);
     void pump();
     // Handles the next entry; false when it must wait for a running job or its analysis.
     bool prepareNext();
@@ -134,7 +150,12 @@ private:
     void onAbortTimeout();
     void watchOutputs();
     void commitOutput(TConversionJob &job);
-    void failEntry(int index, const QString &logText, bool withExitCode);
+    void failEntry(int index, const QString &why);
+    // Adds an error-log entry naming the entry's input and output before text.
+    void logError(int index, const QString &text);
+    void setOutcome(int index, TJobOutcome outcome);
+    QString verifyOutput(int index);
+    void keepPartialFiles();
     void setStatus(int index, const QString &status);
     void endEntry(int index);
     void stopEarly(const QString &why);
@@ -156,6 +177,7 @@ private:
     TFileInfoCache m_analysed;
     TBatchScript m_script;
     TOutputReservation m_reservation;
+    QSet<QString> m_cleanedFolders; // folders whose stale temporary files were removed
     IConversionRequests *m_requests = nullptr;
     QTimer m_abortTimer;
     QTimer m_watchTimer; // looks for children that closed their output but linger
@@ -165,6 +187,7 @@ private:
     bool m_stopping = false;  // no further entry starts
     bool m_earlyStop = false; // the batch stopped before its end (no script, no ending)
     bool m_loopEnded = false;
+    bool m_encoderCheckPending = false; // no entry starts before the encoder list is known
     quint64 m_generation = 0; // tells a timer of an old batch from the present one
     // Entries waiting for the analysis of their file, by file name.
     QHash<QString, QList<int>> m_analysing;

@@ -66,16 +66,24 @@ struct TConversionJob {
     QString Input;
     QString Output;          // target; empty until named
     QString TempOutput;      // what FFmpeg writes; replaces Output after success
-    QString Status;          // the row's status text
+    QString Status;          // the row's status text, in the program's language
+    // The same status in fixed English words for scripts: "Done", "Error (N)" (or
+    // "Error" when FFmpeg did not fail), "Skipped", "OK - Renamed", "OK - Overwritten",
+    // "Aborted".
+    QString StatusWord;
     TJobOutcome Outcome = TJobOutcome::None;
     int ExitCode = 0;
+    TJobOutcome SuccessOutcome = TJobOutcome::Done; // what a good result is called
     bool Overwrite = false;  // the target may be replaced
     bool KilledByEngine = false;
     bool OutputClosed = false;
     TEncodingJob Command;    // Params.Params_OnePass is the displayed text; Command.Args what runs
     qint64 DurationSecs = 0;
     QStringList ConOutList;  // FFmpeg's output lines (filtered once the job ended)
-    QString PartialFile;     // an aborted job's partial output awaiting the question
+    QStringList RawOutput;   // the same, unfiltered (the error log keeps their tail)
+    // An aborted job's partial output: kept under a name that says so ("a (incomplete).mp3")
+    // unless the user has it deleted; empty when deleted or none.
+    QString PartialFile;
     bool DatesRead = false;
     bool DatesTaken = false;      // the dates were looked at (before any analysis)
     bool AnalysisPending = false; // FFmpeg's report is being made on the pool

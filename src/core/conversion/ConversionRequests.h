@@ -12,6 +12,7 @@ enum class TConversionMessage {
     FFmpegNotExists,     // nothing was converted
     OutputNaming,        // the output name could not be formed; the batch stopped
     CannotDeleteFile,    // a partial file the user wanted deleted is still there
+    EncoderMissing,      // the FFmpeg in use lacks the encoder; nothing was converted
 };
 
 class IConversionRequests

@@ -27,6 +27,8 @@ struct TBatchResult {
     int FilesTotal = 0;
     int ErrorCount = 0;
     QString StopMessage;         // why the batch stopped early (naming, settings), when it did
+    QString MissingEncoder;      // nothing ran: the FFmpeg in use lacks this encoder
+    QStringList KeptPartialFiles; // partial outputs of aborted jobs that were kept, by their names
     bool ScriptWritten = false;  // script mode: the file was written
     QString ScriptError;
 };

@@ -11,43 +11,42 @@ QString TOutputReservation::key(const QString &fileName)
 bool TOutputReservation::isTaken(const QString &fileName) const
 {
     const QFileInfo fi(fileName);
-    return fi.exists() || fi.isSymLink() || isHeld(fileName);
+    return fi.exists() || fi.isSymLink() || isClaimed(fileName);
 }
 
-QString TOutputReservation::makeUnique(const QString &fileName) const
+QString TOutputReservation::numbered(const QString &fileName, bool againstDisk) const
 {
-    if (!isTaken(fileName))
+    const auto taken = [&](const QString &n) { return againstDisk ? isTaken(n) : isClaimed(n); };
+    if (!taken(fileName))
         return fileName;
-    const qsizetype slash = fileName.lastIndexOf(QLatin1Char('/'));
-    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
-    const qsizetype at = dot > slash ? dot : -1;
-    const QString stem = at < 0 ? fileName : fileName.left(at);
-    const QString ext = at < 0 ? QString() : fileName.mid(at);
     for (int n = 1; n <= 100000; ++n) {
-        const QString candidate = stem + QLatin1Char('_') + QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')) + ext;
-        if (!isTaken(candidate))
+        const QString candidate =
+            AddToBaseName(fileName, QLatin1Char('_') + QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')));
+        if (!taken(candidate))
             return candidate;
     }
     return {};
 }
 
-void TOutputReservation::holdRunning(const QString &fileName)
+QString TOutputReservation::unclaimed(const QString &fileName) const
 {
-    m_held.insert(key(fileName));
-    m_running.insert(key(fileName));
+    return numbered(fileName, false);
 }
 
-void TOutputReservation::release(const QString &fileName, bool produced)
+QString TOutputReservation::makeUnique(const QString &fileName) const
 {
-    m_running.remove(key(fileName));
-    if (!produced)
-        m_held.remove(key(fileName));
+    return numbered(fileName, true);
+}
+
+void TOutputReservation::claim(const QString &fileName)
+{
+    if (!fileName.isEmpty())
+        m_claimed.insert(key(fileName));
 }
 
 void TOutputReservation::clear()
 {
-    m_held.clear();
-    m_running.clear();
+    m_claimed.clear();
 }
 
 TChosenOutput ChooseOutputName(TOutputReservation &reservation, const TEncodingRow &row, const QString &ext,
@@ -55,7 +54,7 @@ TChosenOutput ChooseOutputName(TOutputReservation &reservation, const TEncodingR
                                const TNamingTexts &texts, const QDateTime &moment)
 {
     // Asked with the policy "skip", the naming returns the name before any existence
-    // rule; the policy is then applied here against the disk and the held names.
+    // rule; the batch's claims and then the policy are applied here.
     TRunParams plain = run;
     plain.bOverwriteParams = true;
     plain.Overwrite = opSkip;
@@ -66,12 +65,12 @@ TChosenOutput ChooseOutputName(TOutputReservation &reservation, const TEncodingR
         r.Message = named.Message;
         return r;
     }
-    QString name = named.FileName;
-    if (name.isEmpty()) {
-        r.FileName = name;
+    QString name = reservation.unclaimed(named.FileName);
+    if (name.isEmpty())
         return r;
-    }
-    if (reservation.isTaken(name)) {
+    reservation.claim(name);
+    const QFileInfo fi(name);
+    if (fi.exists() || fi.isSymLink()) {
         const TOverwriteParams policy = run.bOverwriteParams ? run.Overwrite : out.OutputExists;
         if (policy == opSkip) {
             r.Status = texts.Skipped;
@@ -81,23 +80,16 @@ TChosenOutput ChooseOutputName(TOutputReservation &reservation, const TEncodingR
         }
         if (policy == opOverwrite) {
             r.Status = texts.OK_Overwritten;
-            if (IsSameFile(name, row.FullFileName) || name == row.FullFileName) {
+            if (IsSameFile(name, row.FullFileName) || name == row.FullFileName)
                 name = reservation.makeUnique(name);
-            } else if (reservation.isRunning(name)) {
-                // Replacing it now would race the job that writes it; one after the
-                // other, this entry replaces that job's file.
-                r.Wait = true;
-                return r;
-            } else {
+            else
                 r.Overwrite = true;
-            }
         } else {
             name = reservation.makeUnique(name);
             r.Status = texts.OK_Renamed;
         }
+        reservation.claim(name);
     }
     r.FileName = name;
-    if (!name.isEmpty())
-        reservation.holdRunning(name);
     return r;
 }

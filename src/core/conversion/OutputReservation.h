@@ -1,8 +1,11 @@
 #pragma once
 
-// Output names within one batch. Jobs run side by side write to temporary files, so
-// a name chosen for a running job is not on disk yet: the batch keeps the names its
-// jobs hold, and choosing a name and holding it are one step.
+// Output names within one batch. Every entry claims its name when it is named, in list
+// order, and keeps the claim for the whole batch whatever becomes of its job. A later
+// entry whose name an earlier one claimed takes the next name no earlier entry claims
+// ("a.mp3", then "a_001.mp3"), and only then does the if-exists policy look at the disk.
+// So a batch never writes over its own result, and what it does is the same for any
+// number of jobs and on every run.
 
 #include "core/encoding/OutputNaming.h"
 
@@ -14,22 +17,23 @@ class TOutputReservation
 public:
     static QString key(const QString &fileName);
 
-    bool isHeld(const QString &fileName) const { return m_held.contains(key(fileName)); }
-    bool isRunning(const QString &fileName) const { return m_running.contains(key(fileName)); }
-    // On disk (a file or a dangling link) or held by this batch.
+    bool isClaimed(const QString &fileName) const { return m_claimed.contains(key(fileName)); }
+    // On disk (a file or a dangling link) or claimed by this batch.
     bool isTaken(const QString &fileName) const;
-    // name when free, else name + "_" + n (three digits at least) + extension for the
-    // first free n; empty when all are taken.
+    // name when it is not claimed, else name + "_" + n (three digits at least) before
+    // the extension for the first n no entry claims; the disk is not looked at.
+    QString unclaimed(const QString &fileName) const;
+    // name when it is not taken, else the same with the first n whose name is neither on
+    // disk nor claimed; empty when all are taken.
     QString makeUnique(const QString &fileName) const;
 
-    void holdRunning(const QString &fileName);
-    // The job ended: its name stays held when it produced the file, else it is let go.
-    void release(const QString &fileName, bool produced);
+    void claim(const QString &fileName);
     void clear();
 
 private:
-    QSet<QString> m_held;
-    QSet<QString> m_running;
+    QString numbered(const QString &fileName, bool againstDisk) const;
+
+    QSet<QString> m_claimed;
 };
 
 struct TChosenOutput {
@@ -37,11 +41,11 @@ struct TChosenOutput {
     QString Message;        // empty, "skip", or a text to show before stopping
     QString Status;         // the row's final status when it is not the usual one
     bool Overwrite = false; // the existing target is replaced after success
-    bool Wait = false;      // the target belongs to a job still running: start this entry later
 };
 
-// The output name of an entry under the batch's policy, consulting the names held by
-// the batch as well as the disk. A name is held as soon as it is chosen.
+// The output name of an entry under the batch's policy: the naming's name made free of
+// the batch's earlier claims, then the policy applied against the disk. The names
+// involved are claimed at once.
 TChosenOutput ChooseOutputName(TOutputReservation &reservation, const TEncodingRow &row, const QString &ext,
                                const OutputSettings &out, int outputFormat, const TRunParams &run,
                                const TNamingTexts &texts, const QDateTime &moment = QDateTime::currentDateTime());

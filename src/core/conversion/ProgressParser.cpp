@@ -182,3 +182,22 @@ void FilterEncoderOutput(QStringList &lines)
         if (dropLine(lines.at(i)))
             lines.removeAt(i);
 }
+
+QStringList EncoderOutputForLog(const QStringList &lines, int maxLines)
+{
+    // Only the banner goes: every message FFmpeg gave about the failure stays.
+    constexpr int bannerPrefixes = 14;
+    QStringList kept;
+    for (const QString &line : lines) {
+        if (line.trimmed().isEmpty() || line.startsWith(QLatin1String("Press [q] to stop"), Qt::CaseInsensitive))
+            continue;
+        bool banner = false;
+        for (int i = 0; i < bannerPrefixes && !banner; ++i)
+            banner = line.startsWith(QLatin1String(dropPrefixes[i]), Qt::CaseInsensitive);
+        if (!banner)
+            kept << line;
+    }
+    if (maxLines > 0 && kept.size() > maxLines)
+        kept = kept.mid(kept.size() - maxLines);
+    return kept;
+}

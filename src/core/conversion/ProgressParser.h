@@ -33,3 +33,8 @@ double SpeedFactor(const QString &speedText);
 
 // Drops empty lines, FFmpeg's banner and known harmless messages, in place.
 void FilterEncoderOutput(QStringList &lines);
+
+// FFmpeg's output as the error log keeps it: the last maxLines lines without the banner
+// and empty lines; the messages the live filter drops ("Invalid data found when
+// processing input", "Header missing") stay, they say why a file failed.
+QStringList EncoderOutputForLog(const QStringList &lines, int maxLines = 40);

@@ -1,28 +1,69 @@
 #include "core/conversion/TempOutput.h"
 
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSysInfo>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+
+QString hostTag(const QString &hostName)
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash(hostName.toUtf8(), QCryptographicHash::Sha1).toHex().left(8));
+}
+
+const QRegularExpression &tempNamePattern()
+{
+    static const QRegularExpression re(
+        QStringLiteral("^\\.wavelore-([0-9a-f]{8})-([0-9]{10})-([0-9a-z]{8})\\.part(\\.[^./]*)?$"));
+    return re;
+}
+
+bool processRuns(qint64 pid)
+{
+    if (pid <= 0)
+        return false;
+    // EPERM: it runs under another user.
+    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+}
+
+} // namespace
+
+QString TempOutputName(const QString &folder, const QString &suffix, const QString &hostName, qint64 pid,
+                       const QString &random)
+{
+    QString name = QStringLiteral(".wavelore-") + hostTag(hostName) + QLatin1Char('-')
+                   + QStringLiteral("%1").arg(pid, 10, 10, QLatin1Char('0')) + QLatin1Char('-') + random
+                   + QStringLiteral(".part");
+    if (!suffix.isEmpty())
+        name += QLatin1Char('.') + suffix;
+    return folder.isEmpty() ? name : folder + QLatin1Char('/') + name;
+}
 
 QString CreateTempOutput(const QString &target, QString *error)
 {
     const QFileInfo fi(target);
     const QString folder = fi.absolutePath();
-    const QString name = fi.fileName();
     const QString suffix = fi.suffix();
+    const QString host = QSysInfo::machineHostName();
+    const qint64 pid = qint64(::getpid());
     for (int attempt = 0; attempt < 20; ++attempt) {
-        const QString random = QString::number(QRandomGenerator::global()->generate64() & 0xFFFFFFFFFFull, 36);
-        QString temp = folder + QStringLiteral("/.") + name + QStringLiteral(".wavelore-") + random + QStringLiteral(".part");
-        if (!suffix.isEmpty())
-            temp += QLatin1Char('.') + suffix;
+        const quint64 space = quint64(2821109907456); // 36^8: eight base-36 digits
+        const QString random =
+            QString::number(QRandomGenerator::global()->generate64() % space, 36).rightJustified(8, QLatin1Char('0'));
+        const QString temp = TempOutputName(folder, suffix, host, pid, random);
         QFile f(temp);
         if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
             f.close();
@@ -41,8 +82,27 @@ QString CreateTempOutput(const QString &target, QString *error)
 
 bool IsTempOutputName(const QString &fileName)
 {
-    static const QRegularExpression re(QStringLiteral("^\\..*\\.wavelore-[0-9a-z]+\\.part(\\.[^./]*)?$"));
-    return re.match(QFileInfo(fileName).fileName()).hasMatch();
+    return tempNamePattern().match(QFileInfo(fileName).fileName()).hasMatch();
+}
+
+QStringList RemoveStaleTempOutputs(const QString &folder)
+{
+    QStringList removed;
+    const QString mine = hostTag(QSysInfo::machineHostName());
+    const qint64 self = qint64(::getpid());
+    const QStringList names = QDir(folder).entryList({QStringLiteral(".wavelore-*")},
+                                                     QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names) {
+        const QRegularExpressionMatch m = tempNamePattern().match(name);
+        if (!m.hasMatch() || m.captured(1) != mine)
+            continue;
+        const qint64 pid = m.captured(2).toLongLong();
+        if (pid == self || processRuns(pid))
+            continue;
+        if (DeleteFileHard(folder + QLatin1Char('/') + name))
+            removed << name;
+    }
+    return removed;
 }
 
 bool CommitTempOutput(const QString &temp, const QString &target, bool overwrite, QString *error)

@@ -3,6 +3,8 @@
 #include "core/process/ConRun.h"
 
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 
 QSet<QString> ParseFFmpegEncoderList(const QStringList &lines)
 {
@@ -24,17 +26,41 @@ QSet<QString> ParseFFmpegEncoderList(const QStringList &lines)
     return out;
 }
 
-QSet<QString> TFFmpegEncoderCache::encoders(const QString &ffmpegExe)
+namespace {
+
+struct Entry {
+    qint64 size = -1;
+    QDateTime modified;
+    QSet<QString> names;
+};
+
+QMutex &storeMutex()
+{
+    static QMutex m;
+    return m;
+}
+
+QHash<QString, Entry> &store()
+{
+    static QHash<QString, Entry> s;
+    return s;
+}
+
+// ran: set when the tool was run for this call.
+QSet<QString> lookup(const QString &ffmpegExe, bool *ran)
 {
     const QFileInfo fi(ffmpegExe);
     if (ffmpegExe.isEmpty() || !fi.isFile())
         return {};
     const QString key = fi.canonicalFilePath();
-    const auto it = m_entries.constFind(key);
-    if (it != m_entries.constEnd() && it->size == fi.size() && it->modified == fi.lastModified())
+    // Held while the tool runs, so two callers do not both ask it.
+    QMutexLocker lock(&storeMutex());
+    const auto it = store().constFind(key);
+    if (it != store().constEnd() && it->size == fi.size() && it->modified == fi.lastModified())
         return it->names;
 
-    ++m_runs;
+    if (ran)
+        *ran = true;
     const TConsoleRunResult r =
         RunConsoleAppWait(ffmpegExe, {QStringLiteral("-hide_banner"), QStringLiteral("-encoders")}, 15000);
     Entry e;
@@ -42,8 +68,38 @@ QSet<QString> TFFmpegEncoderCache::encoders(const QString &ffmpegExe)
     e.modified = fi.lastModified();
     if (r.Started && !r.TimedOut)
         e.names = ParseFFmpegEncoderList(r.Lines);
-    m_entries.insert(key, e);
+    store().insert(key, e);
     return e.names;
+}
+
+} // namespace
+
+QSet<QString> FFmpegEncoderNames(const QString &ffmpegExe)
+{
+    return lookup(ffmpegExe, nullptr);
+}
+
+TMissingEncoder MissingEncoder(const QString &ffmpegExe, const QString &requiredEncoder)
+{
+    TMissingEncoder m;
+    if (requiredEncoder.isEmpty() || requiredEncoder == QLatin1String("copy"))
+        return m;
+    const QSet<QString> names = FFmpegEncoderNames(ffmpegExe);
+    if (names.isEmpty() || names.contains(requiredEncoder))
+        return m;
+    m.Encoder = requiredEncoder;
+    if (requiredEncoder == QLatin1String("libfdk_aac") && names.contains(QStringLiteral("aac")))
+        m.Alternative = QStringLiteral("FFmpeg-AAC");
+    return m;
+}
+
+QSet<QString> TFFmpegEncoderCache::encoders(const QString &ffmpegExe)
+{
+    bool ran = false;
+    const QSet<QString> names = lookup(ffmpegExe, &ran);
+    if (ran)
+        ++m_runs;
+    return names;
 }
 
 bool TFFmpegEncoderCache::hasEncoder(const QString &ffmpegExe, const QString &encoder)

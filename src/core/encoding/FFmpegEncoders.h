@@ -12,7 +12,22 @@
 // Encoder names from the tool's listing (the lines after the "------" rule).
 QSet<QString> ParseFFmpegEncoderList(const QStringList &lines);
 
-// Asks each ffmpeg executable once; a replaced executable (other size or time) is asked again.
+// Encoder names of ffmpegExe, asked once per executable for the whole process (a replaced
+// executable, of another size or time, is asked again); empty when it cannot be run.
+// Safe to call from any thread.
+QSet<QString> FFmpegEncoderNames(const QString &ffmpegExe);
+
+// The encoder a format needs that ffmpegExe lacks, with the encoder the user can choose
+// instead ("FFmpeg-AAC" for FDK-AAC, else empty). Empty encoder when nothing is missing
+// or the list cannot be had.
+struct TMissingEncoder {
+    QString Encoder;
+    QString Alternative;
+};
+TMissingEncoder MissingEncoder(const QString &ffmpegExe, const QString &requiredEncoder);
+
+// The process-wide list, counting the runs this object caused (the cache's effect is
+// visible in tests).
 class TFFmpegEncoderCache
 {
 public:
@@ -25,11 +40,5 @@ public:
     int runs() const { return m_runs; }
 
 private:
-    struct Entry {
-        qint64 size = -1;
-        QDateTime modified;
-        QSet<QString> names;
-    };
-    QHash<QString, Entry> m_entries;
     int m_runs = 0;
 };

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTextBoundaryFinder>
 
 #include <filesystem>
 
@@ -190,15 +191,39 @@ QString ProcessFileName(const QString &fileName, const QString &prefix, const QS
     return StripTrailingDelimiter(folder) + QLatin1Char('/') + base + ext;
 }
 
+QString AddToBaseName(const QString &name, const QString &addition)
+{
+    const QString folder = folderPart(name);
+    const QString file = fileNamePart(name);
+    const qsizetype dot = extDot(file);
+    QString base = dot < 0 ? file : file.left(dot);
+    const QString ext = dot < 0 ? QString() : file.mid(dot);
+    const qsizetype fixed = QFile::encodeName(addition + ext).size();
+    if (QFile::encodeName(base).size() + fixed > MaxFileNameBytes) {
+        // Cut whole characters (a letter with its accents, an emoji with its joiners).
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, base);
+        finder.toEnd();
+        while (finder.position() > 0) {
+            const qsizetype at = finder.toPreviousBoundary();
+            if (at < 0)
+                break;
+            if (QFile::encodeName(base.left(at)).size() + fixed <= MaxFileNameBytes) {
+                base.truncate(at);
+                break;
+            }
+        }
+        if (QFile::encodeName(base).size() + fixed > MaxFileNameBytes)
+            base.clear();
+    }
+    return folder + base + addition + ext;
+}
+
 QString MakeUniqueFileName(const QString &name, const QString &separator, int digits)
 {
     if (!pathTaken(name))
         return name;
-    const qsizetype dot = extDot(name);
-    const QString stem = dot < 0 ? name : name.left(dot);
-    const QString ext = dot < 0 ? QString() : name.mid(dot);
     for (int n = 1; n <= 100000; ++n) {
-        const QString candidate = stem + separator + QStringLiteral("%1").arg(n, digits, 10, QLatin1Char('0')) + ext;
+        const QString candidate = AddToBaseName(name, separator + QStringLiteral("%1").arg(n, digits, 10, QLatin1Char('0')));
         if (!pathTaken(candidate))
             return candidate;
     }

@@ -51,6 +51,14 @@ QString ChangeFileExt(const QString &name, const QString &ext);
 QString ProcessFileName(const QString &fileName, const QString &prefix, const QString &suffix, int outputFormat,
                         const QDateTime &moment = QDateTime::currentDateTime());
 
+// The longest file name (without folder) the file systems in use take, in bytes.
+constexpr int MaxFileNameBytes = 255;
+
+// The name with addition put between its base name and its extension ("a.mp3" and
+// "_001" give "a_001.mp3"). Where the file name would pass MaxFileNameBytes, the base
+// name is shortened on a character boundary first.
+QString AddToBaseName(const QString &name, const QString &addition);
+
 // name itself when nothing of that name exists, else name + separator + n (at least
 // digits wide) + extension for the first free n up to 100000; empty when all are taken.
 QString MakeUniqueFileName(const QString &name, const QString &separator, int digits);

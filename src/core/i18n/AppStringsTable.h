@@ -457,7 +457,16 @@
     X(msgFFmpegCannotStart, "msgFFmpegCannotStart", "FFmpeg could not be started for this file:\\n%s\\n\\n%s") \
     X(msgOutputNotWritable, "msgOutputNotWritable", "The output file cannot be written in this folder:\\n%s\\n\\n%s") \
     X(msgOutputNotReplaced, "msgOutputNotReplaced", "The converted file could not be moved to its name:\\n%s\\n\\n%s") \
-    X(msgCannotOpenOnDesktop, "msgCannotOpenOnDesktop", "The desktop could not open:\\n%s\\n\\nNo application or file manager answered.")
+    X(msgCannotOpenOnDesktop, "msgCannotOpenOnDesktop", "The desktop could not open:\\n%s\\n\\nNo application or file manager answered.") \
+    /* ---- */ \
+    /* ---- checking what a conversion made */ \
+    X(msgOutputMissing, "msgOutputMissing", "FFmpeg ended without an error but wrote no output file.") \
+    X(msgOutputEmpty, "msgOutputEmpty", "FFmpeg ended without an error but the output file is empty.") \
+    X(msgOutputNoAudio, "msgOutputNoAudio", "The output file holds no audio stream that can be read.") \
+    X(msgOutputNothingAsked, "msgOutputNothingAsked", "The time range starts after the end of the input: there is nothing to convert.") \
+    X(msgOutputLength, "msgOutputLength", "The output lasts %s seconds, but %s seconds were asked for.") \
+    X(msgEncoderMissing, "msgEncoderMissing", "The FFmpeg in use has no %s encoder, so nothing was converted.\\n\\nChoose %s in the encoder settings and start again.") \
+    X(msgEncoderMissingNoAlternative, "msgEncoderMissingNoAlternative", "The FFmpeg in use has no %s encoder, so nothing was converted.")
 
 #define WL_BUILTIN_NONE(B)
 

@@ -8,6 +8,7 @@
 #include <QPointer>
 
 #include <csignal>
+#include <sys/prctl.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -22,6 +23,19 @@ QString defaultWorkingDir()
     // The program's folder, as for every tool run; the filesystem root when unknown.
     const QString dir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
     return dir.isEmpty() ? QDir::rootPath() : dir;
+}
+
+// The child dies with its parent: a converter that is killed leaves no FFmpeg running.
+// The signal follows the thread that started the child, so children are started from
+// threads that outlive them (the owner's thread, or a thread that waits for its child).
+void dieWithParent(QProcess &p)
+{
+    const pid_t parent = ::getpid();
+    p.setChildProcessModifier([parent] {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent)
+            ::_exit(127); // the parent was already gone
+    });
 }
 
 QString startErrorText(const QString &exe, const QProcess &p)
@@ -101,6 +115,7 @@ TConsoleRunResult RunConsoleAppWait(const QString &exe, const QStringList &args,
     p.setWorkingDirectory(defaultWorkingDir());
     p.setProgram(exe);
     p.setArguments(args);
+    dieWithParent(p);
     p.start(QIODevice::ReadWrite);
     if (!p.waitForStarted(qMax(timeoutMs, 1000))) {
         r.ErrorText = startErrorText(exe, p);
@@ -242,6 +257,7 @@ bool TConsoleRunner::start(const QString &exe, const QStringList &args, const QS
     p->setWorkingDirectory(workingDir.isEmpty() ? defaultWorkingDir() : workingDir);
     p->setProgram(exe);
     p->setArguments(args);
+    dieWithParent(*p);
     p->start(QIODevice::ReadWrite);
     if (!p->waitForStarted(10000)) {
         m_errorText = startErrorText(exe, *p);

@@ -20,6 +20,7 @@
 #include <QCoreApplication>
 #include <QApplication>
 #include <QMessageBox>
+#include <QStandardItemModel>
 #include <QDir>
 #include <QFontDatabase>
 #include <QPlainTextEdit>
@@ -325,8 +326,12 @@ void TEncoderPanel::refreshEncoderNotes()
     TMultiColumnCombo *formats = m_audioSection->cbOutputFormat;
     for (int f = 0; f < OutputFormatCount; ++f)
         formats->setRowNote(f, EncoderMissing(RequiredEncoder(f, m_settings), m_encoders) ? NotAvailableText() : QString());
-    m_audioSection->cbAacEncoder->setRowNote(
-        0, EncoderMissing(QStringLiteral("libfdk_aac"), m_encoders) ? NotAvailableText() : QString());
+    // FDK-AAC greyed out (not choosable) where this FFmpeg lacks it.
+    const bool fdkMissing = EncoderMissing(QStringLiteral("libfdk_aac"), m_encoders);
+    m_audioSection->cbAacEncoder->setRowNote(0, fdkMissing ? NotAvailableText() : QString());
+    if (auto *rows = qobject_cast<QStandardItemModel *>(m_audioSection->cbAacEncoder->model()))
+        if (QStandardItem *fdk = rows->item(0))
+            fdk->setEnabled(!fdkMissing);
     const QString need = RequiredEncoder(m_settings.OutputFormat, m_settings);
     m_encoderWarning = EncoderMissing(need, m_encoders)
                            ? QStringLiteral("\u26A0 %1: %2").arg(need, NotAvailableText())

@@ -5,6 +5,8 @@
 #include "core/conversion/ConversionEngine.h"
 #include "core/conversion/EncoderSetup.h"
 #include "core/conversion/TempOutput.h"
+#include "core/encoding/FFmpegEncoders.h"
+#include "core/encoding/OutputNaming.h"
 #include "core/media/MediaRecords.h"
 #include "core/process/ConRun.h"
 
@@ -13,6 +15,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -96,6 +99,14 @@ private Q_SLOTS:
     void destructorStopsFFmpeg();
     void ffmpegMissing();
     void builderErrorStopsBatch();
+    void sameNameSameOutcomeForAnyJobs_data();
+    void sameNameSameOutcomeForAnyJobs();
+    void resultMustBeWhatWasAsked_data();
+    void resultMustBeWhatWasAsked();
+    void errorLogSaysWhyAndForWhat();
+    void missingEncoderStopsBeforeAnyFile();
+    void staleTempFilesOfDeadOwnersGo();
+    void longestNamesConvert();
 
 private:
     QString wav(const QString &dir, const QString &name, int seconds = 1);
@@ -130,6 +141,7 @@ TConversionSettings TestConversionEngine::settings(int jobs) const
     TConversionSettings s;
     DefaultEncoderSettings(s.Encoder, m_ffmpeg);
     s.Tools.FFmpeg = m_ffmpeg;
+    s.Tools.MediaInfoDll = TestMedia::instance().mediaInfoLib();
     s.MaxJobs = jobs;
     return s;
 }
@@ -302,15 +314,20 @@ void TestConversionEngine::abortKeepsTarget()
     QCOMPARE(statuses.at(0), QStringLiteral("Aborted"));
     QCOMPARE(statuses.at(1), QString()); // the batch stopped before it
     QCOMPARE(readFile(target), QByteArray("the user's earlier file"));
-    QCOMPARE(requests.asked, QList<QStringList>{QStringList{target}});
+    // The partial file never takes a real output name; the question names it as kept.
+    const QString kept = dir.filePath(QStringLiteral("long (incomplete).mp3"));
+    QCOMPARE(requests.asked, QList<QStringList>{QStringList{kept}});
     QCOMPARE(tempFilesIn(dir.path()), QStringList());
-    const QString kept = dir.filePath(QStringLiteral("long_001.mp3"));
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("long_001.mp3"))));
+    QCOMPARE(engine.job(0).StatusWord, QStringLiteral("Aborted"));
     if (deletePartial) {
         QVERIFY(!QFileInfo::exists(kept));
+        QCOMPARE(r.KeptPartialFiles, QStringList());
     } else {
         const double secs = mediaSeconds(kept);
         QVERIFY2(secs > 0 && secs < 19, qPrintable(QString::number(secs)));
         QCOMPARE(engine.job(0).PartialFile, kept);
+        QCOMPARE(r.KeptPartialFiles, QStringList{kept});
     }
     QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("next.mp3"))));
     QVERIFY(!engine.state().bConverting);
@@ -363,11 +380,14 @@ void TestConversionEngine::twoInputsOneName_data()
     QTest::addColumn<int>("policy");
     QTest::addColumn<QStringList>("statuses");
     QTest::addColumn<QStringList>("outputs");
-    QTest::newRow("rename") << int(opRename) << QStringList{"Done", "OK - Renamed"}
+    // The second takes the next name the batch has not claimed, whatever the policy, and
+    // both run side by side.
+    QTest::newRow("rename") << int(opRename) << QStringList{"Done", "Done"}
                             << QStringList{"a.flac", "a.mp3", "a.wav", "a_001.mp3"};
-    // Side by side they would race for one file; the second waits and then replaces it.
-    QTest::newRow("overwrite") << int(opOverwrite) << QStringList{"Done", "OK - Overwritten"}
-                               << QStringList{"a.flac", "a.mp3", "a.wav"};
+    QTest::newRow("overwrite") << int(opOverwrite) << QStringList{"Done", "Done"}
+                               << QStringList{"a.flac", "a.mp3", "a.wav", "a_001.mp3"};
+    QTest::newRow("skip") << int(opSkip) << QStringList{"Done", "Done"}
+                          << QStringList{"a.flac", "a.mp3", "a.wav", "a_001.mp3"};
 }
 
 void TestConversionEngine::twoInputsOneName()
@@ -392,14 +412,9 @@ void TestConversionEngine::twoInputsOneName()
     QCOMPARE(r.ErrorCount, 0);
     QCOMPARE(seen, statuses);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), outputs);
-    if (policy == opRename) {
-        QCOMPARE(maxRunning, 2);
-        QVERIFY(qAbs(mediaSeconds(dir.filePath(QStringLiteral("a.mp3"))) - 3) < 0.5);
-        QVERIFY(qAbs(mediaSeconds(dir.filePath(QStringLiteral("a_001.mp3"))) - 20) < 0.5);
-    } else {
-        QCOMPARE(maxRunning, 1);
-        QVERIFY(qAbs(mediaSeconds(dir.filePath(QStringLiteral("a.mp3"))) - 20) < 0.5);
-    }
+    QCOMPARE(maxRunning, 2);
+    QVERIFY(qAbs(mediaSeconds(dir.filePath(QStringLiteral("a.mp3"))) - 3) < 0.5);
+    QVERIFY(qAbs(mediaSeconds(dir.filePath(QStringLiteral("a_001.mp3"))) - 20) < 0.5);
 }
 
 void TestConversionEngine::badInput_data()
@@ -636,6 +651,266 @@ void TestConversionEngine::builderErrorStopsBatch()
     QCOMPARE(r.ErrorCount, 0);
     QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("a.mp3"))));
     QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("b.mp3"))));
+}
+
+// Two entries of one name, the first of which fails: the outcome is the same for one
+// job or two, and a second run under "skip" skips both.
+void TestConversionEngine::sameNameSameOutcomeForAnyJobs_data()
+{
+    QTest::addColumn<int>("jobs");
+    QTest::addColumn<int>("policy");
+    for (int jobs : {1, 2})
+        for (int policy : {int(opSkip), int(opOverwrite), int(opRename)})
+            QTest::addRow("%d job(s), policy %d", jobs, policy) << jobs << policy;
+}
+
+void TestConversionEngine::sameNameSameOutcomeForAnyJobs()
+{
+    QFETCH(int, jobs);
+    QFETCH(int, policy);
+    QTemporaryDir dir;
+    const QString broken = dir.filePath(QStringLiteral("a.wav"));
+    QVERIFY(writeFile(broken, QByteArray(6000, 'q')));
+    const QString good = dir.filePath(QStringLiteral("a.flac"));
+    QVERIFY(!TestMedia::instance().make(QStringLiteral("engine-same.flac"), {"-f", "lavfi", "-i", "sine=frequency=660:duration=2"}).isEmpty());
+    QVERIFY(QFile::copy(QDir(TestMedia::instance().dir()).filePath(QStringLiteral("engine-same.flac")), good));
+
+    TConversionSettings s = settings(jobs);
+    s.Output.OutputExists = TOverwriteParams(policy);
+    TConversionEngine engine;
+    const TBatchResult first = run(engine, s, {EntryForFile(broken), EntryForFile(good)});
+    QCOMPARE(first.ErrorCount, 1);
+    QVERIFY2(engine.job(0).StatusWord.startsWith(QLatin1String("Error (")), qPrintable(engine.job(0).StatusWord));
+    QCOMPARE(engine.job(1).StatusWord, QStringLiteral("Done"));
+    QCOMPARE(engine.job(1).Output, dir.filePath(QStringLiteral("a_001.mp3")));
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("a.mp3"))));
+    QVERIFY(qAbs(mediaSeconds(dir.filePath(QStringLiteral("a_001.mp3"))) - 2) < 0.5);
+
+    // Again, now that a_001.mp3 exists and a second good source claims a.mp3.
+    const QString good2 = dir.filePath(QStringLiteral("a.ogg"));
+    QVERIFY(!TestMedia::instance().make(QStringLiteral("engine-same.ogg"), {"-f", "lavfi", "-i", "sine=frequency=330:duration=3", "-c:a", "libvorbis"}).isEmpty());
+    QVERIFY(QFile::copy(QDir(TestMedia::instance().dir()).filePath(QStringLiteral("engine-same.ogg")), good2));
+    const TBatchResult second = run(engine, s, {EntryForFile(good2), EntryForFile(good)});
+    QCOMPARE(second.ErrorCount, 0);
+    QCOMPARE(engine.job(0).StatusWord, QStringLiteral("Done"));
+    QCOMPARE(engine.job(0).Output, dir.filePath(QStringLiteral("a.mp3")));
+    const QString expected = policy == opSkip        ? QStringLiteral("Skipped")
+                             : policy == opOverwrite ? QStringLiteral("OK - Overwritten")
+                                                     : QStringLiteral("OK - Renamed");
+    QCOMPARE(engine.job(1).StatusWord, expected);
+    QVERIFY(qAbs(mediaSeconds(dir.filePath(QStringLiteral("a.mp3"))) - 3) < 0.5);
+    if (policy == opRename)
+        QCOMPARE(engine.job(1).Output, dir.filePath(QStringLiteral("a_001_001.mp3")));
+    else
+        QCOMPARE(engine.job(1).Output, dir.filePath(QStringLiteral("a_001.mp3")));
+
+    // Under "skip" a third run skips both.
+    if (policy == opSkip) {
+        run(engine, s, {EntryForFile(good2), EntryForFile(good)});
+        QCOMPARE(engine.job(0).StatusWord, QStringLiteral("Skipped"));
+        QCOMPARE(engine.job(1).StatusWord, QStringLiteral("Skipped"));
+    }
+    QCOMPARE(tempFilesIn(dir.path()), QStringList());
+}
+
+void TestConversionEngine::resultMustBeWhatWasAsked_data()
+{
+    QTest::addColumn<QString>("input");   // "wav20", or "noxing" (a VBR MP3 without a Xing header)
+    QTest::addColumn<int>("format");
+    QTest::addColumn<int>("startMs");     // -1: no start
+    QTest::addColumn<int>("endMs");       // -1: no end
+    QTest::addColumn<double>("seconds");  // the result's length; -1: an error
+    QTest::addColumn<QString>("logText"); // part of the error-log entry
+
+    QTest::newRow("mp3, start past the end") << "wav20" << 0 << 100000 << -1 << -1.0 << "starts after the end";
+    QTest::newRow("m4a-aac, start past the end") << "wav20" << 2 << 100000 << -1 << -1.0 << "starts after the end";
+    QTest::newRow("ac3, start past the end") << "wav20" << 7 << 100000 << -1 << -1.0 << "starts after the end";
+    QTest::newRow("mp3, a range inside the input") << "wav20" << 0 << 2000 << 5000 << 3.0 << "";
+    QTest::newRow("mp3, a range past the end is cut") << "wav20" << 0 << 18000 << 40000 << 2.0 << "";
+    QTest::newRow("adts-aac, whole input") << "wav20" << 9 << -1 << -1 << 20.0 << "";
+    QTest::newRow("wavpack, short range") << "wav20" << 12 << 1000 << 1400 << 0.4 << "";
+    QTest::newRow("opus, whole input") << "wav20" << 4 << -1 << -1 << 20.0 << "";
+    // Its length is only estimated from the bitrate: the audio stream is checked, not the length.
+    QTest::newRow("input of estimated length") << "noxing" << 10 << -1 << -1 << 30.0 << "";
+}
+
+void TestConversionEngine::resultMustBeWhatWasAsked()
+{
+    QFETCH(QString, input);
+    QFETCH(int, format);
+    QFETCH(int, startMs);
+    QFETCH(int, endMs);
+    QFETCH(double, seconds);
+    QFETCH(QString, logText);
+    QTemporaryDir dir;
+    QString in;
+    if (input == QLatin1String("noxing")) {
+        // Quiet after ten seconds, so the bitrate estimate is far from the real 30 s.
+        const QString made = TestMedia::instance().make(
+            QStringLiteral("engine-noxing.mp3"),
+            {"-f", "lavfi", "-i", "sine=frequency=440:duration=30,volume=enable='gt(t,10)':volume=0.01", "-ac", "2",
+             "-c:a", "libmp3lame", "-q:a", "4", "-write_xing", "0"});
+        QVERIFY(!made.isEmpty());
+        in = dir.filePath(QStringLiteral("a.mp3"));
+        QVERIFY(QFile::copy(made, in));
+    } else {
+        in = wav(dir.path(), QStringLiteral("a.wav"), 20);
+    }
+    TConversionSettings s = settings();
+    s.Encoder.OutputFormat = format;
+    s.Output.OutputExists = opOverwrite;
+    s.Output.OutDirMode = 4;
+    s.Output.OutDir = dir.filePath(QStringLiteral("out"));
+    QVERIFY(QDir().mkpath(s.Output.OutDir));
+    const auto setTime = [](int ms, bool &on, int &h, int &m, int &sec, int &msec) {
+        on = ms >= 0;
+        if (ms < 0)
+            return;
+        h = ms / 3600000;
+        m = ms / 60000 % 60;
+        sec = ms / 1000 % 60;
+        msec = ms % 1000;
+    };
+    setTime(startMs, s.Encoder.TimeStart, s.Encoder.TimeStartH, s.Encoder.TimeStartM, s.Encoder.TimeStartS, s.Encoder.TimeStartMs);
+    setTime(endMs, s.Encoder.TimeEnd, s.Encoder.TimeEndH, s.Encoder.TimeEndM, s.Encoder.TimeEndS, s.Encoder.TimeEndMs);
+
+    // A good earlier result of the same name, which a failure must leave alone.
+    TVideoFileInfo none;
+    ClearFileInfo(none);
+    const QString target = QDir(s.Output.OutDir).filePath(QStringLiteral("a") + GetExt(s.Encoder, none, true));
+    QVERIFY(writeFile(target, "the earlier, good result"));
+
+    TConversionEngine engine;
+    QStringList statuses;
+    const TBatchResult r = run(engine, s, {EntryForFile(in)}, &statuses);
+    QVERIFY(r.ReachedEnd);
+    QCOMPARE(tempFilesIn(s.Output.OutDir), QStringList());
+    if (seconds < 0) {
+        QCOMPARE(engine.job(0).StatusWord, QStringLiteral("Error"));
+        QCOMPARE(statuses.at(0), QStringLiteral("Error"));
+        QCOMPARE(r.ErrorCount, 1);
+        QCOMPARE(readFile(target), QByteArray("the earlier, good result"));
+        QVERIFY2(engine.errorLog().text().contains(logText), qPrintable(engine.errorLog().text()));
+        QCOMPARE(QDir(s.Output.OutDir).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(target).fileName()});
+    } else {
+        QVERIFY2(engine.job(0).StatusWord == QLatin1String("OK - Overwritten"),
+                 qPrintable(engine.job(0).StatusWord + QLatin1Char('\n') + engine.errorLog().text()));
+        const double got = mediaSeconds(target);
+        QVERIFY2(qAbs(got - seconds) < 0.3, qPrintable(QString::number(got)));
+    }
+}
+
+// A broken input's entry names both files and keeps what FFmpeg said about it.
+void TestConversionEngine::errorLogSaysWhyAndForWhat()
+{
+    QTemporaryDir dir;
+    const QString broken = dir.filePath(QStringLiteral("broken.wav"));
+    QVERIFY(writeFile(broken, QByteArray(5000, 'k')));
+    TConversionEngine engine;
+    const TBatchResult r = run(engine, settings(), {EntryForFile(broken)});
+    QCOMPARE(r.ErrorCount, 1);
+    const QString log = engine.errorLog().text();
+    QVERIFY2(log.contains(QStringLiteral("Input file: ") + broken), qPrintable(log));
+    QVERIFY2(log.contains(QStringLiteral("Output file: ") + dir.filePath(QStringLiteral("broken.mp3"))), qPrintable(log));
+    QVERIFY2(log.contains(QStringLiteral("ExitCode: ")), qPrintable(log));
+    QVERIFY2(log.contains(QStringLiteral("Invalid data found when processing input")), qPrintable(log));
+    QVERIFY2(!log.contains(QStringLiteral("  configuration:")), qPrintable(log));
+    // The live memo may go on filtering.
+    QVERIFY(engine.job(0).ConOutList.filter(QStringLiteral("Invalid data found")).isEmpty());
+}
+
+// Debian's FFmpeg has no FDK-AAC, the AAC default where it exists: one message that names
+// the alternative before anything runs.
+void TestConversionEngine::missingEncoderStopsBeforeAnyFile()
+{
+    if (TFFmpegEncoderCache().hasFdkAac(m_ffmpeg))
+        QSKIP("this FFmpeg has FDK-AAC");
+    QTemporaryDir dir;
+    const QString a = wav(dir.path(), QStringLiteral("a.wav"));
+    const QString b = wav(dir.path(), QStringLiteral("b.wav"));
+    TConversionSettings s = settings();
+    s.Encoder.OutputFormat = 2;
+    s.Encoder.AacEncoder = 0;
+    TConversionEngine engine;
+    TestRequests requests;
+    engine.setRequests(&requests);
+    QSignalSpy started(&engine, &TConversionEngine::jobStarted);
+    const TBatchResult r = run(engine, s, {EntryForFile(a), EntryForFile(b)});
+    QCOMPARE(r.MissingEncoder, QStringLiteral("libfdk_aac"));
+    QVERIFY(!r.ReachedEnd);
+    QCOMPARE(r.ErrorCount, 0);
+    QCOMPARE(started.count(), 0);
+    QCOMPARE(requests.messages.size(), 1);
+    QVERIFY2(requests.messages.first().contains(QStringLiteral("FFmpeg-AAC")), qPrintable(requests.messages.first()));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"a.wav", "b.wav"}));
+
+    // With the encoder this FFmpeg has, the same batch converts.
+    s.Encoder.AacEncoder = 1;
+    const TBatchResult ok = run(engine, s, {EntryForFile(a), EntryForFile(b)});
+    QCOMPARE(ok.ErrorCount, 0);
+    QVERIFY(mediaSeconds(dir.filePath(QStringLiteral("b.m4a"))) > 0.9);
+}
+
+// Only this host's temporary files whose converter is gone are removed.
+void TestConversionEngine::staleTempFilesOfDeadOwnersGo()
+{
+    QTemporaryDir dir;
+    const QString a = wav(dir.path(), QStringLiteral("a.wav"));
+    QProcess gone;
+    gone.start(QStringLiteral("/bin/true"), {});
+    QVERIFY(gone.waitForFinished(5000));
+    const qint64 deadPid = gone.processId() > 0 ? gone.processId() : 0;
+    QVERIFY(deadPid == 0 || ::kill(pid_t(deadPid), 0) != 0);
+    QProcess live;
+    live.start(QStringLiteral("/bin/sleep"), {QStringLiteral("60")});
+    QVERIFY(live.waitForStarted(5000));
+    const QString host = QSysInfo::machineHostName();
+    // A pid that cannot be running: above the kernel's limit.
+    const qint64 impossible = 4194304 + 17;
+    const QString stale = TempOutputName(dir.path(), QStringLiteral("mp3"), host, impossible, QStringLiteral("00000abc"));
+    const QString otherHost = TempOutputName(dir.path(), QStringLiteral("mp3"), host + QStringLiteral("-elsewhere"), impossible, QStringLiteral("00000abd"));
+    const QString running = TempOutputName(dir.path(), QStringLiteral("mp3"), host, live.processId(), QStringLiteral("00000abe"));
+    for (const QString &f : {stale, otherHost, running})
+        QVERIFY(writeFile(f, "partial"));
+
+    TConversionEngine engine;
+    const TBatchResult r = run(engine, settings(), {EntryForFile(a)});
+    QCOMPARE(r.ErrorCount, 0);
+    QVERIFY(!QFileInfo::exists(stale));
+    QVERIFY(QFileInfo::exists(otherHost));
+    QVERIFY(QFileInfo::exists(running));
+    live.kill();
+    live.waitForFinished(5000);
+}
+
+// Names of 255 bytes convert, and a suffix shortens the base name on a character boundary.
+void TestConversionEngine::longestNamesConvert()
+{
+    QTemporaryDir dir;
+    // 125 two-byte letters and one byte: a 251-byte base, so "base.mp3" is 255 bytes.
+    const QString base = QString(125, QChar(0x00E9)) + QLatin1Char('x');
+    QCOMPARE(base.toUtf8().size(), 251);
+    const QString wavIn = wav(dir.path(), base + QStringLiteral(".wav"));
+    QVERIFY(!wavIn.isEmpty());
+    const QString ogg = dir.filePath(base + QStringLiteral(".ogg"));
+    QVERIFY(!TestMedia::instance().make(QStringLiteral("engine-long.ogg"), {"-f", "lavfi", "-i", "sine=frequency=550:duration=2", "-c:a", "libvorbis"}).isEmpty());
+    QVERIFY(QFile::copy(QDir(TestMedia::instance().dir()).filePath(QStringLiteral("engine-long.ogg")), ogg));
+
+    TConversionEngine engine;
+    const TBatchResult r = run(engine, settings(2), {EntryForFile(wavIn), EntryForFile(ogg)});
+    QVERIFY2(r.ErrorCount == 0, qPrintable(engine.errorLog().text()));
+    const QString first = engine.job(0).Output;
+    const QString second = engine.job(1).Output;
+    QCOMPARE(QFileInfo(first).fileName(), base + QStringLiteral(".mp3"));
+    QCOMPARE(QFileInfo(first).fileName().toUtf8().size(), 255);
+    const QString secondName = QFileInfo(second).fileName();
+    QVERIFY2(secondName.endsWith(QLatin1String("_001.mp3")), qPrintable(secondName));
+    QVERIFY(secondName.toUtf8().size() <= 255);
+    // Whole letters only: the shortened base is a prefix of the original one.
+    QVERIFY(base.startsWith(secondName.chopped(8)));
+    QVERIFY(qAbs(mediaSeconds(first) - 1) < 0.5);
+    QVERIFY(qAbs(mediaSeconds(second) - 2) < 0.5);
+    QCOMPARE(tempFilesIn(dir.path()), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestConversionEngine)

@@ -47,7 +47,6 @@ private Q_SLOTS:
     void shScriptText();
     void reservedNames_data();
     void reservedNames();
-    void overwriteWaitsForRunningJob();
     void tempOutputName();
     void commitNeverReplacesWithoutOverwrite();
     void entriesFromCheckedRows();
@@ -187,8 +186,22 @@ void TestConversionRecords::reservedNames_data()
     QTest::newRow("rename: one exists, two held")
         << QStringList{"a.flac", "a.wav", "a.ogg"} << QStringList{"a.mp3"} << int(opRename)
         << QStringList{"a_001.mp3", "a_002.mp3", "a_003.mp3"};
-    QTest::newRow("skip: a held name counts as existing")
-        << QStringList{"a.flac", "a.wav"} << QStringList{} << int(opSkip) << QStringList{"a.mp3", "skip"};
+    QTest::newRow("skip: the second source takes the next name")
+        << QStringList{"a.flac", "a.wav"} << QStringList{} << int(opSkip) << QStringList{"a.mp3", "a_001.mp3"};
+    QTest::newRow("skip: the second run skips both")
+        << QStringList{"a.flac", "a.wav"} << QStringList{"a.mp3", "a_001.mp3"} << int(opSkip)
+        << QStringList{"skip", "skip"};
+    QTest::newRow("skip: only the name already there is skipped")
+        << QStringList{"a.flac", "a.wav", "a.ogg"} << QStringList{"a_001.mp3"} << int(opSkip)
+        << QStringList{"a.mp3", "skip", "a_002.mp3"};
+    QTest::newRow("overwrite: the later source never replaces the earlier one's result")
+        << QStringList{"a.flac", "a.wav"} << QStringList{} << int(opOverwrite) << QStringList{"a.mp3", "a_001.mp3"};
+    QTest::newRow("overwrite: each replaces its own name of the last run")
+        << QStringList{"a.flac", "a.wav"} << QStringList{"a.mp3", "a_001.mp3"} << int(opOverwrite)
+        << QStringList{"a.mp3 (overwrite)", "a_001.mp3 (overwrite)"};
+    QTest::newRow("rename: a renamed name is claimed as well")
+        << QStringList{"a.flac", "a_001.flac"} << QStringList{"a.mp3"} << int(opRename)
+        << QStringList{"a_001.mp3", "a_001_001.mp3"};
     QTest::newRow("overwrite: the input is never the output")
         << QStringList{"a.mp3"} << QStringList{"a.mp3"} << int(opOverwrite) << QStringList{"a_001.mp3"};
 }
@@ -212,34 +225,11 @@ void TestConversionRecords::reservedNames()
         TEncodingRow row;
         row.FullFileName = dir.filePath(in);
         const TChosenOutput c = ChooseOutputName(reservation, row, QStringLiteral(".mp3"), out, 0, run, {});
-        QVERIFY(!c.Wait);
-        chosen << (c.Message == QLatin1String("skip") ? QStringLiteral("skip") : QFileInfo(c.FileName).fileName());
+        chosen << (c.Message == QLatin1String("skip")
+                       ? QStringLiteral("skip")
+                       : QFileInfo(c.FileName).fileName() + (c.Overwrite ? QStringLiteral(" (overwrite)") : QString()));
     }
     QCOMPARE(chosen, names);
-}
-
-void TestConversionRecords::overwriteWaitsForRunningJob()
-{
-    QTemporaryDir dir;
-    TOutputReservation reservation;
-    OutputSettings out;
-    out.OutputExists = opOverwrite;
-    TRunParams run;
-    TEncodingRow a, b;
-    a.FullFileName = dir.filePath(QStringLiteral("a.flac"));
-    b.FullFileName = dir.filePath(QStringLiteral("a.wav"));
-    const TChosenOutput first = ChooseOutputName(reservation, a, QStringLiteral(".mp3"), out, 0, run, {});
-    QCOMPARE(first.FileName, dir.filePath(QStringLiteral("a.mp3")));
-    QVERIFY(!first.Overwrite);
-    QVERIFY(ChooseOutputName(reservation, b, QStringLiteral(".mp3"), out, 0, run, {}).Wait);
-    // The first job produced its file: the second replaces it, as one after the other would.
-    reservation.release(first.FileName, true);
-    writeFile(first.FileName, "x");
-    const TChosenOutput second = ChooseOutputName(reservation, b, QStringLiteral(".mp3"), out, 0, run, {});
-    QVERIFY(!second.Wait);
-    QVERIFY(second.Overwrite);
-    QCOMPARE(second.FileName, first.FileName);
-    QCOMPARE(second.Status, QStringLiteral("OK - Overwritten"));
 }
 
 void TestConversionRecords::tempOutputName()
@@ -251,7 +241,12 @@ void TestConversionRecords::tempOutputName()
     QVERIFY(!a.isEmpty());
     QVERIFY(a != b);
     QCOMPARE(QFileInfo(a).absolutePath(), QFileInfo(target).absolutePath());
-    QVERIFY(QFileInfo(a).fileName().startsWith(QLatin1String(".song.mp3.wavelore-")));
+    QVERIFY(QFileInfo(a).fileName().startsWith(QLatin1String(".wavelore-")));
+    // One length whatever the target's name, so a target of 255 bytes has room.
+    const QString longTarget = dir.filePath(QString(251, QChar(0x0101)).left(125) + QStringLiteral("x.mp3"));
+    const QString c = CreateTempOutput(longTarget);
+    QCOMPARE(QFileInfo(c).fileName().size(), QFileInfo(a).fileName().size());
+    QVERIFY(QFile::remove(c));
     QCOMPARE(QFileInfo(a).suffix(), QStringLiteral("mp3"));
     QVERIFY(IsTempOutputName(a));
     QVERIFY(!IsTempOutputName(target));

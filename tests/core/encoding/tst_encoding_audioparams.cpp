@@ -467,6 +467,18 @@ void TestAudioParams::encoderCacheAsksOnce()
     QCOMPARE(cache.runs(), 1);
     QVERIFY(cache.encoders(QStringLiteral("/nonexistent/ffmpeg")).isEmpty());
     QCOMPARE(cache.runs(), 1);
+    // Once per executable and process: the window's panel and the engine share the answer.
+    TFFmpegEncoderCache again;
+    QCOMPARE(again.encoders(ffmpeg), names);
+    QCOMPARE(again.runs(), 0);
+    QCOMPARE(FFmpegEncoderNames(ffmpeg), names);
+    if (!names.contains(QStringLiteral("libfdk_aac"))) {
+        const TMissingEncoder missing = MissingEncoder(ffmpeg, QStringLiteral("libfdk_aac"));
+        QCOMPARE(missing.Encoder, QStringLiteral("libfdk_aac"));
+        QCOMPARE(missing.Alternative, QStringLiteral("FFmpeg-AAC"));
+    }
+    QVERIFY(MissingEncoder(ffmpeg, QStringLiteral("libmp3lame")).Encoder.isEmpty());
+    QVERIFY(MissingEncoder(ffmpeg, QStringLiteral("copy")).Encoder.isEmpty());
 
     // What the defaults pick follows the tool.
     EncoderSettings s;

@@ -462,6 +462,12 @@ void TestNaming::uniqueName_data()
                                           << "s.mp3" << "-" << 1 << "s-10.mp3";
     QTest::newRow("no extension") << "noext" << "noext" << "_" << 3 << "noext_001";
     QTest::newRow("dotted folder") << "in/a.b/c" << "in/a.b/c" << "_" << 2 << "in/a.b/c_01";
+    // A number that would pass 255 bytes shortens the base name, by whole characters.
+    const QString a251 = QString(251, QLatin1Char('a'));
+    QTest::newRow("255 bytes, plain") << a251 + ".mp3" << a251 + ".mp3" << "_" << 3 << QString(247, QLatin1Char('a')) + "_001.mp3";
+    const QString accented = QString(245, QLatin1Char('a')) + QStringLiteral("e\u0301e\u0301"); // 251 bytes
+    QTest::newRow("255 bytes, accent kept with its letter")
+        << accented + ".mp3" << accented + ".mp3" << "_" << 3 << QString(245, QLatin1Char('a')) + "_001.mp3";
 }
 
 void TestNaming::uniqueName()

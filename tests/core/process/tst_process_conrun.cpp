@@ -4,6 +4,7 @@
 #include "core/process/ConRun.h"
 
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -56,6 +57,8 @@ class TestConRun : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void childDiesWithItsOwner_data();
+    void childDiesWithItsOwner();
     void lineRules_data();
     void lineRules();
     void assemblerIgnoresChunking();
@@ -359,5 +362,84 @@ void TestConRun::terminateAppKillsOnlyOwnChildren()
     ::kill(strangerPid, SIGKILL);
 }
 
-QTEST_GUILESS_MAIN(TestConRun)
+
+void TestConRun::childDiesWithItsOwner_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::newRow("asynchronous runner") << QStringLiteral("async");
+    QTest::newRow("waiting runner") << QStringLiteral("wait");
+}
+
+void TestConRun::childDiesWithItsOwner()
+{
+    QFETCH(QString, mode);
+    QTemporaryDir dir;
+    const QString pidFile = dir.filePath(QStringLiteral("child.pid"));
+    QProcess owner;
+    owner.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--hold-child"), mode, pidFile});
+    QVERIFY(owner.waitForStarted(10000));
+    qint64 child = 0;
+    QElapsedTimer t;
+    t.start();
+    while (child <= 0 && t.elapsed() < 20000) {
+        QTest::qWait(50);
+        QFile f(pidFile);
+        if (f.open(QIODevice::ReadOnly))
+            child = f.readAll().trimmed().toLongLong();
+    }
+    QVERIFY2(child > 0, "the child did not start");
+    QCOMPARE(::kill(pid_t(child), 0), 0);
+
+    // Killed as a converter is by a session's end or by kill -9: no chance to clean up.
+    ::kill(pid_t(owner.processId()), SIGKILL);
+    QVERIFY(owner.waitForFinished(10000));
+    const auto alive = [child] {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(child));
+        if (!stat.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray text = stat.readAll();
+        const qsizetype close = text.lastIndexOf(')');
+        return close >= 0 && text.mid(close + 2, 1) != "Z"; // a zombie has ended
+    };
+    t.restart();
+    while (alive() && t.elapsed() < 5000)
+        QTest::qWait(50);
+    const bool survived = alive();
+    if (survived)
+        ::kill(pid_t(child), SIGKILL);
+    QVERIFY2(!survived, "the child outlived the program that started it");
+}
+
+namespace {
+
+// The helper mode of this test program: a stand-in converter that starts a child with
+// the runner (waited or asynchronous), which writes its process id to pidFile and sleeps.
+int holdChild(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QString mode = QString::fromLocal8Bit(argv[2]);
+    const QString pidFile = QString::fromLocal8Bit(argv[3]);
+    const QStringList args = shArgs(QStringLiteral("echo $$ > \"$0\"; exec sleep 60"));
+    if (mode == QLatin1String("wait")) {
+        RunConsoleAppWait(sh, QStringList{args.at(0), args.at(1), pidFile}, 120000);
+        return 0;
+    }
+    TConsoleRunner runner;
+    if (!runner.start(sh, QStringList{args.at(0), args.at(1), pidFile}))
+        return 3;
+    return app.exec();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc == 4 && qstrcmp(argv[1], "--hold-child") == 0)
+        return holdChild(argc, argv);
+    QCoreApplication app(argc, argv);
+    TestConRun tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tc, argc, argv);
+}
+
 #include "tst_process_conrun.moc"

@@ -32,6 +32,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QStandardItemModel>
 #include <QtTest>
 
 namespace {
@@ -510,6 +511,14 @@ void TestPanel::missingEncoderStaysChoosable()
     TAudioSection *a = panel.audioSection();
     QCOMPARE(a->cbAacEncoder->rowNote(0), NotAvailableText());
     QVERIFY(a->cbAacEncoder->rowNote(1).isEmpty());
+    // Greyed out in the list: the user cannot pick what this FFmpeg lacks.
+    const auto *aacRows = qobject_cast<QStandardItemModel *>(a->cbAacEncoder->model());
+    QVERIFY(aacRows);
+    QVERIFY(!aacRows->item(0)->isEnabled());
+    QVERIFY(aacRows->item(1)->isEnabled());
+    panel.setAvailableEncoders({QStringLiteral("aac"), QStringLiteral("libfdk_aac")});
+    QVERIFY(aacRows->item(0)->isEnabled());
+    panel.setAvailableEncoders({QStringLiteral("aac"), QStringLiteral("libmp3lame"), QStringLiteral("flac")});
     QVERIFY(a->cbOutputFormat->rowNote(2).isEmpty());
     QCOMPARE(a->cbOutputFormat->rowNote(4), NotAvailableText()); // libopus lacking
     QVERIFY(a->cbOutputFormat->rowNote(0).isEmpty());
