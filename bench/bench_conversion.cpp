@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -180,7 +181,9 @@ bool measure(const TSet &set, const QString &ffmpeg, const QString &soundconvert
                                                 "-o", out} + inputs);
             const bool ran = p.waitForStarted(10000) && p.waitForFinished(3600 * 1000);
             const double scMs = double(t.nsecsElapsed()) / 1e6;
-            const int made = int(QDir(out).entryList({QStringLiteral("*.mp3")}, QDir::Files).size());
+            int made = 0; // the peer may rebuild folders below its output folder
+            for (QDirIterator it(out, {QStringLiteral("*.mp3")}, QDir::Files, QDirIterator::Subdirectories); it.hasNext(); it.next())
+                ++made;
             const double ours = ms[jobs - 1];
             // Within 5 % of the peer with one job, ahead of it with two.
             const bool beat = jobs == 1 ? ours <= scMs * 1.05 : ours < scMs;

@@ -273,7 +273,7 @@ void TestCliInfo::usage()
 {
     CliRun run = runCli({QStringLiteral("info")});
     QCOMPARE(run.exitCode, 1);
-    QVERIFY(run.err.contains(QStringLiteral("info [--json | --report] FILE")));
+    QVERIFY(run.err.contains(QStringLiteral("info [--json | --report] [--checksums] FILE")));
     run = runCli({QStringLiteral("info"), QStringLiteral("--bogus")});
     QCOMPARE(run.exitCode, 1);
     QVERIFY(run.err.contains(QStringLiteral("--bogus")));

@@ -10,6 +10,7 @@
 #include "core/process/ConRun.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -160,8 +161,19 @@ void TestInProcess::sameAnswers_data()
         files << path;
     }
     QVERIFY2(!files.contains(QString()), qPrintable(m_media.errorText()));
+    // Real recordings where the system has them (Debian's sound themes and alsa-utils).
+    QStringList real;
+    for (QDirIterator it(QStringLiteral("/usr/share/sounds"), {QStringLiteral("*.oga"), QStringLiteral("*.ogg"), QStringLiteral("*.wav")},
+                         QDir::Files, QDirIterator::Subdirectories);
+         it.hasNext();)
+        real << it.next();
+    real.sort();
+    // Every third one keeps the run short while covering each package.
+    for (qsizetype k = 0; k < real.size(); k += 3)
+        files << real.at(k);
     for (const QString &file : std::as_const(files)) {
-        const QString label = QFileInfo(file).fileName().replace(QLatin1Char('\n'), QLatin1Char('|'));
+        QString label = real.contains(file) ? QDir(QStringLiteral("/usr/share/sounds")).relativeFilePath(file) : QFileInfo(file).fileName();
+        label.replace(QLatin1Char('\n'), QLatin1Char('|'));
         QTest::newRow(qPrintable(label + QStringLiteral(" (banner)"))) << file << false;
         QTest::newRow(qPrintable(label + QStringLiteral(" (with MediaInfo)"))) << file << true;
     }
