@@ -43,8 +43,8 @@ int runCommands(const QString &exe, const QList<QStringList> &commands, int para
     while (!queue.empty() || !running.isEmpty()) {
         while (!queue.empty() && running.size() < parallel) {
             auto *p = new QProcess;
-            p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
             p->setStandardOutputFile(QProcess::nullDevice());
+            p->setStandardErrorFile(QProcess::nullDevice());
             p->start(exe, queue.front());
             queue.pop_front();
             running << p;
