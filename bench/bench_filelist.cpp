@@ -1,7 +1,9 @@
 // Time per file of adding files to the list with the quick analysis (the adder: worker
 // analysis, rows appended in order on the main thread, duplicate test, icons, chapter
 // rows) against the same analysis alone, on the same generated files. The list may add
-// at most 10 % on top of the analysis.
+// at most 10 % on top of the analysis, and with the default workers a file may take at
+// most 3 ms. Then 10 000 files are added, and the memory the process holds is printed
+// (at most 300 MB).
 
 #include "BenchMedia.h"
 #include "core/base/AppParams.h"
@@ -23,6 +25,23 @@
 
 namespace {
 
+// Resident and peak resident memory of this process in MB, from /proc.
+QPair<double, double> residentMb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    double rss = -1, peak = -1;
+    if (!f.open(QIODevice::ReadOnly))
+        return {rss, peak};
+    for (const QByteArray &line : f.readAll().split('\n')) {
+        const QList<QByteArray> parts = line.simplified().split(' ');
+        if (parts.size() >= 2 && parts.at(0) == "VmRSS:")
+            rss = parts.at(1).toDouble() / 1024.0;
+        if (parts.size() >= 2 && parts.at(0) == "VmHWM:")
+            peak = parts.at(1).toDouble() / 1024.0;
+    }
+    return {rss, peak};
+}
+
 double analysisAlone(const QStringList &files, const TAddOptions &o)
 {
     QElapsedTimer t;
@@ -36,7 +55,7 @@ double analysisAlone(const QStringList &files, const TAddOptions &o)
     return ms;
 }
 
-double viaAdder(const QStringList &files, const TAddOptions &o, int threads, int *rows)
+double viaAdder(const QStringList &files, const TAddOptions &o, int threads, int *rows, double *residentAtEnd = nullptr)
 {
     TFileListModel model;
     TFileAdder adder(&model);
@@ -57,6 +76,8 @@ double viaAdder(const QStringList &files, const TAddOptions &o, int threads, int
     adder.waitUntilIdle(3600 * 1000);
     const double ms = double(t.nsecsElapsed()) / 1e6;
     *rows = model.rowCount();
+    if (residentAtEnd)
+        *residentAtEnd = residentMb().first; // while the list still holds the rows
     return ms;
 }
 
@@ -113,5 +134,24 @@ int main(int argc, char *argv[])
             .arg(pooled / alone, 0, 'f', 3));
     const bool ok = ratio <= limit;
     benchOut(ok ? QStringLiteral("OK: the list adds at most 10 %") : QStringLiteral("TOO SLOW: the list adds more than 10 %"));
-    return ok ? 0 : 1;
+    const double perFile = pooled / count;
+    const bool fast = perFile <= 3.0;
+    benchOut(QStringLiteral("default workers: %1 ms per file (target <= 3 ms): %2")
+                 .arg(perFile, 0, 'f', 3).arg(fast ? QStringLiteral("met") : QStringLiteral("NOT met")));
+
+    // Many files: the list's memory. The copies share the page cache; each is its own entry.
+    const int many = 10000;
+    const QStringList manyFiles = benchMakeFiles(ffmpeg, dir.path(), many, true, QStringLiteral("many"));
+    if (manyFiles.isEmpty())
+        return 2;
+    const auto before = residentMb();
+    int manyRows = 0;
+    double holding = -1;
+    const double manyMs = viaAdder(manyFiles, o, 0, &manyRows, &holding);
+    const double peak = residentMb().second;
+    const bool small = peak > 0 && peak <= 300.0;
+    benchOut(QStringLiteral("%1 files added in %2 ms (%3 rows): resident %4 MB before, %5 MB with the list, peak %6 MB (target <= 300 MB): %7")
+                 .arg(many).arg(manyMs, 0, 'f', 0).arg(manyRows).arg(before.first, 0, 'f', 1).arg(holding, 0, 'f', 1)
+                 .arg(peak, 0, 'f', 1).arg(small ? QStringLiteral("met") : QStringLiteral("NOT met")));
+    return ok && fast && small ? 0 : 1;
 }

@@ -65,7 +65,8 @@ int filledCount(const QList<T> &streams, int counted, int cap)
     return n;
 }
 
-QJsonObject fileInfoJson(const TVideoFileInfo &fi, const TFileChecksums &sums)
+// Checksums read the whole file, which analysis never does: given only when asked.
+QJsonObject fileInfoJson(const TVideoFileInfo &fi, const TFileChecksums *sums)
 {
     QJsonArray streams, video, audio, chapters;
     for (const TSTreamInfoStr &s : fi.StreamsStr) {
@@ -85,18 +86,23 @@ QJsonObject fileInfoJson(const TVideoFileInfo &fi, const TFileChecksums &sums)
     QJsonArray dataStreams;
     for (const auto &row : DataStreamRows(fi))
         dataStreams.append(QJsonObject{{"Stream", row.first}, {"Details", row.second}});
-    return QJsonObject{
+    QJsonObject o{
         {"FileName", fi.FileName}, {"FileSize", fi.FileSize}, {"Seconds", fi.Seconds}, {"Duration", fi.Duration},
         {"DurationStr", fi.DurationStr}, {"Start", fi.Start}, {"Format", fi.Format}, {"FormatInfo", fi.FormatInfo},
         {"OverallBitrate", fi.OverallBitrate}, {"NumberOfAudioStreams", fi.NumberOfAudioStreams},
         {"NumberOfVideoStreams", fi.NumberOfVideoStreams}, {"NumberOfDataStreams", fi.NumberOfDataStreams},
         {"EncodedApplication", fi.EncodedApplication}, {"MenuExists", fi.MenuExists}, {"ChapterCount", fi.ChapterCount},
         {"StreamsStr", streams}, {"VideoStreams", video}, {"AudioStreams", audio}, {"Chapters", chapters},
-        {"DataStreams", dataStreams}, {"CRC32", noBlanks(sums.Crc32)}, {"MD5", noBlanks(sums.Md5)},
+        {"DataStreams", dataStreams},
     };
+    if (sums) {
+        o.insert(QStringLiteral("CRC32"), noBlanks(sums->Crc32));
+        o.insert(QStringLiteral("MD5"), noBlanks(sums->Md5));
+    }
+    return o;
 }
 
-QString fileInfoText(const TVideoFileInfo &fi, const TFileChecksums &sums)
+QString fileInfoText(const TVideoFileInfo &fi, const TFileChecksums *sums)
 {
     QString t;
     const auto line = [&t](const QString &label, const QString &value) {
@@ -109,8 +115,10 @@ QString fileInfoText(const TVideoFileInfo &fi, const TFileChecksums &sums)
     line(QStringLiteral("Format:"), fi.FormatInfo.isEmpty() ? fi.Format : QStringLiteral("%1 (%2)").arg(fi.Format, fi.FormatInfo));
     line(QStringLiteral("Bitrate:"), fi.OverallBitrate > 0 ? QStringLiteral("%1 kb/s").arg(fi.OverallBitrate) : QString());
     line(QStringLiteral("Application:"), fi.EncodedApplication);
-    line(QStringLiteral("CRC32:"), noBlanks(sums.Crc32));
-    line(QStringLiteral("MD5:"), noBlanks(sums.Md5));
+    if (sums) {
+        line(QStringLiteral("CRC32:"), noBlanks(sums->Crc32));
+        line(QStringLiteral("MD5:"), noBlanks(sums->Md5));
+    }
     line(QStringLiteral("Streams:"), QStringLiteral("%1 video, %2 audio, %3 in all")
                                          .arg(fi.NumberOfVideoStreams).arg(fi.NumberOfAudioStreams).arg(fi.NumberOfDataStreams));
     for (int i = 0; i < filledCount(fi.VideoStreams, fi.NumberOfVideoStreams, MaxVideoStreams); ++i) {
@@ -153,6 +161,7 @@ int runInfo(const TAppContext &context, const QStringList &args)
 {
     bool json = false;
     bool report = false;
+    bool checksums = false;
     bool optionsEnded = false;
     QStringList files;
     for (const QString &a : args) {
@@ -162,6 +171,8 @@ int runInfo(const TAppContext &context, const QStringList &args)
             json = true;
         } else if (!optionsEnded && a == QLatin1String("--report")) {
             report = true;
+        } else if (!optionsEnded && a == QLatin1String("--checksums")) {
+            checksums = true;
         } else if (!optionsEnded && a.startsWith(QLatin1Char('-')) && !QFileInfo::exists(a)) {
             cliErr(QStringLiteral("wavelore-cli info: unknown option \"%1\" (a file name that starts with \"-\" can follow \"--\")\n").arg(a));
             return 1;
@@ -174,7 +185,7 @@ int runInfo(const TAppContext &context, const QStringList &args)
         return 1;
     }
     if (files.isEmpty()) {
-        cliErr(QStringLiteral("Usage: wavelore-cli info [--json | --report] FILE...\n"));
+        cliErr(QStringLiteral("Usage: wavelore-cli info [--json | --report] [--checksums] FILE...\n"));
         return 1;
     }
 
@@ -217,20 +228,24 @@ int runInfo(const TAppContext &context, const QStringList &args)
             cliOut(text + QLatin1Char('\n'));
             continue;
         }
-        const TFileChecksums sums = FileChecksums(info.FileName);
+        TFileChecksums sums;
+        if (checksums)
+            sums = FileChecksums(info.FileName);
+        const TFileChecksums *given = checksums ? &sums : nullptr;
         if (json)
-            cliOut(QString::fromUtf8(QJsonDocument(fileInfoJson(info, sums)).toJson(QJsonDocument::Compact)) + QLatin1Char('\n'));
+            cliOut(QString::fromUtf8(QJsonDocument(fileInfoJson(info, given)).toJson(QJsonDocument::Compact)) + QLatin1Char('\n'));
         else
-            cliOut(fileInfoText(info, sums) + QLatin1Char('\n'));
+            cliOut(fileInfoText(info, given) + QLatin1Char('\n'));
     }
     return rc;
 }
 
-CliCommandRegistrar reg({"info", "info [--json | --report] FILE...",
+CliCommandRegistrar reg({"info", "info [--json | --report] [--checksums] FILE...",
                          "analyse media files with FFmpeg, MediaInfo and FFprobe; --json prints one object per file (one a line)",
                          runInfo,
                          "  --json              one JSON object per file, one a line\n"
                          "  --report            the file information window's full report of each file\n"
+                         "  --checksums         add each file's CRC32 and MD5 (reads the whole file)\n"
                          "  --                  ends the options: what follows are files\n"});
 
 } // namespace

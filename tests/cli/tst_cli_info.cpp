@@ -211,7 +211,7 @@ void TestCliInfo::oneObjectPerFileInOrder()
     const QStringList keys = {"FileName", "FileSize", "Seconds", "Duration", "DurationStr", "Start", "Format", "FormatInfo",
                               "OverallBitrate", "NumberOfAudioStreams", "NumberOfVideoStreams", "NumberOfDataStreams",
                               "EncodedApplication", "MenuExists", "ChapterCount", "StreamsStr", "VideoStreams",
-                              "AudioStreams", "Chapters", "DataStreams", "CRC32", "MD5"};
+                              "AudioStreams", "Chapters", "DataStreams"};
     for (int k = 0; k < 3; ++k) {
         const QJsonObject o = QJsonDocument::fromJson(lines.at(k)).object();
         QCOMPARE(o.value(QStringLiteral("FileName")).toString(), files.at(k));
@@ -273,7 +273,7 @@ void TestCliInfo::usage()
 {
     CliRun run = runCli({QStringLiteral("info")});
     QCOMPARE(run.exitCode, 1);
-    QVERIFY(run.err.contains(QStringLiteral("info [--json | --report] FILE")));
+    QVERIFY(run.err.contains(QStringLiteral("info [--json | --report] [--checksums] FILE")));
     run = runCli({QStringLiteral("info"), QStringLiteral("--bogus")});
     QCOMPARE(run.exitCode, 1);
     QVERIFY(run.err.contains(QStringLiteral("--bogus")));
@@ -297,7 +297,14 @@ void TestCliInfo::checksumsAndDataStreams()
     QStringList files;
     for (const QString &n : names)
         files << m_files.value(n);
-    const CliRun run = runCli(QStringList{QStringLiteral("info"), QStringLiteral("--json")} + files);
+    // Checksums read the whole file: only on request.
+    const CliRun plain = runCli(QStringList{QStringLiteral("info"), QStringLiteral("--json")} + files);
+    QCOMPARE(plain.exitCode, 0);
+    for (const QByteArray &line : plain.out.trimmed().split('\n')) {
+        const QJsonObject o = QJsonDocument::fromJson(line).object();
+        QVERIFY(!o.isEmpty() && !o.contains(QStringLiteral("MD5")) && !o.contains(QStringLiteral("CRC32")));
+    }
+    const CliRun run = runCli(QStringList{QStringLiteral("info"), QStringLiteral("--json"), QStringLiteral("--checksums")} + files);
     QCOMPARE(run.exitCode, 0);
     const QList<QByteArray> lines = run.out.trimmed().split('\n');
     QCOMPARE(lines.size(), files.size()); // still one object per file and line

@@ -1,6 +1,7 @@
 #include "core/media/FFmpegInfo.h"
 
 #include "core/base/Procs.h"
+#include "core/media/AVFormatReader.h"
 #include "core/process/ConRun.h"
 #include "core/media/MediaInfo.h"
 
@@ -331,23 +332,55 @@ void DeriveFileInfoValues(TVideoFileInfo &r)
         ElementToFill(r.AudioStreams, 0).Bitrate = r.OverallBitrate;
 }
 
-void GetFileInfo_FFmpeg(const QString &fileName, const QString &ffmpegExe, const QString &mediaInfoDll,
-                        TVideoFileInfo &info)
+namespace {
+
+enum class TBannerSource { Tool, InProcess };
+
+void fileInfoFrom(TBannerSource source, const QString &fileName, const QString &ffmpegExe, const QString &mediaInfoDll,
+                  TVideoFileInfo &info)
 {
     TVideoFileInfo r;
     r.FileName = fileName;
     const QFileInfo fi(fileName);
     r.FileSize = fileName.isEmpty() || !fi.isFile() ? 0 : fi.size();
     info = r;
-    if (fileName.isEmpty() || ffmpegExe.isEmpty() || !fi.exists() || !QFileInfo::exists(ffmpegExe))
+    // A FIFO or a device is never read: opening one can block for good.
+    if (fileName.isEmpty() || !fi.isFile())
+        return;
+    if (source == TBannerSource::Tool && (ffmpegExe.isEmpty() || !QFileInfo::exists(ffmpegExe)))
         return;
 
     // The absolute path after "-i" always names a file, whatever its first characters.
     const QString input = fi.absoluteFilePath();
-    const TConsoleRunResult run = RunConsoleAppWait(ffmpegExe, {QStringLiteral("-i"), input});
-    ParseFFmpegBanner(run.Lines, r, input);
+    const QStringList lines = source == TBannerSource::Tool
+        ? RunConsoleAppWait(ffmpegExe, {QStringLiteral("-i"), input}).Lines
+        : ReadAVFormat(input, true, false, TAVFormatLimits(), input).BannerLines;
+    ParseFFmpegBanner(lines, r, input);
     if (!mediaInfoDll.isEmpty())
         GetFileInfo_MediaInfo(fileName, mediaInfoDll, r);
     DeriveFileInfoValues(r);
     info = r;
+}
+
+} // namespace
+
+void GetFileInfo_FFmpeg(const QString &fileName, const QString &ffmpegExe, const QString &mediaInfoDll,
+                        TVideoFileInfo &info)
+{
+    // Without the tool there is no analysis, whichever way it would be made.
+    if (ffmpegExe.isEmpty() || !QFileInfo::exists(ffmpegExe) || !ToolMatchesLinkedLibraries(ffmpegExe))
+        fileInfoFrom(TBannerSource::Tool, fileName, ffmpegExe, mediaInfoDll, info);
+    else
+        fileInfoFrom(TBannerSource::InProcess, fileName, ffmpegExe, mediaInfoDll, info);
+}
+
+void GetFileInfo_FFmpegTool(const QString &fileName, const QString &ffmpegExe, const QString &mediaInfoDll,
+                            TVideoFileInfo &info)
+{
+    fileInfoFrom(TBannerSource::Tool, fileName, ffmpegExe, mediaInfoDll, info);
+}
+
+void GetFileInfo_InProcess(const QString &fileName, const QString &mediaInfoDll, TVideoFileInfo &info)
+{
+    fileInfoFrom(TBannerSource::InProcess, fileName, QString(), mediaInfoDll, info);
 }

@@ -9,9 +9,15 @@
 #include <QStringList>
 
 // Replaces info with what ffmpeg and MediaInfo report about fileName. A missing file or
-// ffmpeg leaves only FileName and FileSize. mediaInfoDll may be empty (no MediaInfo step).
+// ffmpeg, or a name that is not a regular file, leaves only FileName and FileSize.
+// mediaInfoDll may be empty (no MediaInfo step). ffmpeg's report is made in this process
+// when ffmpegExe is the build of the linked FFmpeg libraries, else by running ffmpeg.
 void GetFileInfo_FFmpeg(const QString &fileName, const QString &ffmpegExe,
                         const QString &mediaInfoDll, TVideoFileInfo &info);
+// The two ways, for callers that must choose (and for comparing them).
+void GetFileInfo_FFmpegTool(const QString &fileName, const QString &ffmpegExe,
+                            const QString &mediaInfoDll, TVideoFileInfo &info);
+void GetFileInfo_InProcess(const QString &fileName, const QString &mediaInfoDll, TVideoFileInfo &info);
 
 // The banner part alone: reads duration, start and stream lines from ffmpeg's output
 // lines into info (which the caller has cleared). inputName is the name ffmpeg was given

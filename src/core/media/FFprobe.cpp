@@ -1,6 +1,7 @@
 #include "core/media/FFprobe.h"
 
 #include "core/base/IniFile.h"
+#include "core/media/AVFormatReader.h"
 #include "core/media/FFmpegInfo.h"
 #include "core/process/ConRun.h"
 
@@ -68,8 +69,9 @@ QString pairsText(const QString &heading, const TFFKeyValueList &list, const QSt
     return s;
 }
 
-// Seconds with "." or "," as the decimal sign to milliseconds; -1 when unreadable.
-int secondsTextToMs(const QString &text)
+} // namespace
+
+int FFprobeSecondsToMs(const QString &text)
 {
     QString t = text.trimmed();
     t.replace(QLatin1Char(','), QLatin1Char('.'));
@@ -82,6 +84,8 @@ int secondsTextToMs(const QString &text)
         return -1;
     return int(ms);
 }
+
+namespace {
 
 // ffprobe reads every name after "-i" as the input; an absolute path can never be
 // taken for a protocol prefix such as "http:".
@@ -273,7 +277,7 @@ bool TFFProbe::ReadFile(const QString &ffprobeExe, const QString &fileName)
 {
     ClearAll();
     m_fileName = fileName;
-    if (fileName.isEmpty() || ffprobeExe.isEmpty() || !QFileInfo::exists(fileName) || !QFileInfo::exists(ffprobeExe))
+    if (fileName.isEmpty() || ffprobeExe.isEmpty() || !QFileInfo(fileName).isFile() || !QFileInfo::exists(ffprobeExe))
         return false;
     const QString input = toolPath(fileName);
     const auto run = [&](const char *show) {
@@ -313,9 +317,9 @@ void ParseChapters_FFprobe(const QString &iniText, TVideoFileInfo &info)
         TMediaChapter c;
         c.IDStr = sectionValue(ini, section, QStringLiteral("id"));
         c.StartTimeStr = sectionValue(ini, section, QStringLiteral("start_time"));
-        c.StartTimeMs = secondsTextToMs(c.StartTimeStr);
+        c.StartTimeMs = FFprobeSecondsToMs(c.StartTimeStr);
         c.EndTimeStr = sectionValue(ini, section, QStringLiteral("end_time"));
-        c.EndTimeMs = secondsTextToMs(c.EndTimeStr);
+        c.EndTimeMs = FFprobeSecondsToMs(c.EndTimeStr);
         if (c.StartTimeMs < 0 || c.EndTimeMs < 0)
             break;
         c.DurationMs = c.EndTimeMs - c.StartTimeMs;
@@ -333,7 +337,27 @@ void ParseChapters_FFprobe(const QString &iniText, TVideoFileInfo &info)
 
 void GetChapters_FFprobe(const QString &fileName, const QString &ffprobeExe, TVideoFileInfo &info)
 {
-    if (fileName.isEmpty() || ffprobeExe.isEmpty() || !QFileInfo::exists(fileName) || !QFileInfo::exists(ffprobeExe))
+    // A FIFO or a device is never read: opening one can block for good.
+    if (fileName.isEmpty() || ffprobeExe.isEmpty() || !QFileInfo(fileName).isFile() || !QFileInfo::exists(ffprobeExe))
+        return;
+    if (ToolMatchesLinkedLibraries(ffprobeExe))
+        GetChapters_InProcess(fileName, info);
+    else
+        GetChapters_FFprobeTool(fileName, ffprobeExe, info);
+}
+
+void GetChapters_InProcess(const QString &fileName, TVideoFileInfo &info)
+{
+    if (fileName.isEmpty() || !QFileInfo(fileName).isFile())
+        return;
+    // What ffprobe gives for a file it cannot open, or that is not a regular file: no chapters.
+    info.Chapters = ReadAVFormat(fileName, false, true).Chapters;
+    info.ChapterCount = int(info.Chapters.size());
+}
+
+void GetChapters_FFprobeTool(const QString &fileName, const QString &ffprobeExe, TVideoFileInfo &info)
+{
+    if (fileName.isEmpty() || ffprobeExe.isEmpty() || !QFileInfo(fileName).isFile() || !QFileInfo::exists(ffprobeExe))
         return;
     const QString input = toolPath(fileName);
     const QStringList args = {QStringLiteral("-show_chapters"), QStringLiteral("-print_format"), QStringLiteral("ini"),

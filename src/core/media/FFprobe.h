@@ -131,9 +131,16 @@ private:
     QString m_fileName;
 };
 
-// Fills Chapters and ChapterCount of info from ffprobe; no other field changes.
-// A missing file or tool leaves info unchanged.
+// Fills Chapters and ChapterCount of info as ffprobe lists them; no other field changes.
+// A missing file or tool leaves info unchanged. Read in this process when ffprobeExe is
+// the build of the linked FFmpeg libraries, else by running ffprobe.
 void GetChapters_FFprobe(const QString &fileName, const QString &ffprobeExe, TVideoFileInfo &info);
+// The two ways, for callers that must choose (and for comparing them).
+void GetChapters_FFprobeTool(const QString &fileName, const QString &ffprobeExe, TVideoFileInfo &info);
+void GetChapters_InProcess(const QString &fileName, TVideoFileInfo &info);
+// Seconds as ffprobe prints them ("." or "," as the decimal sign) in milliseconds,
+// rounded; -1 when unreadable or out of range.
+int FFprobeSecondsToMs(const QString &text);
 // The chapter part alone, from ffprobe's INI text as printed (keys and values are
 // unescaped once the lines are read).
 void ParseChapters_FFprobe(const QString &iniText, TVideoFileInfo &info);

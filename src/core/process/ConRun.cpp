@@ -8,6 +8,7 @@
 #include <QPointer>
 
 #include <csignal>
+#include <cstring>
 #include <sys/prctl.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -49,41 +50,54 @@ QString startErrorText(const QString &exe, const QProcess &p)
 
 void TConsoleLineAssembler::reset()
 {
-    m_line.clear();
+    m_line.truncate(0);
     m_newLine = true;
     m_lastWasCr = false;
 }
 
 void TConsoleLineAssembler::deliver(const Sink &sink)
 {
-    // A zero byte ends the stored text.
-    const qsizetype zero = m_line.indexOf('\0');
-    const QByteArray bytes = zero >= 0 ? m_line.left(zero) : m_line;
+    // A zero byte ends the stored text. The buffer keeps its capacity for the next line.
+    const char *data = m_line.constData();
+    const auto *zero = static_cast<const char *>(std::memchr(data, '\0', size_t(m_line.size())));
+    const qsizetype length = zero ? zero - data : m_line.size();
     const bool newEntry = m_newLine;
     m_newLine = false;
-    m_line.clear();
+    const QString text = QString::fromUtf8(data, length);
+    m_line.truncate(0);
     if (sink)
-        sink(QString::fromUtf8(bytes), newEntry);
+        sink(text, newEntry);
 }
 
 void TConsoleLineAssembler::feed(const char *data, qsizetype size, const Sink &sink)
 {
-    for (qsizetype i = 0; i < size; ++i) {
-        const char c = data[i];
+    const char *p = data;
+    const char *const end = data + size;
+    while (p < end) {
+        // Ordinary bytes up to the next CR or LF, or up to the line's limit, in one step.
+        const char *const limit = p + qMin<qsizetype>(end - p, MaxLineLength - m_line.size());
+        const char *stop = p;
+        while (stop < limit && *stop != '\r' && *stop != '\n')
+            ++stop;
+        if (stop > p) {
+            m_line.append(p, stop - p);
+            m_lastWasCr = false;
+            p = stop;
+            if (m_line.size() >= MaxLineLength) {
+                m_newLine = true;
+                deliver(sink);
+            }
+            continue;
+        }
+        const char c = *p++;
         const bool lfAfterCr = m_lastWasCr;
         m_lastWasCr = c == '\r';
         if (c == '\n') {
             if (m_mode == TConsoleLineMode::ToolText && !lfAfterCr)
                 deliver(sink); // the CR a Windows runtime would have written first
             m_newLine = true;
-        } else if (c == '\r') {
-            deliver(sink);
         } else {
-            m_line.append(c);
-            if (m_line.size() >= MaxLineLength) {
-                m_newLine = true;
-                deliver(sink);
-            }
+            deliver(sink);
         }
     }
 }
