@@ -347,7 +347,7 @@ int runConvert(const TAppContext &context, const QStringList &args)
             groups << g;
         } else if (!fi.isFile()) {
             notTaken(QStringLiteral("Unsupported"), fieldText(full), QStringLiteral("not a regular file"));
-        } else if (!IsSupportedFileExt(full)) {
+        } else if (!IsSupportedFileExt(full) && !IsCueSheetFile(full)) {
             notTaken(QStringLiteral("Unsupported"), fieldText(full), QStringLiteral("not a supported media file"));
         } else {
             pending << full;

@@ -45,7 +45,14 @@ QList<TConversionEntry> EntriesFromFileList(const TFileListModel &model, const T
             e.Source.ChapterTitle = model.value(r, colChapterTitle).toString();
             e.Source.ChapterStartMs = int(model.value(r, colChapterStart).toLongLong());
             e.Source.ChapterEndMs = int(model.value(r, colChapterEnd).toLongLong());
+            e.Source.CueSheet = model.value(r, colCueSheet).toString();
+            e.Source.TrackTotal = int(model.value(r, colTrackTotal).toLongLong());
+            e.Source.Performer = model.value(r, colPerformer).toString();
+            e.Source.AlbumTitle = model.value(r, colAlbumTitle).toString();
+            e.Source.AlbumPerformer = model.value(r, colAlbumPerformer).toString();
         }
+        e.Source.SourceRoot = model.value(r, colSourceRoot).toString();
+        e.Source.ErrorText = model.value(r, colErrorText).toString();
         TVideoFileInfo known;
         if (cache && cache->lookup(e.Source.FullFileName, known))
             SetEntryAnalysis(e, known);

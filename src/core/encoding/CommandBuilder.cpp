@@ -63,6 +63,10 @@ TAdditionalParamsResult GetAdditionalParamsStr(TEncodingParams &job, const Encod
             job.StartOffsetMs = row->ChapterStartMs;
             job.EndOffsetMs = row->ChapterEndMs;
             job.DurationMs = int(len);
+        } else if (row->ChapterEndMs < 0 && row->ChapterStartMs > 0) {
+            // A cue sheet's last track whose file's length is not known: to the end.
+            job.StartOffsetMs = row->ChapterStartMs;
+            job.EndOffsetMs = job.DurationMs = -1;
         } else {
             job.StartOffsetMs = job.EndOffsetMs = job.DurationMs = -1;
         }

@@ -1,4 +1,5 @@
 #include "core/filelist/AddReport.h"
+#include "core/filelist/FileListRows.h"
 
 #include "core/i18n/AppStrings.h"
 #include "core/media/CodecTables.h"
@@ -50,7 +51,7 @@ int TAddReport::count(TSkipReason reason) const
 bool SkipReasonOf(const QString &fileName, TSkipReason *reason)
 {
     TSkipReason why = TSkipReason::Missing;
-    if (!IsSupportedFileExt(fileName))
+    if (!IsSupportedFileExt(fileName) && !IsCueSheetFile(fileName))
         why = TSkipReason::NotMedia;
     else if (QFileInfo(fileName).isFile())
         return false;

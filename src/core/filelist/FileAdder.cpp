@@ -6,6 +6,7 @@
 #include "core/media/FFmpegInfo.h"
 #include "core/media/FFprobe.h"
 #include "core/media/MediaInfo.h"
+#include "core/tags/TagReader.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -123,7 +124,7 @@ QStringList FilterSupportedFiles(const QStringList &files)
 
 QString AcceptedFilePath(const QString &fileName)
 {
-    if (fileName.isEmpty() || !IsSupportedFileExt(fileName))
+    if (fileName.isEmpty() || (!IsSupportedFileExt(fileName) && !IsCueSheetFile(fileName)))
         return QString();
     const QFileInfo fi(fileName);
     if (!fi.isFile())
@@ -152,7 +153,37 @@ TAnalysedFile AnalyseFile(const QString &fullName, const TAddOptions &o)
     r.Size = fi.exists() ? std::max<qint64>(0, fi.size()) : 0;
     if (r.Analysed && info.MenuExists && o.SplitChapters)
         GetChapters_FFprobe(fullName, o.FFprobe, info);
+    // Only these carry a CUESHEET tag; other formats are not opened a second time.
+    const QString ext = fi.suffix().toLower();
+    if (o.SplitChapters && info.ChapterCount <= 1 && (ext == QLatin1String("flac") || ext == QLatin1String("wv")))
+        r.CueTracks = ReadEmbeddedCueSheet(fullName, o.CueTexts);
     return r;
+}
+
+bool AnalyseCueSheet(const QString &cueFile, const TAddOptions &options, TAnalysedCueSheet &out)
+{
+    out = TAnalysedCueSheet();
+    out.CueFile = QDir::cleanPath(QFileInfo(cueFile).absoluteFilePath());
+    TCueSheet sheet;
+    if (!ReadCueSheet(out.CueFile, sheet))
+        return false;
+    out.Tracks = CueSheetEntries(sheet, QFileInfo(out.CueFile).absolutePath(), options.CueTexts);
+    // The files' own chapters and sheets do not count here: the sheet cuts them.
+    TAddOptions o = options;
+    o.SplitChapters = false;
+    QSet<QString> seen;
+    for (const TCueEntry &e : std::as_const(out.Tracks)) {
+        if (!e.FileName.isEmpty() && QFileInfo(e.FileName).isFile() && !seen.contains(e.FileName)) {
+            seen.insert(e.FileName);
+            out.Files << AnalyseFile(e.FileName, o);
+        }
+    }
+    return !out.Tracks.isEmpty();
+}
+
+void DropListedCueTracks(TAnalysedCueSheet &sheet, const QSet<QString> &keys)
+{
+    sheet.Tracks.removeIf([&keys](const TCueEntry &e) { return keys.contains(FileListKey(e.FileName)); });
 }
 
 bool AddToList(TFileListModel &m, const QString &fileName, bool checked, const TAddOptions &options,
@@ -166,6 +197,20 @@ bool AddToList(TFileListModel &m, const QString &fileName, bool checked, const T
         return false;
     }
     const QString f = AcceptedFilePath(fileName);
+    if (!f.isEmpty() && IsCueSheetFile(f)) {
+        TAnalysedCueSheet sheet;
+        const bool read = AnalyseCueSheet(f, options, sheet);
+        DropListedCueTracks(sheet, FileListKeys(m));
+        if (!read || sheet.Tracks.isEmpty()) {
+            if (report)
+                report->skip(f, read ? TSkipReason::Duplicate : TSkipReason::NotMedia);
+            return false;
+        }
+        AppendCueSheetRows(m, sheet, chapterIconIndex, texts);
+        if (report)
+            ++report->Added;
+        return true;
+    }
     if (f.isEmpty() || IsFileOnList(m, f)) {
         if (report)
             report->skip(f.isEmpty() ? fileName : f, f.isEmpty() ? TSkipReason::Missing : TSkipReason::Duplicate);
@@ -292,7 +337,9 @@ void TFileAdder::enqueue(Source s)
 
 void TFileAdder::pump()
 {
-    const auto accept = [this](const QStringList &paths) {
+    const auto accept = [this](const QStringList &given) {
+        // A sheet given with the file it cuts: its tracks, not the whole file as well.
+        const QStringList paths = DropFilesNamedByCueSheets(given);
         for (const QString &p : paths) {
             if (p.isEmpty())
                 continue;
@@ -350,8 +397,13 @@ void TFileAdder::pump()
             const bool recurse = m_options.RecurseSubdirectories;
             m_pool.start([this, gen, cancel, folder, recurse] {
                 QList<QByteArray> badNames;
-                QStringList found = FilterSupportedFiles(
-                    CollectFolderFiles(folder, recurse, cancel.get(), MaxFolderDepth, &badNames));
+                QStringList found;
+                for (const QString &f : CollectFolderFiles(folder, recurse, cancel.get(), MaxFolderDepth, &badNames))
+                    if (IsSupportedFileExt(f) || IsCueSheetFile(f))
+                        found << f;
+                // A sheet's tracks stand for the file it cuts.
+                found = DropFilesNamedByCueSheets(found);
+                const QString root = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
                 // Undecodable names of media files, and of folders whose files are out of
                 // reach, are reported; those of other files are passed over as always.
                 QList<QByteArray> unreachable;
@@ -371,7 +423,7 @@ void TFileAdder::pump()
                 }
                 QMetaObject::invokeMethod(
                     this,
-                    [this, gen, accepted, unreachable] {
+                    [this, gen, accepted, unreachable, root] {
                         if (gen != m_generation)
                             return;
                         m_collecting = false;
@@ -387,6 +439,7 @@ void TFileAdder::pump()
                             auto item = std::make_shared<Item>();
                             item->path = a;
                             item->key = key;
+                            item->root = root;
                             m_waiting.push_back(std::move(item));
                         }
                         pump();
@@ -427,13 +480,21 @@ void TFileAdder::dispatch()
         const TAddOptions opts = m_options;
         const QString path = item->path;
         m_pool.start([this, gen, opts, path, item] {
-            auto result = std::make_shared<TAnalysedFile>(AnalyseFile(path, opts));
+            std::shared_ptr<TAnalysedFile> result;
+            std::shared_ptr<TAnalysedCueSheet> cue;
+            if (IsCueSheetFile(path)) {
+                cue = std::make_shared<TAnalysedCueSheet>();
+                AnalyseCueSheet(path, opts, *cue);
+            } else {
+                result = std::make_shared<TAnalysedFile>(AnalyseFile(path, opts));
+            }
             QMetaObject::invokeMethod(
                 this,
-                [this, gen, item, result] {
+                [this, gen, item, result, cue] {
                     if (gen != m_generation)
                         return;
                     item->result = result;
+                    item->cue = cue;
                     item->done = true;
                     dispatch();
                     flush();
@@ -461,20 +522,9 @@ void TFileAdder::flush()
             continue;
         }
         m_pendingKeys.remove(item->key);
-        // The list may have changed meanwhile, and the file may have gone.
-        if (listKeys().contains(item->key)) {
-            m_report.skip(item->path, TSkipReason::Duplicate);
+        int row = -1;
+        if (!appendItem(*item, row))
             continue;
-        }
-        if (!QFileInfo(item->path).isFile() || !item->result) {
-            m_report.skip(item->path, TSkipReason::Missing);
-            continue;
-        }
-        m_appending = true;
-        const int icon = m_iconIndexOf ? m_iconIndexOf(item->path) : -1;
-        const int row = AppendFileRows(*m_model, *item->result, true, icon, m_chapterIcon, m_texts);
-        m_keys.insert(item->key);
-        m_appending = false;
         ++m_added;
         ++m_runCount;
         ++m_report.Added;
@@ -483,6 +533,46 @@ void TFileAdder::flush()
             Q_EMIT progress(m_runCount);
         dispatch();
     }
+}
+
+bool TFileAdder::appendItem(Item &item, int &row)
+{
+    // The list may have changed meanwhile, and the file may have gone.
+    if (listKeys().contains(item.key)) {
+        m_report.skip(item.path, TSkipReason::Duplicate);
+        return false;
+    }
+    if (!QFileInfo(item.path).isFile() || (!item.result && !item.cue)) {
+        m_report.skip(item.path, TSkipReason::Missing);
+        return false;
+    }
+    if (item.cue) {
+        TAnalysedCueSheet &sheet = *item.cue;
+        if (sheet.Tracks.isEmpty()) {
+            m_report.skip(item.path, TSkipReason::NotMedia);
+            return false;
+        }
+        // Files on the list already are not cut again.
+        DropListedCueTracks(sheet, listKeys());
+        if (sheet.Tracks.isEmpty()) {
+            m_report.skip(item.path, TSkipReason::Duplicate);
+            return false;
+        }
+        sheet.SourceRoot = item.root;
+        m_appending = true;
+        row = AppendCueSheetRows(*m_model, sheet, m_chapterIcon, m_texts);
+        for (const TCueEntry &e : std::as_const(sheet.Tracks))
+            m_keys.insert(FileListKey(e.FileName));
+        m_appending = false;
+        return true;
+    }
+    item.result->SourceRoot = item.root;
+    m_appending = true;
+    const int icon = m_iconIndexOf ? m_iconIndexOf(item.path) : -1;
+    row = AppendFileRows(*m_model, *item.result, true, icon, m_chapterIcon, m_texts);
+    m_keys.insert(item.key);
+    m_appending = false;
+    return true;
 }
 
 void TFileAdder::finishIfIdle()

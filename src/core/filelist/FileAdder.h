@@ -31,6 +31,7 @@ struct TAddOptions {
     QString MediaInfoDll;
     QString FFmpeg;
     QString FFprobe;
+    TCueTexts CueTexts; // why a cue sheet's track cannot be converted
 };
 TAddOptions AddOptionsFromParams(const TAppParams &p);
 
@@ -49,12 +50,20 @@ QList<QByteArray> UndecodableNames(const QString &folder);
 // Keeps the files with an accepted extension.
 QStringList FilterSupportedFiles(const QStringList &files);
 
-// The full path of fileName when it may be added: an accepted extension, an existing
-// file; empty otherwise.
+// The full path of fileName when it may be added: an accepted extension (or a .cue
+// sheet), an existing file; empty otherwise.
 QString AcceptedFilePath(const QString &fileName);
 
-// Runs the analysis the options ask for on one file (tools run here; any thread).
+// Runs the analysis the options ask for on one file (tools run here; any thread). With
+// SplitChapters, a FLAC or WavPack file's embedded cue sheet is read as well.
 TAnalysedFile AnalyseFile(const QString &fullName, const TAddOptions &options);
+
+// Reads a .cue file and analyses each existing file its tracks are cut from (any
+// thread). False when the sheet cannot be read or holds no track.
+bool AnalyseCueSheet(const QString &cueFile, const TAddOptions &options, TAnalysedCueSheet &out);
+
+// The sheet without the tracks of files whose list key is in keys (already listed).
+void DropListedCueTracks(TAnalysedCueSheet &sheet, const QSet<QString> &keys);
 
 // Adds one file at once, analysing it on the calling thread. False when it was skipped
 // (unsupported, missing, already listed); report, when given, counts either way.
@@ -113,9 +122,11 @@ private:
         enum Kind { File, Step } kind = File;
         QString path;
         QString key;
+        QString root; // the added folder it came from
         std::function<void()> step;
         bool done = false;
         std::shared_ptr<TAnalysedFile> result;
+        std::shared_ptr<TAnalysedCueSheet> cue; // for a .cue file
     };
     struct Source {
         enum Kind { Files, Folder, ListFile, Step } kind = Files;
@@ -128,6 +139,7 @@ private:
     void dispatch();
     void flush();
     void finishIfIdle();
+    bool appendItem(Item &item, int &row);
     bool stopRequested() const;
     void cancelAll();
     const QSet<QString> &listKeys();

@@ -39,6 +39,13 @@ const std::array<TFileListColumnDef, FileListColumnCount> kColumns = {{
     {colStatus,          "colStatus",          "actColStatusVisible",          K::Text,     S::Alphabetic, R::Plain,           true,  false, true,  90,  0},
     {colFileType,        "colFileType",        nullptr,                        K::Num,      S::Numeric,    R::Grouped,         false, false, false, 0,   InternalColumnTag},
     {colStatusInt,       "colStatusInt",       nullptr,                        K::Num,      S::Numeric,    R::Grouped,         false, false, false, 0,   InternalColumnTag},
+    {colCueSheet,        "colCueSheet",        nullptr,                        K::Text,     S::Alphabetic, R::Plain,           false, false, false, 0,   InternalColumnTag},
+    {colTrackTotal,      "colTrackTotal",      nullptr,                        K::Num,      S::Numeric,    R::Grouped,         false, false, false, 0,   InternalColumnTag},
+    {colPerformer,       "colPerformer",       nullptr,                        K::Text,     S::Alphabetic, R::Plain,           false, false, false, 0,   InternalColumnTag},
+    {colAlbumTitle,      "colAlbumTitle",      nullptr,                        K::Text,     S::Alphabetic, R::Plain,           false, false, false, 0,   InternalColumnTag},
+    {colAlbumPerformer,  "colAlbumPerformer",  nullptr,                        K::Text,     S::Alphabetic, R::Plain,           false, false, false, 0,   InternalColumnTag},
+    {colSourceRoot,      "colSourceRoot",      nullptr,                        K::Text,     S::Alphabetic, R::Plain,           false, false, false, 0,   InternalColumnTag},
+    {colErrorText,       "colErrorText",       nullptr,                        K::Text,     S::Alphabetic, R::Plain,           false, false, false, 0,   InternalColumnTag},
 }};
 // clang-format on
 

@@ -39,6 +39,14 @@ enum TFileListColumn : int {
     colStatus,
     colFileType,
     colStatusInt,
+    // Internal: what a cue sheet's track row and a row from an added folder carry on.
+    colCueSheet,       // the sheet a track row came from (the FLAC itself for an embedded one)
+    colTrackTotal,     // tracks in that sheet
+    colPerformer,      // the track's performer, else the sheet's
+    colAlbumTitle,     // the sheet's title
+    colAlbumPerformer, // the sheet's performer
+    colSourceRoot,     // the added folder a row came from; empty when named directly
+    colErrorText,      // why the row cannot be converted; empty when it can
     FileListColumnCount
 };
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 QString ChapterNamePrefix()
 {
@@ -222,9 +223,17 @@ QStringList FileListPaths(const TFileListModel &m)
 {
     QStringList out;
     out.reserve(m.rowCount());
-    for (int r = 0; r < m.rowCount(); ++r)
-        out << GetNgFullFileName(m, r);
+    for (int r = 0; r < m.rowCount(); ++r) {
+        const QString cue = m.value(r, colCueSheet).toString();
+        out << (IsChapterRow(m, r) && IsCueSheetFile(cue) ? cue : GetNgFullFileName(m, r));
+    }
     return out;
+}
+
+bool IsCueSheetFile(const QString &fileName)
+{
+    return fileName.endsWith(QLatin1String(".cue"), Qt::CaseInsensitive)
+           && !fileName.endsWith(QLatin1String("/.cue"));
 }
 
 QString VideoSummary(const TVideoStreamInfo &v)
@@ -283,6 +292,85 @@ qint64 ChapterSizeEstimate(double fileDurationMs, int chapterDurationMs, qint64 
     return qint64(std::llround(double(fileSize) * share / 100.0));
 }
 
+namespace {
+
+void setAudioCells(TFileListModel::Row &row, const TVideoFileInfo &info, const TRowTexts &texts)
+{
+    if (info.NumberOfAudioStreams <= 0)
+        return;
+    const TAudioCells a = AudioCells(ElementOrEmpty(info.AudioStreams, 0), texts.ChannelsLabel);
+    row[colAudioCodecID] = a.CodecID;
+    row[colAudioProfile] = a.Profile;
+    if (!a.Codec.isEmpty())
+        row[colAudioCodec] = a.Codec;
+    row[colAudio] = a.Summary;
+    row[colAudioBitrate] = qint64(a.Bitrate);
+    row[colAudioChannels] = qint64(a.Channels);
+    row[colAudioSampling] = qint64(a.Sampling);
+    row[colAudioStreamSize] = a.StreamSize;
+}
+
+// One track of a cue sheet as a chapter-like row; file is the analysis of the file it is
+// cut from, or null when that file is missing.
+TFileListModel::Row cueTrackRow(const TCueEntry &e, const TAnalysedFile *file, const QString &cueSheet, qint64 no,
+                                int iconIndex, const TRowTexts &texts, const QString &root)
+{
+    TFileListModel::Row h{};
+    h[colFileType] = qint64(1);
+    h[colNo] = no;
+    h[colActive] = true;
+    h[colFileName] = ChapterNamePrefix() + QFileInfo(e.FileName).fileName();
+    h[colFullFileName] = ChapterNamePrefix() + e.FileName;
+    h[colDirectory] = FolderOfPath(e.FileName);
+    h[colChapterTitle] = e.Title;
+    h[colChapterNo] = qint64(e.TrackNo);
+    const double fileMs = file && file->Analysed ? file->Info.Duration : 0.0;
+    qint64 end = e.EndMs;
+    // The last track runs to the end of its file: its length, when known and after the start.
+    if (end < 0 && fileMs > 0 && std::llround(fileMs) > e.StartMs)
+        end = std::llround(fileMs);
+    h[colChapterStart] = e.StartMs;
+    h[colChapterEnd] = end >= 0 ? end : qint64(-1);
+    if (end > e.StartMs && end - e.StartMs <= std::numeric_limits<int>::max()) {
+        const int len = int(end - e.StartMs);
+        h[colDuration] = qint64(len);
+        const qint64 est = file ? ChapterSizeEstimate(fileMs, len, file->Size) : -1;
+        if (est >= 0)
+            h[colSize] = est;
+    }
+    h[colIcon] = iconIndex;
+    h[colStatus] = e.Error.isEmpty() ? texts.Ready : e.Error;
+    h[colCueSheet] = cueSheet;
+    h[colTrackTotal] = qint64(e.TrackTotal);
+    h[colPerformer] = e.Performer;
+    h[colAlbumTitle] = e.AlbumTitle;
+    h[colAlbumPerformer] = e.AlbumPerformer;
+    h[colSourceRoot] = root;
+    h[colErrorText] = e.Error;
+    return h;
+}
+
+} // namespace
+
+int AppendCueSheetRows(TFileListModel &m, const TAnalysedCueSheet &sheet, int chapterIconIndex,
+                       const TRowTexts &texts)
+{
+    QList<TFileListModel::Row> block;
+    for (const TCueEntry &e : sheet.Tracks) {
+        const TAnalysedFile *file = nullptr;
+        for (const TAnalysedFile &f : sheet.Files)
+            if (f.FileName == e.FileName)
+                file = &f;
+        TFileListModel::Row h = cueTrackRow(e, file, sheet.CueFile, qint64(m.rowCount() + 1 + block.size()),
+                                            chapterIconIndex, texts, sheet.SourceRoot);
+        // No file row stands above these tracks: they show their file's audio values.
+        if (file && file->Analysed)
+            setAudioCells(h, file->Info, texts);
+        block << h;
+    }
+    return block.isEmpty() ? -1 : m.appendBlock(block);
+}
+
 int AppendFileRows(TFileListModel &m, const TAnalysedFile &f, bool checked, int iconIndex, int chapterIconIndex,
                    const TRowTexts &texts)
 {
@@ -305,18 +393,7 @@ int AppendFileRows(TFileListModel &m, const TAnalysedFile &f, bool checked, int 
         row[colDuration] = qint64(std::llround(info.Duration));
         if (info.NumberOfVideoStreams > 0)
             row[colVideo] = VideoSummary(ElementOrEmpty(info.VideoStreams, 0));
-        if (info.NumberOfAudioStreams > 0) {
-            const TAudioCells a = AudioCells(ElementOrEmpty(info.AudioStreams, 0), texts.ChannelsLabel);
-            row[colAudioCodecID] = a.CodecID;
-            row[colAudioProfile] = a.Profile;
-            if (!a.Codec.isEmpty())
-                row[colAudioCodec] = a.Codec;
-            row[colAudio] = a.Summary;
-            row[colAudioBitrate] = qint64(a.Bitrate);
-            row[colAudioChannels] = qint64(a.Channels);
-            row[colAudioSampling] = qint64(a.Sampling);
-            row[colAudioStreamSize] = a.StreamSize;
-        }
+        setAudioCells(row, info, texts);
     }
     row[colSize] = f.Size;
     row[colStatus] = texts.Ready;
@@ -326,12 +403,18 @@ int AppendFileRows(TFileListModel &m, const TAnalysedFile &f, bool checked, int 
     while (chapters < MaxChapters && chapters < info.ChapterCount && ElementOrEmpty(info.Chapters, chapters).Exists)
         ++chapters;
     const bool split = f.Analysed && info.ChapterCount > 1 && chapters > 0;
-    if (split) {
+    // Chapters of its own win over a cue sheet the file carries.
+    const bool cueSplit = !split && !f.CueTracks.isEmpty();
+    row[colSourceRoot] = f.SourceRoot;
+    if (split || cueSplit) {
         row[colMenu] = qint64(1);
         row[colActive] = false; // the chapters are converted, not the whole file
-        row[colChapterCount] = qint64(info.ChapterCount);
+        row[colChapterCount] = qint64(split ? info.ChapterCount : int(f.CueTracks.size()));
     }
     QList<TFileListModel::Row> block{row};
+    for (int i = 0; cueSplit && i < f.CueTracks.size(); ++i)
+        block << cueTrackRow(f.CueTracks.at(i), &f, f.FileName, qint64(m.rowCount() + 1 + block.size()),
+                             chapterIconIndex, texts, f.SourceRoot);
 
     for (int i = 0; split && i < chapters; ++i) {
         const TMediaChapter &c = ElementOrEmpty(info.Chapters, i);
@@ -349,6 +432,7 @@ int AppendFileRows(TFileListModel &m, const TAnalysedFile &f, bool checked, int 
         h[colChapterEnd] = qint64(c.EndTimeMs);
         h[colIcon] = chapterIconIndex;
         h[colStatus] = texts.Ready;
+        h[colSourceRoot] = f.SourceRoot;
         const qint64 est = ChapterSizeEstimate(info.Duration, c.DurationMs, f.Size);
         if (est >= 0)
             h[colSize] = est;

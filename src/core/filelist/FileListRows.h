@@ -7,6 +7,7 @@
 #include "core/base/AppParams.h"
 #include "core/base/Colors.h"
 #include "core/filelist/FileListRecords.h"
+#include "core/media/CueSheet.h"
 #include "core/media/MediaRecords.h"
 #include "core/filelist/FileListModel.h"
 
@@ -63,7 +64,8 @@ int RestoreRows(TFileListModel &m, const TRemovedRows &removed);
 
 // Deletes the checked rows and renumbers the rest. Returns the number deleted.
 int RemoveCheckedRows(TFileListModel &m, TRemovedRows *removed = nullptr);
-// Full names of every row in order, for a list file.
+// Full names of every row in order, for a list file. A cue sheet's track row gives its
+// .cue file, so loading the list brings back the tracks and not the whole audio file.
 QStringList FileListPaths(const TFileListModel &m);
 
 // "AVC, 4 000 kbit/s, 1 920 x 1 080"
@@ -91,7 +93,21 @@ struct TAnalysedFile {
     qint64 Size = 0;
     bool Analysed = false; // false with faNone
     TVideoFileInfo Info;
+    // The tracks of the cue sheet embedded in the file, read when chapters are split.
+    QList<TCueEntry> CueTracks;
+    QString SourceRoot; // the added folder the file came from; empty when named directly
 };
+
+// A .cue file, ready to become one row per track.
+struct TAnalysedCueSheet {
+    QString CueFile; // full path
+    QList<TCueEntry> Tracks;
+    QList<TAnalysedFile> Files; // each existing file the tracks are cut from, once
+    QString SourceRoot;
+};
+
+// True for a name ending in ".cue" (any letter case).
+bool IsCueSheetFile(const QString &fileName);
 
 struct TRowTexts {
     QString Ready = QStringLiteral("Ready");
@@ -99,10 +115,18 @@ struct TRowTexts {
 };
 
 // Appends the file's row and, when its chapters were read and there are more than one,
-// one checked chapter row per chapter after it (the file row then unchecked). Returns
-// the index of the file row.
+// one checked chapter row per chapter after it (the file row then unchecked); a file
+// without such chapters whose embedded cue sheet was read gets one row per track
+// instead. Returns the index of the file row.
 int AppendFileRows(TFileListModel &m, const TAnalysedFile &f, bool checked, int iconIndex, int chapterIconIndex,
                    const TRowTexts &texts);
+
+// Appends one row per track of the sheet, shown like chapter rows: checked, with the
+// track's number, title and times, and the sheet's values in the internal columns. A
+// track that cannot be converted keeps its error text (also shown as its status).
+// Returns the index of the first row, -1 when the sheet has no track.
+int AppendCueSheetRows(TFileListModel &m, const TAnalysedCueSheet &sheet, int chapterIconIndex,
+                       const TRowTexts &texts);
 
 // Text colour of a row that is not selected: the list's font colour when checked, else grey.
 TColor RowTextColor(bool checked, bool darkStyle, TColor fontColor, TColor inactiveCaptionText);

@@ -99,6 +99,10 @@ void TestCommand::command_data()
                                        << "-y  -i \"/in/a.mkv\" -vn -sn -c:a libmp3lame -b:a 192k -ac 2 -t 12.000 "
                                           "\"/out/a.mp3\""
                                        << QList<int>{0, 12000, 12000, -1, -1};
+    QTest::newRow("last track to the end") << mp3 << "70000|-1"
+                                           << "-y -ss 30.000 -i \"/in/a.mkv\" -ss 40.000 -vn -sn -c:a libmp3lame -b:a 192k "
+                                              "-ac 2 \"/out/a.mp3\""
+                                           << QList<int>{70000, -1, -1, 30000, 40000};
     QTest::newRow("chapter ending where it starts") << mp3 << "5000|5000"
                                                     << "-y  -i \"/in/a.mkv\" -vn -sn -c:a libmp3lame -b:a 192k -ac 2 "
                                                        "\"/out/a.mp3\""
