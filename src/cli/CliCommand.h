@@ -19,8 +19,8 @@ struct TAppContext;
 // One option of a command.
 struct CliOption {
     QStringList names;      // the long name first, then a one-letter short name if any
-    QString value;          // what follows the option, e.g. "FILE"; empty for a switch
-    QString description;    // one sentence for the help
+    QString value {};       // what follows the option, e.g. "FILE"; empty for a switch
+    QString description {}; // one sentence for the help
     QStringList choices {}; // the only values it takes, checked before the command runs
     int exclusive = 0;      // options of the same command with the same number exclude each other
 };
