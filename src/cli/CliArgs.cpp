@@ -5,6 +5,8 @@
 #include <QCommandLineParser>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 const CliOption &helpOption()
@@ -50,12 +52,11 @@ QString choiceList(const QStringList &choices)
     return choices.mid(0, choices.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" or ") + choices.last();
 }
 
-// text broken into lines of at most width characters at blanks, each after indent but the first.
-QString wrapped(const QString &text, int width, int indent)
+// words joined by blanks into lines of at most width characters, each after indent but the first.
+QString wrapped(const QStringList &words, int width, int indent)
 {
     QString out;
     int column = indent;
-    const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     for (qsizetype i = 0; i < words.size(); ++i) {
         const QString &w = words.at(i);
         if (i > 0 && column + 1 + w.size() > width) {
@@ -69,6 +70,11 @@ QString wrapped(const QString &text, int width, int indent)
         column += int(w.size());
     }
     return out;
+}
+
+QString wrapped(const QString &text, int width, int indent)
+{
+    return wrapped(text.split(QLatin1Char(' '), Qt::SkipEmptyParts), width, indent);
 }
 
 QString unknownOption(const CliCommand &command, const QString &word)
@@ -200,7 +206,8 @@ int CliArgs::usageError(const QString &why) const
     return CliUsageErrorStatus;
 }
 
-QString cliSynopsis(const CliCommand &command)
+// The synopsis in pieces that a line break may not split: "[--if-exists rename|overwrite|skip]".
+static QStringList synopsisParts(const CliCommand &command)
 {
     QStringList parts{QString::fromUtf8(command.name)};
     std::vector<int> groupsDone;
@@ -220,7 +227,12 @@ QString cliSynopsis(const CliCommand &command)
     }
     if (command.operands)
         parts << QString::fromUtf8(command.operands);
-    return parts.join(QLatin1Char(' '));
+    return parts;
+}
+
+QString cliSynopsis(const CliCommand &command)
+{
+    return synopsisParts(command).join(QLatin1Char(' '));
 }
 
 QString cliCommandHelp(const CliCommand &command)
@@ -228,7 +240,7 @@ QString cliCommandHelp(const CliCommand &command)
     const int width = 100;
     const int column = 26;
     QString text = QStringLiteral("Usage: wavelore-cli %1\n%2\n\nOptions:\n")
-                       .arg(wrapped(cliSynopsis(command), width, 20), wrapped(QString::fromUtf8(command.summary), width, 0));
+                       .arg(wrapped(synopsisParts(command), width, 20 + int(qstrlen(command.name)) + 1), wrapped(QString::fromUtf8(command.summary), width, 0));
     const auto row = [&](const QString &left, const QString &description) {
         QString line = QStringLiteral("  ") + left;
         if (line.size() + 2 > column)

@@ -38,7 +38,7 @@ static void printHelp()
     for (const CliCommand &c : cmds)
         text += QStringLiteral("  %1\n      %2\n").arg(cliSynopsis(c), QString::fromUtf8(c.summary));
     text += QStringLiteral("\nOptions:\n  -h, --help       show this help\n  -v, --version    show the program's version\n"
-                           "\nEach command's --help tells its options and exit statuses. A usage error (an unknown\n"
+                           "\nEach command's --help tells its options. A usage error (an unknown\n"
                            "command or option, an option without its value, a value it does not take) is exit\n"
                            "status %1 in every command.\n")
                 .arg(CliUsageErrorStatus);
