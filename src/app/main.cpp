@@ -31,7 +31,9 @@ QString helpText()
                                   "Switch names are not case-sensitive; a value follows \"=\" without blanks.\n\n");
     for (const QString &line : RunParamsHelpLines())
         text += line + QLatin1Char('\n');
-    text += QStringLiteral("\nExample: wavelore -AUTOCONVERT -AUTOCLOSE -SILENT=2 -OUTDIR=/music/out a.mkv b.mp4\n");
+    text += QStringLiteral("\nExample: wavelore -AUTOCONVERT -AUTOCLOSE -SILENT=2 -OUTDIR=/music/out a.mkv b.mp4\n"
+                           "\nExit status 1 on a usage error (an option that starts with \"--\" and is not\n"
+                           "--help or --version), as in wavelore-cli.\n");
     return text;
 }
 
@@ -61,7 +63,7 @@ int main(int argc, char *argv[])
     for (const QString &a : args)
         if (a.startsWith(QLatin1String("--")) && a.size() > 2) {
             printErr(QStringLiteral("wavelore: unknown option \"%1\". Try --help.\n").arg(a));
-            return 2;
+            return 1; // the usage-error status of both programs
         }
 
     // The tray and the secondary windows must not end the program; the close sequence does.

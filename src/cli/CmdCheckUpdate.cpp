@@ -8,30 +8,17 @@
 
 namespace {
 
-int runCheckUpdate(const TAppContext &context, const QStringList &args)
+int runCheckUpdate(const TAppContext &context, const CliArgs &args)
 {
-    QString address = context.AppParams.UpdateCheckUrl;
+    const QString address = args.isSet(QStringLiteral("url")) ? args.value(QStringLiteral("url"))
+                                                               : context.AppParams.UpdateCheckUrl;
     int timeoutMs = UpdateCheck::DefaultTimeoutMs;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString &a = args.at(i);
-        if ((a == QLatin1String("--url") || a == QLatin1String("--timeout")) && i + 1 >= args.size()) {
-            cliErr(QStringLiteral("wavelore-cli check-update: %1 needs a value\n").arg(a));
-            return 1;
-        }
-        if (a == QLatin1String("--url")) {
-            address = args.at(++i);
-        } else if (a == QLatin1String("--timeout")) {
-            bool ok = false;
-            const int seconds = args.at(++i).toInt(&ok);
-            if (!ok || seconds < 1 || seconds > 600) {
-                cliErr(QStringLiteral("wavelore-cli check-update: --timeout takes 1 to 600 seconds\n"));
-                return 1;
-            }
-            timeoutMs = seconds * 1000;
-        } else {
-            cliErr(QStringLiteral("wavelore-cli check-update: unknown argument: %1\n").arg(a));
-            return 1;
-        }
+    if (args.isSet(QStringLiteral("timeout"))) {
+        bool ok = false;
+        const int seconds = args.value(QStringLiteral("timeout")).toInt(&ok);
+        if (!ok || seconds < 1 || seconds > 600)
+            return args.usageError(QStringLiteral("--timeout takes 1 to 600 seconds"));
+        timeoutMs = seconds * 1000;
     }
     const QUrl url = UpdateCheck::requestUrl(address);
     if (!url.isValid())
@@ -53,11 +40,15 @@ int runCheckUpdate(const TAppContext &context, const QStringList &args)
     return UpdateCheck::succeeded(result) ? 0 : 2;
 }
 
-CliCommandRegistrar reg({"check-update", "check-update [--url URL] [--timeout SECONDS]",
-                         "ask the update server for the latest version, as \"Check for updates...\" does; "
-                         "exit 0 when a version was read, 2 when not",
-                         runCheckUpdate,
-                         "  --url URL           the version file's address (default: the settings file's)\n"
-                         "  --timeout SECONDS   give up after this long (default 15)\n"});
+CliCommandRegistrar reg({
+    .name = "check-update",
+    .summary = "ask the update server for the latest version, as \"Check for updates...\" does; "
+               "exit 0 when a version was read, 2 when not",
+    .options = {
+        {{"url"}, "URL", "the version file's address (default: the settings file's)"},
+        {{"timeout"}, "SECONDS", "give up after this long (default 15)"},
+    },
+    .run = runCheckUpdate,
+});
 
 } // namespace

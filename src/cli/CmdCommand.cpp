@@ -13,17 +13,6 @@
 
 namespace {
 
-const char *const usageText =
-    "Usage: wavelore-cli command [--profile FILE] [--audio-track N] [--chapter N] [--output FILE]\n"
-    "                            [--bitrate TEXT] [--sampling TEXT] INPUT\n"
-    "  --bitrate, --sampling  the text of the bitrate or sampling box, as a user would type it\n";
-
-int usageError(const QString &why)
-{
-    cliErr(QStringLiteral("wavelore-cli command: %1\n").arg(why) + QString::fromLatin1(usageText));
-    return 1;
-}
-
 bool parseCount(const QString &text, int &value)
 {
     bool ok = false;
@@ -34,54 +23,21 @@ bool parseCount(const QString &text, int &value)
     return true;
 }
 
-int runCommand(const TAppContext &context, const QStringList &args)
+int runCommand(const TAppContext &context, const CliArgs &args)
 {
-    QString profile;
-    QString output;
-    QString input;
-    QString bitrate;
-    QString sampling;
+    const QString profile = args.value(QStringLiteral("profile"));
+    const QString output = args.value(QStringLiteral("output"));
     int audioTrack = 0;
     int chapter = 0;
-    bool optionsEnded = false;
-
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString &a = args.at(i);
-        const bool hasValue = i + 1 < args.size();
-        if (!optionsEnded && a == QLatin1String("--")) {
-            optionsEnded = true;
-        } else if (!optionsEnded && a == QLatin1String("--profile")) {
-            if (!hasValue)
-                return usageError(QStringLiteral("--profile needs a file"));
-            profile = args.at(++i);
-        } else if (!optionsEnded && a == QLatin1String("--output")) {
-            if (!hasValue)
-                return usageError(QStringLiteral("--output needs a file"));
-            output = args.at(++i);
-        } else if (!optionsEnded && a == QLatin1String("--bitrate")) {
-            if (!hasValue)
-                return usageError(QStringLiteral("--bitrate needs a text"));
-            bitrate = args.at(++i);
-        } else if (!optionsEnded && a == QLatin1String("--sampling")) {
-            if (!hasValue)
-                return usageError(QStringLiteral("--sampling needs a text"));
-            sampling = args.at(++i);
-        } else if (!optionsEnded && a == QLatin1String("--audio-track")) {
-            if (!hasValue || !parseCount(args.at(++i), audioTrack))
-                return usageError(QStringLiteral("--audio-track needs a number (0 for the first audio stream)"));
-        } else if (!optionsEnded && a == QLatin1String("--chapter")) {
-            if (!hasValue || !parseCount(args.at(++i), chapter) || chapter < 1)
-                return usageError(QStringLiteral("--chapter needs a chapter number, counted from 1"));
-        } else if (!optionsEnded && a.startsWith(QLatin1String("--"))) {
-            return usageError(QStringLiteral("unknown option \"%1\"").arg(a));
-        } else if (input.isEmpty()) {
-            input = a;
-        } else {
-            return usageError(QStringLiteral("only one input file"));
-        }
-    }
-    if (input.isEmpty())
-        return usageError(QStringLiteral("no input file"));
+    if (args.isSet(QStringLiteral("audio-track")) && !parseCount(args.value(QStringLiteral("audio-track")), audioTrack))
+        return args.usageError(QStringLiteral("--audio-track needs a number (0 for the first audio stream)"));
+    if (args.isSet(QStringLiteral("chapter")) && (!parseCount(args.value(QStringLiteral("chapter")), chapter) || chapter < 1))
+        return args.usageError(QStringLiteral("--chapter needs a chapter number, counted from 1"));
+    if (args.operands().isEmpty())
+        return args.usageError(QStringLiteral("no input file"));
+    if (args.operands().size() > 1)
+        return args.usageError(QStringLiteral("only one input file"));
+    const QString input = args.operands().first();
 
     const QFileInfo inInfo(input);
     if (!inInfo.isFile()) {
@@ -99,10 +55,11 @@ int runCommand(const TAppContext &context, const QStringList &args)
         return 1;
     }
     settings.AudioTrackNo = audioTrack;
-    if (!bitrate.isNull())
-        settings.AudioBitrate = bitrate;
-    if (!sampling.isNull())
-        settings.AudioSampling = sampling;
+    // Given empty, it is a box a user emptied.
+    if (args.isSet(QStringLiteral("bitrate")))
+        settings.AudioBitrate = args.value(QStringLiteral("bitrate"));
+    if (args.isSet(QStringLiteral("sampling")))
+        settings.AudioSampling = args.value(QStringLiteral("sampling"));
 
     TVideoFileInfo info;
     ClearFileInfo(info);
@@ -155,17 +112,20 @@ int runCommand(const TAppContext &context, const QStringList &args)
     return 0;
 }
 
-CliCommandRegistrar reg({"command",
-                         "command [--profile FILE] [--audio-track N] [--chapter N] [--output FILE] [--bitrate TEXT] "
-                         "[--sampling TEXT] INPUT",
-                         "print the FFmpeg arguments that would convert INPUT with the default settings or a profile",
-                         runCommand,
-                         "  --profile FILE      the encoder settings of a profile instead of the defaults\n"
-                         "  --audio-track N     the audio stream to convert, 0 for the first\n"
-                         "  --chapter N         only chapter N of INPUT, counted from 1\n"
-                         "  --output FILE       the output file; without it the name is made beside INPUT\n"
-                         "  --bitrate TEXT      the text of the bitrate box, as a user would type it\n"
-                         "  --sampling TEXT     the text of the sampling box, as a user would type it\n"
-                         "  --                  ends the options: what follows is INPUT\n"});
+CliCommandRegistrar reg({
+    .name = "command",
+    .summary = "print the FFmpeg arguments that would convert INPUT with the default settings or a profile",
+    .options = {
+        {{"profile"}, "FILE", "the encoder settings of a profile instead of the defaults"},
+        {{"audio-track"}, "N", "the audio stream to convert, 0 for the first"},
+        {{"chapter"}, "N", "only chapter N of INPUT, counted from 1"},
+        {{"output"}, "FILE", "the output file; without it the name is made beside INPUT"},
+        {{"bitrate"}, "TEXT", "the text of the bitrate box, as a user would type it"},
+        {{"sampling"}, "TEXT", "the text of the sampling box, as a user would type it"},
+    },
+    .operands = "INPUT",
+    .run = runCommand,
+    .dashWords = CliDashWords::Operand,
+});
 
 } // namespace

@@ -22,23 +22,7 @@
 
 namespace {
 
-const char *const usageHead =
-    "Usage: wavelore-cli convert [--profile FILE] [--output-dir DIR | --output FILE]\n"
-    "                            [--if-exists rename|overwrite|skip] [--jobs N|auto] [--keep-dates]\n"
-    "                            [--script FILE] INPUT...\n";
-
-const char *const optionsText =
-    "  INPUT          media files, folders (searched as \"Add folder...\" does) and .lst file lists\n"
-    "  --output-dir   folder for the outputs (made when missing); default: beside each input\n"
-    "  --output       the output file, for a single input\n"
-    "  --if-exists    when the output exists: rename (default), overwrite or skip\n"
-    "  --jobs         FFmpeg processes at once (default auto: one per CPU core)\n"
-    "  --keep-dates   give each output the dates of its input\n"
-    "  --script       write the commands to FILE instead of converting: \".bat\" gives a Windows\n"
-    "                 batch file, any other name a POSIX shell script whose every command is one\n"
-    "                 line that runs alone (sh -c LINE). FILE never replaces an input, nor an\n"
-    "                 existing file that is not a script written by Wavelore.\n"
-    "\n"
+const char *const epilogue =
     "Prints one line per input as it is done with: STATUS, TAB, input, TAB, output (empty when\n"
     "there is none). In names a tab, line feed, carriage return and backslash are written as\n"
     "\\t, \\n, \\r and \\\\, and a byte that is not UTF-8 as \\xHH, so each status is one line.\n"
@@ -64,13 +48,6 @@ const char *const optionsText =
     "       script could not be written\n"
     "  3    FFmpeg is missing\n"
     "  130  interrupted (Ctrl+C, SIGTERM, SIGHUP)\n";
-
-int usageError(const QString &why)
-{
-    cliErr(QStringLiteral("wavelore-cli convert: %1\n").arg(why) + QString::fromLatin1(usageHead)
-           + QString::fromLatin1(optionsText));
-    return 1;
-}
 
 QString clockText(double secs)
 {
@@ -199,79 +176,35 @@ struct TInputGroup {
     QString error;
 };
 
-int runConvert(const TAppContext &context, const QStringList &args)
+int runConvert(const TAppContext &context, const CliArgs &args)
 {
-    QString profile;
-    QString outputDir;
-    QString outputFile;
-    QString script;
-    TOverwriteParams policy = opRename;
+    const QString profile = args.value(QStringLiteral("profile"));
+    const QString outputDir = args.value(QStringLiteral("output-dir"));
+    const QString outputFile = args.value(QStringLiteral("output"));
+    QString script = args.value(QStringLiteral("script"));
+    const bool keepDates = args.isSet(QStringLiteral("keep-dates"));
+    const QString ifExists = args.value(QStringLiteral("if-exists"));
+    const TOverwriteParams policy = ifExists == QLatin1String("overwrite") ? opOverwrite
+                                    : ifExists == QLatin1String("skip")    ? opSkip
+                                                                           : opRename;
     int jobs = 0;
-    bool keepDates = false;
-    QList<TInput> inputs;
-    bool optionsEnded = false;
-    const QList<QByteArray> &native = cliNativeArguments();
-    const bool haveNative = native.size() == args.size();
-
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString &a = args.at(i);
-        const bool hasValue = i + 1 < args.size();
-        if (!optionsEnded && a == QLatin1String("--")) {
-            optionsEnded = true;
-        } else if (!optionsEnded && a == QLatin1String("--profile")) {
-            if (!hasValue)
-                return usageError(QStringLiteral("--profile needs a file"));
-            profile = args.at(++i);
-        } else if (!optionsEnded && a == QLatin1String("--output-dir")) {
-            if (!hasValue)
-                return usageError(QStringLiteral("--output-dir needs a folder"));
-            outputDir = args.at(++i);
-        } else if (!optionsEnded && a == QLatin1String("--output")) {
-            if (!hasValue)
-                return usageError(QStringLiteral("--output needs a file"));
-            outputFile = args.at(++i);
-        } else if (!optionsEnded && a == QLatin1String("--script")) {
-            if (!hasValue)
-                return usageError(QStringLiteral("--script needs a file"));
-            script = args.at(++i);
-        } else if (!optionsEnded && a == QLatin1String("--if-exists")) {
-            const QString v = hasValue ? args.at(++i) : QString();
-            if (v == QLatin1String("rename"))
-                policy = opRename;
-            else if (v == QLatin1String("overwrite"))
-                policy = opOverwrite;
-            else if (v == QLatin1String("skip"))
-                policy = opSkip;
-            else
-                return usageError(QStringLiteral("--if-exists takes rename, overwrite or skip"));
-        } else if (!optionsEnded && a == QLatin1String("--jobs")) {
-            const QString v = hasValue ? args.at(++i) : QString();
-            bool ok = false;
-            const int n = v.toInt(&ok);
-            if (v == QLatin1String("auto"))
-                jobs = 0;
-            else if (ok && n >= 1 && n <= 256)
-                jobs = n;
-            else
-                return usageError(QStringLiteral("--jobs takes a number from 1 to 256 or \"auto\""));
-        } else if (!optionsEnded && a == QLatin1String("--keep-dates")) {
-            keepDates = true;
-        } else if (!optionsEnded && a.startsWith(QLatin1String("--"))) {
-            return usageError(QStringLiteral("unknown option \"%1\"").arg(a));
-        } else {
-            inputs << TInput{a, haveNative ? native.at(i) : a.toUtf8()};
-        }
+    if (args.isSet(QStringLiteral("jobs")) && args.value(QStringLiteral("jobs")) != QLatin1String("auto")) {
+        bool ok = false;
+        jobs = args.value(QStringLiteral("jobs")).toInt(&ok);
+        if (!ok || jobs < 1 || jobs > 256)
+            return args.usageError(QStringLiteral("--jobs takes a number from 1 to 256 or \"auto\""));
     }
+    QList<TInput> inputs;
+    for (qsizetype i = 0; i < args.operands().size(); ++i)
+        inputs << TInput{args.operands().at(i), args.nativeOperands().at(i)};
     if (inputs.isEmpty())
-        return usageError(QStringLiteral("no input"));
-    if (!outputDir.isEmpty() && !outputFile.isEmpty())
-        return usageError(QStringLiteral("--output-dir and --output exclude each other"));
+        return args.usageError(QStringLiteral("no input"));
 
     const TAppParams &app = context.AppParams;
     TConversionSettings settings;
     QString profileError;
     if (!DefaultEncoderSettings(settings.Encoder, app.ffmpeg, profile, &profileError))
-        return usageError(profileError);
+        return args.usageError(profileError);
 
     // The script never takes the place of an input or of a file it did not write.
     if (!script.isEmpty()) {
@@ -379,7 +312,7 @@ int runConvert(const TAppContext &context, const QStringList &args)
     if (entries.isEmpty())
         return 2;
     if (!outputFile.isEmpty() && entries.size() > 1)
-        return usageError(QStringLiteral("--output takes a single input"));
+        return args.usageError(QStringLiteral("--output takes a single input"));
     if (!script.isEmpty()) {
         QStringList files;
         for (const TConversionEntry &e : entries)
@@ -502,11 +435,30 @@ int runConvert(const TAppContext &context, const QStringList &args)
     return 0;
 }
 
-CliCommandRegistrar reg({"convert",
-                         "convert [--profile FILE] [--output-dir DIR | --output FILE] "
-                         "[--if-exists rename|overwrite|skip] [--jobs N|auto] [--keep-dates] [--script FILE] INPUT...",
-                         "convert files, folders and .lst lists with the default settings or a profile, "
-                         "or write the commands to a script",
-                         runConvert, optionsText});
+CliCommandRegistrar reg({
+    .name = "convert",
+    .summary = "convert files, folders and .lst lists with the default settings or a profile, "
+               "or write the commands to a script",
+    .options = {
+        {{"profile"}, "FILE", "the encoder settings of a profile instead of the defaults"},
+        {.names = {"output-dir", "o"}, .value = "DIR",
+         .description = "folder for the outputs (made when missing); default: beside each input", .exclusive = 1},
+        {.names = {"output"}, .value = "FILE", .description = "the output file, for a single input", .exclusive = 1},
+        {.names = {"if-exists"}, .value = "POLICY",
+         .description = "when the output exists: rename (default), overwrite or skip",
+         .choices = {"rename", "overwrite", "skip"}},
+        {{"jobs", "j"}, "N|auto", "FFmpeg processes at once (default auto: one per CPU core)"},
+        {{"keep-dates"}, "", "give each output the dates of its input"},
+        {{"script"}, "FILE",
+         "write the commands to FILE instead of converting: \".bat\" gives a Windows batch file, any other name "
+         "a POSIX shell script whose every command is one line that runs alone (sh -c LINE). FILE never replaces "
+         "an input, nor an existing file that is not a script written by Wavelore."},
+    },
+    .operands = "INPUT...",
+    .operandsHelp = "media files, folders (searched as \"Add folder...\" does) and .lst file lists",
+    .run = runConvert,
+    .epilogue = epilogue,
+    .dashWords = CliDashWords::Operand,
+});
 
 } // namespace

@@ -157,37 +157,14 @@ QString fileInfoText(const TVideoFileInfo &fi, const TFileChecksums *sums)
     return t;
 }
 
-int runInfo(const TAppContext &context, const QStringList &args)
+int runInfo(const TAppContext &context, const CliArgs &args)
 {
-    bool json = false;
-    bool report = false;
-    bool checksums = false;
-    bool optionsEnded = false;
-    QStringList files;
-    for (const QString &a : args) {
-        if (!optionsEnded && a == QLatin1String("--")) {
-            optionsEnded = true;
-        } else if (!optionsEnded && a == QLatin1String("--json")) {
-            json = true;
-        } else if (!optionsEnded && a == QLatin1String("--report")) {
-            report = true;
-        } else if (!optionsEnded && a == QLatin1String("--checksums")) {
-            checksums = true;
-        } else if (!optionsEnded && a.startsWith(QLatin1Char('-')) && !QFileInfo::exists(a)) {
-            cliErr(QStringLiteral("wavelore-cli info: unknown option \"%1\" (a file name that starts with \"-\" can follow \"--\")\n").arg(a));
-            return 1;
-        } else {
-            files << a;
-        }
-    }
-    if (json && report) {
-        cliErr(QStringLiteral("wavelore-cli info: --json and --report exclude each other\n"));
-        return 1;
-    }
-    if (files.isEmpty()) {
-        cliErr(QStringLiteral("Usage: wavelore-cli info [--json | --report] [--checksums] FILE...\n"));
-        return 1;
-    }
+    const bool json = args.isSet(QStringLiteral("json"));
+    const bool report = args.isSet(QStringLiteral("report"));
+    const bool checksums = args.isSet(QStringLiteral("checksums"));
+    const QStringList &files = args.operands();
+    if (files.isEmpty())
+        return args.usageError(QStringLiteral("no file"));
 
     const TAppParams &p = context.AppParams;
     const struct {
@@ -240,12 +217,18 @@ int runInfo(const TAppContext &context, const QStringList &args)
     return rc;
 }
 
-CliCommandRegistrar reg({"info", "info [--json | --report] [--checksums] FILE...",
-                         "analyse media files with FFmpeg, MediaInfo and FFprobe; --json prints one object per file (one a line)",
-                         runInfo,
-                         "  --json              one JSON object per file, one a line\n"
-                         "  --report            the file information window's full report of each file\n"
-                         "  --checksums         add each file's CRC32 and MD5 (reads the whole file)\n"
-                         "  --                  ends the options: what follows are files\n"});
+CliCommandRegistrar reg({
+    .name = "info",
+    .summary = "analyse media files with FFmpeg, MediaInfo and FFprobe; --json prints one object per file (one a line)",
+    .options = {
+        {.names = {"json"}, .description = "one JSON object per file, one a line", .exclusive = 1},
+        {.names = {"report"}, .description = "the file information window's full report of each file", .exclusive = 1},
+        {.names = {"checksums"}, .description = "add each file's CRC32 and MD5 (reads the whole file)"},
+    },
+    .operands = "FILE...",
+    .run = runInfo,
+    // A file whose name starts with "-" may also follow "--".
+    .dashWords = CliDashWords::OperandIfFile,
+});
 
 } // namespace

@@ -5,14 +5,9 @@
 #include "core/reports/ToolsReport.h"
 #include "core/settings/AppContext.h"
 
-static int runTools(const TAppContext &context, const QStringList &args)
+static int runTools(const TAppContext &context, const CliArgs &args)
 {
-    const bool report = args == QStringList{QStringLiteral("--report")};
-    if (!args.isEmpty() && !report) {
-        cliErr(QStringLiteral("wavelore-cli tools: unknown argument \"%1\" (takes only --report)\n")
-                   .arg(args.value(args.first() == QLatin1String("--report") ? 1 : 0)));
-        return 1;
-    }
+    const bool report = args.isSet(QStringLiteral("report"));
     const TAppParams &p = context.AppParams;
     if (report) {
         // The window's text with the terminal's line ends.
@@ -29,8 +24,13 @@ static int runTools(const TAppContext &context, const QStringList &args)
     return p.ffmpeg.isEmpty() ? 3 : 0;
 }
 
-static CliCommandRegistrar reg({"tools", "tools [--report]",
-                                "show the tools and the settings file in use; --report describes each tool's file",
-                                runTools,
-                                "  --report            path, size, CRC-32, binary type and version of each tool\n"
-                                "                      and of the FFmpeg libraries, as the \"Tools info\" window shows\n"});
+static CliCommandRegistrar reg({
+    .name = "tools",
+    .summary = "show the tools and the settings file in use; --report describes each tool's file",
+    .options = {
+        {{"report"}, "",
+         "path, size, CRC-32, binary type and version of each tool and of the FFmpeg libraries, "
+         "as the \"Tools info\" window shows"},
+    },
+    .run = runTools,
+});

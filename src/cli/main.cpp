@@ -16,17 +16,6 @@ std::vector<CliCommand> &cliCommands()
     return commands;
 }
 
-static QList<QByteArray> &nativeArgs()
-{
-    static QList<QByteArray> args;
-    return args;
-}
-
-const QList<QByteArray> &cliNativeArguments()
-{
-    return nativeArgs();
-}
-
 void cliOut(const QString &text)
 {
     const QByteArray b = text.toLocal8Bit();
@@ -47,29 +36,12 @@ static void printHelp()
     auto cmds = cliCommands();
     std::sort(cmds.begin(), cmds.end(), [](const CliCommand &a, const CliCommand &b) { return qstrcmp(a.name, b.name) < 0; });
     for (const CliCommand &c : cmds)
-        text += QStringLiteral("  %1\n      %2\n").arg(QString::fromUtf8(c.usage), QString::fromUtf8(c.summary));
-    text += QStringLiteral("\nOptions:\n  --help       show this help\n  --version    show the program's version\n");
-    cliOut(text);
-}
-
-// "--help" or "-h" among a command's options; after "--" they are file names.
-static bool asksForHelp(const QStringList &args)
-{
-    for (const QString &a : args) {
-        if (a == QLatin1String("--"))
-            return false;
-        if (a == QLatin1String("--help") || a == QLatin1String("-h"))
-            return true;
-    }
-    return false;
-}
-
-static void printCommandHelp(const CliCommand &c)
-{
-    QString text = QStringLiteral("Usage: wavelore-cli %1\n%2\n\nOptions:\n").arg(QString::fromUtf8(c.usage), QString::fromUtf8(c.summary));
-    if (c.options)
-        text += QString::fromUtf8(c.options);
-    text += QStringLiteral("  -h, --help          show this help\n");
+        text += QStringLiteral("  %1\n      %2\n").arg(cliSynopsis(c), QString::fromUtf8(c.summary));
+    text += QStringLiteral("\nOptions:\n  -h, --help       show this help\n  -v, --version    show the program's version\n"
+                           "\nEach command's --help tells its options. A usage error (an unknown\n"
+                           "command or option, an option without its value, a value it does not take) is exit\n"
+                           "status %1 in every command.\n")
+                .arg(CliUsageErrorStatus);
     cliOut(text);
 }
 
@@ -80,7 +52,7 @@ static void ignorePipeSignal(int) {}
 int main(int argc, char *argv[])
 {
     // The arguments as the system gave them, before anything reads or reorders argv.
-    QList<QByteArray> &native = nativeArgs();
+    QList<QByteArray> native;
     for (int i = 1; i < argc; ++i)
         native << QByteArray(argv[i]);
 
@@ -99,7 +71,7 @@ int main(int argc, char *argv[])
         args << QFile::decodeName(a);
     if (args.isEmpty()) {
         printHelp();
-        return 1;
+        return CliUsageErrorStatus;
     }
     const QString first = args.takeFirst();
     native.removeFirst();
@@ -111,18 +83,27 @@ int main(int argc, char *argv[])
         printHelp();
         return 0;
     }
+    // Not listed: what man pages and shell completions are made from.
+    if (first == QLatin1String("help-dump")) {
+        cliOut(QStringLiteral("\t--help -h\t\t\tshow the commands\n\t--version -v\t\t\tshow the program's version\n")
+               + cliOptionDump());
+        return 0;
+    }
     for (const CliCommand &c : cliCommands()) {
         if (first == QLatin1String(c.name)) {
-            if (asksForHelp(args)) {
-                printCommandHelp(c);
+            const CliArgs parsed(c, args, native);
+            if (parsed.helpAsked()) {
+                cliOut(cliCommandHelp(c));
                 return 0;
             }
+            if (!parsed.error().isEmpty())
+                return parsed.usageError(parsed.error());
             // The same start as the program's window, except that nothing on disk changes.
             TAppContextOptions options;
             options.ReadOnly = true;
-            return c.run(LoadAppContext(GetAppDir(), options), args);
+            return c.run(LoadAppContext(GetAppDir(), options), parsed);
         }
     }
     cliErr(QStringLiteral("wavelore-cli: unknown command \"%1\". Try --help.\n").arg(first));
-    return 1;
+    return CliUsageErrorStatus;
 }

@@ -127,7 +127,9 @@ private slots:
         QTest::newRow("--help") << QStringList{"--help"} << 0 << "-AUTOCONVERT" << "";
         QTest::newRow("--help among files") << QStringList{"x.wav", "--help"} << 0 << "-OUTDIR=" << "";
         QTest::newRow("--version") << QStringList{"--version"} << 0 << "wavelore " WAVELORE_VERSION << "";
-        QTest::newRow("unknown option") << QStringList{"--autoconvert", "x.wav"} << 2 << ""
+        QTest::newRow("--help tells the usage-error status") << QStringList{"--help"} << 0 << "Exit status 1 on a usage error"
+                                                             << "";
+        QTest::newRow("unknown option") << QStringList{"--autoconvert", "x.wav"} << 1 << ""
                                         << "unknown option \"--autoconvert\"";
     }
     void terminalAnswers()

@@ -2,6 +2,7 @@
 // exit 0 when a version was read and 2 when not; the address from --url or from the
 // settings file.
 
+#include "CliRunner.h"
 #include "LocalHttpServer.h"
 
 #include <QtTest>
@@ -13,34 +14,21 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_cli;
 
-    // Runs the CLI while this thread keeps serving the local server.
+    // The shared runner keeps this thread serving the local server while the CLI runs.
     QString run(const QStringList &args, int &exitCode) const
     {
-        QProcess p;
-        p.setWorkingDirectory(m_dir->path());
-        p.start(m_cli, args);
-        exitCode = -1;
-        QElapsedTimer t;
-        t.start();
-        while (p.state() != QProcess::NotRunning && t.elapsed() < 30000)
-            QTest::qWait(20);
-        if (p.state() != QProcess::NotRunning) {
-            p.kill();
-            p.waitForFinished();
-            return {};
-        }
-        exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        return QString::fromLocal8Bit(p.readAllStandardOutput());
+        const CliRunner::Run r = CliRunner::run(m_cli, args, {m_dir->path(), QProcessEnvironment::systemEnvironment(), 30000});
+        exitCode = r.exitCode;
+        return r.exitCode == -1 ? QString() : r.out;
     }
 
 private slots:
     void init()
     {
-        const QString build = qEnvironmentVariable("WAVELORE_BUILD_DIR");
-        QVERIFY2(QFileInfo(build + "/wavelore-cli").isExecutable(), "wavelore-cli must be built first");
+        QVERIFY2(QFileInfo(CliRunner::builtCli()).isExecutable(), "wavelore-cli must be built first");
         m_dir = std::make_unique<QTemporaryDir>();
-        m_cli = m_dir->filePath("wavelore-cli");
-        QVERIFY(QFile::copy(build + "/wavelore-cli", m_cli));
+        m_cli = CliRunner::copyCli(m_dir->path());
+        QVERIFY(!m_cli.isEmpty());
     }
 
     void printsTheBoxText_data()

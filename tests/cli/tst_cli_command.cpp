@@ -1,10 +1,10 @@
 // "wavelore-cli command": the printed FFmpeg arguments for real media and shipped profiles.
 
+#include "CliRunner.h"
 #include "TestMedia.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -20,11 +20,7 @@ private Q_SLOTS:
     void failures();
 
 private:
-    struct Run {
-        int exitCode = -1;
-        QString out;
-        QString err;
-    };
+    using Run = CliRunner::Run;
     Run run(const QStringList &args) const;
     QString m_cli;
     QString m_profiles;
@@ -33,7 +29,7 @@ private:
 
 void TestCliCommand::initTestCase()
 {
-    m_cli = qEnvironmentVariable("WAVELORE_BUILD_DIR") + QStringLiteral("/wavelore-cli");
+    m_cli = CliRunner::builtCli();
     QVERIFY2(QFileInfo(m_cli).isExecutable(), qPrintable(m_cli));
     m_profiles = qEnvironmentVariable("WAVELORE_SOURCE_DIR") + QStringLiteral("/resources/profiles/");
     QVERIFY(QFileInfo(m_profiles).isDir());
@@ -45,15 +41,7 @@ void TestCliCommand::initTestCase()
 
 TestCliCommand::Run TestCliCommand::run(const QStringList &args) const
 {
-    QProcess p;
-    p.start(m_cli, QStringList{QStringLiteral("command")} + args);
-    Run r;
-    if (!p.waitForFinished(60000))
-        return r;
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromLocal8Bit(p.readAllStandardOutput());
-    r.err = QString::fromLocal8Bit(p.readAllStandardError());
-    return r;
+    return CliRunner::run(m_cli, QStringList{QStringLiteral("command")} + args);
 }
 
 void TestCliCommand::command_data()

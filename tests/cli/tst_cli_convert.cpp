@@ -1,6 +1,7 @@
 // "wavelore-cli convert": the lines it prints, its exit codes, scripts, folders and list
 // files, and an interrupt in the middle of a file.
 
+#include "CliRunner.h"
 #include "TestFiles.h"
 #include "TestMedia.h"
 
@@ -88,6 +89,8 @@ private Q_SLOTS:
     void usageErrors_data();
     void usageErrors();
     void convertsAndPrintsLines();
+    void optionSpellings_data();
+    void optionSpellings();
     void policies_data();
     void policies();
     void failedFileGivesExit2();
@@ -107,11 +110,7 @@ private Q_SLOTS:
     void interruptStopsCleanly();
 
 private:
-    struct Run {
-        int exitCode = -1;
-        QString out;
-        QString err;
-    };
+    using Run = CliRunner::Run;
     Run run(const QStringList &args, const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment()) const;
     // A shell command line in dir, with "$0" the program.
     Run shell(const QString &dir, const QString &command, const QString &program = QString()) const;
@@ -124,7 +123,7 @@ private:
 
 void TestCliConvert::initTestCase()
 {
-    m_cli = qEnvironmentVariable("WAVELORE_BUILD_DIR") + QStringLiteral("/wavelore-cli");
+    m_cli = CliRunner::builtCli();
     QVERIFY2(QFileInfo(m_cli).isExecutable(), qPrintable(m_cli));
     TestMedia &m = TestMedia::instance();
     m_wav1 = m.make(QStringLiteral("cli-1s.wav"), {"-f", "lavfi", "-i", "sine=frequency=440:duration=1", "-ac", "2"});
@@ -134,30 +133,13 @@ void TestCliConvert::initTestCase()
 
 TestCliConvert::Run TestCliConvert::run(const QStringList &args, const QProcessEnvironment &env) const
 {
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.start(m_cli, QStringList{QStringLiteral("convert")} + args);
-    Run r;
-    if (!p.waitForFinished(120000))
-        return r;
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    return CliRunner::run(m_cli, QStringList{QStringLiteral("convert")} + args, {QString(), env});
 }
 
 TestCliConvert::Run TestCliConvert::shell(const QString &dir, const QString &command, const QString &program) const
 {
-    QProcess p;
-    p.setWorkingDirectory(dir);
-    p.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command, program.isEmpty() ? m_cli : program});
-    Run r;
-    if (!p.waitForFinished(180000))
-        return r;
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    return CliRunner::run(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command, program.isEmpty() ? m_cli : program},
+                          {dir, QProcessEnvironment::systemEnvironment(), 180000});
 }
 
 QString TestCliConvert::copyWav(const QString &dir, const QString &name, bool longOne) const
@@ -190,6 +172,13 @@ void TestCliConvert::usageErrors_data()
     QTest::newRow("output for two inputs") << QStringList{"--output", "x.mp3", "{A}", "{B}"};
     QTest::newRow("output and output-dir") << QStringList{"--output", "x.mp3", "--output-dir", "d", "{A}"};
     QTest::newRow("missing profile") << QStringList{"--profile", "/no/such/profile.ini", "{A}"};
+    QTest::newRow("-j 0") << QStringList{"-j", "0", "{A}"};
+    QTest::newRow("--jobs=0") << QStringList{"--jobs=0", "{A}"};
+    QTest::newRow("--jobs without value") << QStringList{"{A}", "--jobs"};
+    QTest::newRow("-o without value") << QStringList{"{A}", "-o"};
+    QTest::newRow("--if-exists=ask") << QStringList{"--if-exists=ask", "{A}"};
+    QTest::newRow("value for a switch") << QStringList{"--keep-dates=yes", "{A}"};
+    QTest::newRow("-o and --output") << QStringList{"-o", "d", "--output=x.mp3", "{A}"};
 }
 
 void TestCliConvert::usageErrors()
@@ -225,6 +214,45 @@ void TestCliConvert::convertsAndPrintsLines()
     const Run one = run({QStringLiteral("--output"), single, a});
     QCOMPARE(one.exitCode, 0);
     QCOMPARE(one.out, QStringLiteral("Done\t%1\t%2\n").arg(a, single));
+}
+
+// Every way of writing the same options gives the same run.
+void TestCliConvert::optionSpellings_data()
+{
+    QTest::addColumn<QStringList>("args"); // {OUT} is a folder that holds an earlier a.mp3
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("output");
+    QTest::newRow("long, blank") << QStringList{"--jobs", "1", "--output-dir", "{OUT}", "--if-exists", "skip"} << "Skipped"
+                                 << "a.mp3";
+    QTest::newRow("long, =") << QStringList{"--jobs=1", "--output-dir={OUT}", "--if-exists=skip"} << "Skipped" << "a.mp3";
+    QTest::newRow("short, blank") << QStringList{"-j", "1", "-o", "{OUT}"} << "OK - Renamed" << "a_001.mp3";
+    QTest::newRow("short, joined") << QStringList{"-j1", "-o{OUT}", "--if-exists=overwrite"} << "OK - Overwritten"
+                                   << "a.mp3";
+    QTest::newRow("options after the input") << QStringList{"{IN}", "-o", "{OUT}", "--jobs=auto"} << "OK - Renamed"
+                                             << "a_001.mp3";
+}
+
+void TestCliConvert::optionSpellings()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, status);
+    QFETCH(QString, output);
+    QTemporaryDir dir;
+    const QString a = copyWav(dir.path(), QStringLiteral("a.wav"));
+    const QString outDir = dir.filePath(QStringLiteral("out"));
+    QVERIFY(QDir().mkpath(outDir));
+    QVERIFY(writeFile(outDir + QStringLiteral("/a.mp3"), "earlier"));
+    args.replaceInStrings(QStringLiteral("{OUT}"), outDir);
+    if (!args.contains(QStringLiteral("{IN}")))
+        args << QStringLiteral("{IN}");
+    args.replaceInStrings(QStringLiteral("{IN}"), a);
+    const Run r = run(args);
+    QCOMPARE(r.err, QString());
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out, QStringLiteral("%1\t%2\t%3/%4\n").arg(status, a, outDir, output));
+    const bool kept = status == QLatin1String("Skipped") || status == QLatin1String("OK - Renamed");
+    QCOMPARE(ReadBytes(outDir + QStringLiteral("/a.mp3")) == "earlier", kept);
+    QVERIFY(qAbs(seconds(outDir + QLatin1Char('/') + output) - 1.0) < 0.1 || status == QLatin1String("Skipped"));
 }
 
 void TestCliConvert::policies_data()
@@ -582,12 +610,9 @@ void TestCliConvert::statusLinesStayOneLine()
     if (!policy.isEmpty())
         args << QStringLiteral("--if-exists") << policy;
     args << input;
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.start(cli, args);
-    QVERIFY(p.waitForFinished(120000));
-    const QString out = QString::fromUtf8(p.readAllStandardOutput());
-    QCOMPARE(p.exitCode(), broken ? 2 : 0);
+    const Run r = CliRunner::run(cli, args, {QString(), env});
+    const QString &out = r.out;
+    QCOMPARE(r.exitCode, broken ? 2 : 0);
     const QString rest = QLatin1Char('\t') + field(input) + QLatin1Char('\t') + field(dir.filePath(output)) + QLatin1Char('\n');
     if (broken)
         QVERIFY2(QRegularExpression(QStringLiteral("^Error \\(-?[1-9][0-9]*\\)\t")).match(out).hasMatch()

@@ -1,6 +1,7 @@
 // "wavelore-cli info": what it reports for generated media, checked against what
 // ffprobe itself reports for the same files; and its errors.
 
+#include "CliRunner.h"
 #include "TestMedia.h"
 
 #include <QCryptographicHash>
@@ -9,7 +10,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -17,33 +17,11 @@
 
 namespace {
 
-struct CliRun {
-    int exitCode = -1;
-    QByteArray out;
-    QString err;
-};
-
-QString cliPath()
-{
-    return qEnvironmentVariable("WAVELORE_BUILD_DIR") + QStringLiteral("/wavelore-cli");
-}
+using CliRun = CliRunner::Run;
 
 CliRun runCli(const QStringList &args, const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
 {
-    CliRun r;
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.start(cliPath(), args);
-    if (!p.waitForStarted(10000) || !p.waitForFinished(300000)) {
-        p.kill();
-        p.waitForFinished(3000);
-        r.err = QStringLiteral("did not run");
-        return r;
-    }
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = p.readAllStandardOutput();
-    r.err = QString::fromLocal8Bit(p.readAllStandardError());
-    return r;
+    return CliRunner::run(CliRunner::builtCli(), args, {QString(), env, 300000});
 }
 
 QJsonArray streamsOfType(const QJsonObject &probe, const QString &type)
@@ -88,7 +66,7 @@ private:
 
 void TestCliInfo::initTestCase()
 {
-    QVERIFY2(QFileInfo(cliPath()).isExecutable(), qPrintable(cliPath()));
+    QVERIFY2(QFileInfo(CliRunner::builtCli()).isExecutable(), qPrintable(CliRunner::builtCli()));
     TestMedia &tm = TestMedia::instance();
     for (const QString &n : {QStringLiteral("mp3"), QStringLiteral("flac24"), QStringLiteral("mkv2audio"),
                              QStringLiteral("mp4chapters"), QStringLiteral("wav"), QStringLiteral("quote"),
@@ -141,7 +119,7 @@ void TestCliInfo::matchesFFprobe()
     const CliRun run = runCli({QStringLiteral("info"), QStringLiteral("--json"), QStringLiteral("--"), file});
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
     QJsonParseError perr;
-    const QJsonObject info = QJsonDocument::fromJson(run.out, &perr).object();
+    const QJsonObject info = QJsonDocument::fromJson(run.outBytes, &perr).object();
     QVERIFY2(perr.error == QJsonParseError::NoError, qPrintable(perr.errorString()));
     const QJsonObject probe = TestMedia::instance().probe(file);
     QVERIFY(!probe.isEmpty());
@@ -206,7 +184,7 @@ void TestCliInfo::oneObjectPerFileInOrder()
                                m_files.value(QStringLiteral("nonascii"))};
     const CliRun run = runCli(QStringList{QStringLiteral("info"), QStringLiteral("--json")} + files);
     QCOMPARE(run.exitCode, 0);
-    const QList<QByteArray> lines = run.out.trimmed().split('\n');
+    const QList<QByteArray> lines = run.outBytes.trimmed().split('\n');
     QCOMPARE(lines.size(), 3);
     const QStringList keys = {"FileName", "FileSize", "Seconds", "Duration", "DurationStr", "Start", "Format", "FormatInfo",
                               "OverallBitrate", "NumberOfAudioStreams", "NumberOfVideoStreams", "NumberOfDataStreams",
@@ -241,7 +219,7 @@ void TestCliInfo::readableSummary()
     const QString file = m_files.value(QStringLiteral("mp4chapters"));
     const CliRun run = runCli({QStringLiteral("info"), file});
     QCOMPARE(run.exitCode, 0);
-    const QString text = QString::fromLocal8Bit(run.out);
+    const QString text = QString::fromLocal8Bit(run.outBytes);
     QVERIFY(text.startsWith(file + QLatin1Char('\n')));
     QVERIFY(text.contains(QStringLiteral("00:00:03.000")));
     QVERIFY(text.contains(QStringLiteral("Chapters:")));
@@ -255,7 +233,7 @@ void TestCliInfo::missingFile()
     QCOMPARE(run.exitCode, 2);
     QVERIFY(run.err.contains(missing));
     // The file that exists is still reported.
-    QCOMPARE(QJsonDocument::fromJson(run.out.trimmed()).object().value(QStringLiteral("NumberOfAudioStreams")).toInt(), 1);
+    QCOMPARE(QJsonDocument::fromJson(run.outBytes.trimmed()).object().value(QStringLiteral("NumberOfAudioStreams")).toInt(), 1);
 }
 
 void TestCliInfo::missingTool()
@@ -266,7 +244,7 @@ void TestCliInfo::missingTool()
     const CliRun run = runCli({QStringLiteral("info"), m_files.value(QStringLiteral("mp3"))}, env);
     QCOMPARE(run.exitCode, 3);
     QVERIFY(run.err.contains(QStringLiteral("ffmpeg")));
-    QVERIFY(run.out.isEmpty());
+    QVERIFY(run.outBytes.isEmpty());
 }
 
 void TestCliInfo::usage()
@@ -306,7 +284,7 @@ void TestCliInfo::checksumsAndDataStreams()
     }
     const CliRun run = runCli(QStringList{QStringLiteral("info"), QStringLiteral("--json"), QStringLiteral("--checksums")} + files);
     QCOMPARE(run.exitCode, 0);
-    const QList<QByteArray> lines = run.out.trimmed().split('\n');
+    const QList<QByteArray> lines = run.outBytes.trimmed().split('\n');
     QCOMPARE(lines.size(), files.size()); // still one object per file and line
     for (int i = 0; i < files.size(); ++i) {
         const QJsonObject o = QJsonDocument::fromJson(lines.at(i)).object();
@@ -330,7 +308,7 @@ void TestCliInfo::fullReport()
     const QString file = m_files.value(QStringLiteral("mkv2audio"));
     const CliRun run = runCli({QStringLiteral("info"), QStringLiteral("--report"), file});
     QCOMPARE(run.exitCode, 0);
-    const QString text = QString::fromUtf8(run.out);
+    const QString text = QString::fromUtf8(run.outBytes);
     QVERIFY(!text.contains(QLatin1Char('\r')));
     QVERIFY(text.contains(QStringLiteral("\nFile: ") + file + QLatin1Char('\n')));
     for (const char *heading : {"GENERAL INFO", "VIDEO STREAM", "AUDIO STREAM 1", "AUDIO STREAM 2", "DATA STREAMS:   (FFmpeg)",
@@ -345,7 +323,7 @@ void TestCliInfo::jsonAndReportExclude()
     const CliRun run = runCli({QStringLiteral("info"), QStringLiteral("--json"), QStringLiteral("--report"),
                                m_files.value(QStringLiteral("mp3"))});
     QCOMPARE(run.exitCode, 1);
-    QVERIFY(run.out.isEmpty());
+    QVERIFY(run.outBytes.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestCliInfo)

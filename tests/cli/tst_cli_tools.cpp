@@ -1,6 +1,8 @@
 // "wavelore-cli tools" from a copy of the program: every command starts from the same
 // context as the window, the settings file included, and changes nothing on disk.
 
+#include "CliRunner.h"
+
 #include <QtTest>
 
 class TestCliTools : public QObject
@@ -32,24 +34,18 @@ private:
     }
     QString run(const QStringList &args, int &exitCode) const
     {
-        QProcess p;
-        p.setWorkingDirectory(m_dir->path());
-        p.start(m_cli, args);
-        exitCode = -1;
-        if (!p.waitForFinished(30000))
-            return {};
-        exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        return QString::fromLocal8Bit(p.readAllStandardOutput());
+        const CliRunner::Run r = CliRunner::run(m_cli, args, {m_dir->path()});
+        exitCode = r.exitCode;
+        return r.out;
     }
 
 private slots:
     void init()
     {
-        const QString build = qEnvironmentVariable("WAVELORE_BUILD_DIR");
-        QVERIFY2(QFileInfo(build + "/wavelore-cli").isExecutable(), "wavelore-cli must be built first");
+        QVERIFY2(QFileInfo(CliRunner::builtCli()).isExecutable(), "wavelore-cli must be built first");
         m_dir = std::make_unique<QTemporaryDir>();
-        m_cli = m_dir->filePath("wavelore-cli");
-        QVERIFY(QFile::copy(build + "/wavelore-cli", m_cli));
+        m_cli = CliRunner::copyCli(m_dir->path());
+        QVERIFY(!m_cli.isEmpty());
     }
 
     void settingsFileNamesTheTools_data()
