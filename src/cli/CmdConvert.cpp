@@ -131,6 +131,8 @@ bool validUtf8(const QByteArray &name)
 // The fixed English word of a finished job; scripts read it, so it is never translated.
 QString statusWord(const TConversionJob &job)
 {
+    if (!job.StatusWord.isEmpty())
+        return job.StatusWord;
     switch (job.Outcome) {
     case TJobOutcome::Done:
         return QStringLiteral("Done");
@@ -415,6 +417,8 @@ int runConvert(const TAppContext &context, const CliArgs &args)
         return 3;
     if (!engine.errorLog().isEmpty())
         cliErr(engine.errorLog().lines().join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    for (const QString &kept : r.KeptPartialFiles)
+        cliErr(QStringLiteral("wavelore-cli convert: partial output kept as %1\n").arg(fieldText(kept)));
     if (!r.StopMessage.isEmpty())
         cliErr(QStringLiteral("wavelore-cli convert: stopped: %1\n").arg(r.StopMessage));
     // Entries the batch never reached still get their line.
