@@ -278,7 +278,7 @@ void TestCliInfo::checksumsAndDataStreams()
     // Checksums read the whole file: only on request.
     const CliRun plain = runCli(QStringList{QStringLiteral("info"), QStringLiteral("--json")} + files);
     QCOMPARE(plain.exitCode, 0);
-    for (const QByteArray &line : plain.out.trimmed().split('\n')) {
+    for (const QByteArray &line : plain.outBytes.trimmed().split('\n')) {
         const QJsonObject o = QJsonDocument::fromJson(line).object();
         QVERIFY(!o.isEmpty() && !o.contains(QStringLiteral("MD5")) && !o.contains(QStringLiteral("CRC32")));
     }
