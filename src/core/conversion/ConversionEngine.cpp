@@ -257,11 +257,12 @@ void TConversionEngine::pump()
                 launchNext();
                 schedulePump();
             }
-        } else if (m_prepared < m_entries.size() && preparedRuns() < m_maxJobs
-                   && m_prepared - m_next < m_maxJobs + MaxNamedAhead && prepareEntry(m_prepared)) {
+        } else {
             // All slots busy: the next entries are named and built now, so a finished job
             // is followed by the next one at once.
-            schedulePump();
+            while (m_prepared < m_entries.size() && preparedRuns() < m_maxJobs
+                   && m_prepared - m_next < m_maxJobs + MaxNamedAhead && prepareEntry(m_prepared)) {
+            }
         }
     }
     const bool nothingLeft = !mayStart() || m_next >= m_entries.size();
