@@ -17,6 +17,8 @@
 #include <QPointer>
 #include <QThread>
 
+#include <utility>
+
 namespace {
 
 // A line of FFmpeg's with the hidden temporary file named as the target it becomes.
@@ -124,6 +126,8 @@ bool TConversionEngine::start(const TConversionSettings &settings, const QList<T
     }
     m_maxJobs = settings.MaxJobs > 0 ? settings.MaxJobs : qMax(1, QThread::idealThreadCount());
     m_next = 0;
+    m_prepared = 0;
+    m_ready = QList<TPreparedEntry>(entries.size());
     m_stopping = false;
     m_earlyStop = false;
     m_loopEnded = false;
@@ -157,6 +161,23 @@ bool TConversionEngine::start(const TConversionSettings &settings, const QList<T
     if (m_state.FilesTotal == 0) {
         stopEarly(QString());
         return true;
+    }
+    if (settings.BatOnly && !settings.ScriptFile.isEmpty()) {
+        // Asked before anything is named or made, so a refused target leaves no trace.
+        QStringList inputs;
+        for (const TConversionEntry &e : std::as_const(m_entries)) {
+            inputs << e.Source.FullFileName;
+            if (!e.Source.CueSheet.isEmpty())
+                inputs << e.Source.CueSheet;
+        }
+        QString why;
+        if (!TBatchScript::mayWriteTo(settings.ScriptFile, inputs, &why)) {
+            m_result.ScriptError = why;
+            if (m_requests)
+                m_requests->showMessage(TConversionMessage::ScriptRefused, why);
+            stopEarly(why);
+            return true;
+        }
     }
     m_state.bBatchStarted = true;
     if (!settings.BatOnly) {
@@ -204,19 +225,47 @@ void TConversionEngine::schedulePump()
     QMetaObject::invokeMethod(this, &TConversionEngine::pump, Qt::QueuedConnection);
 }
 
+bool TConversionEngine::mayStart() const
+{
+    return !m_stopping && !m_state.bAbortRequested && !m_state.bForceStop && !m_encoderCheckPending;
+}
+
+int TConversionEngine::analysisWindowEnd() const
+{
+    // The entries named ahead plus as many again as jobs may run, so a report is ready
+    // when a slot frees.
+    return int(qMin<qsizetype>(m_entries.size(), qMax(m_next, m_prepared) + m_maxJobs + 1));
+}
+
+void TConversionEngine::analyseAhead()
+{
+    for (int i = m_next; i < analysisWindowEnd(); ++i)
+        ensureAnalysis(i);
+}
+
 void TConversionEngine::pump()
 {
     m_pumpQueued = false;
     if (!m_state.bConverting || m_loopEnded || (m_encoderCheckPending && !m_stopping))
         return;
-    const bool mayStart = !m_stopping && !m_state.bAbortRequested && !m_state.bForceStop;
-    if (mayStart && m_next < m_entries.size() && m_state.Running < m_maxJobs) {
+    if (mayStart() && m_next < m_entries.size()) {
+        analyseAhead();
         // One entry per turn of the event loop, so the owner stays responsive while a
         // long list is named or written to a script.
-        if (prepareNext())
-            schedulePump();
+        if (m_state.Running < m_maxJobs) {
+            if (entryReady(m_next) || prepareEntry(m_next)) {
+                launchNext();
+                schedulePump();
+            }
+        } else {
+            // All slots busy: the next entries are named and built now, so a finished job
+            // is followed by the next one at once.
+            while (m_prepared < m_entries.size() && preparedRuns() < m_maxJobs
+                   && m_prepared - m_next < m_maxJobs + MaxNamedAhead && prepareEntry(m_prepared)) {
+            }
+        }
     }
-    const bool nothingLeft = !mayStart || m_next >= m_entries.size();
+    const bool nothingLeft = !mayStart() || m_next >= m_entries.size();
     if (m_state.Running == 0 && nothingLeft)
         endLoop();
 }
@@ -225,6 +274,8 @@ bool TConversionEngine::ensureAnalysis(int index)
 {
     TConversionEntry &entry = m_entries[index];
     TConversionJob &job = m_jobs[index];
+    if (!entry.Source.ErrorText.isEmpty())
+        return true; // nothing is read for a row that cannot be converted
     if (!job.DatesTaken) {
         job.DatesTaken = true;
         if (m_settings.Output.KeepFileDates && !m_state.bBatOnly) {
@@ -237,10 +288,18 @@ bool TConversionEngine::ensureAnalysis(int index)
     }
     if (job.AnalysisPending)
         return false;
-    // The analysis the entry holds is reused while the file is unchanged.
-    if (job.AnalysisDone || EntryAnalysisIsCurrent(entry))
+    if (job.AnalysisDone)
         return true;
     const QString file = entry.Source.FullFileName;
+    // The analysis the entry holds is reused while the file is unchanged, also for the
+    // batch's other entries of the same file.
+    if (EntryAnalysisIsCurrent(entry)) {
+        job.AnalysisDone = true;
+        TVideoFileInfo known;
+        if (!m_analysed.lookup(file, known))
+            m_analysed.store(file, entry.Info);
+        return true;
+    }
     TVideoFileInfo known;
     if (m_analysed.lookup(file, known)) {
         SetEntryAnalysis(entry, known);
@@ -291,35 +350,90 @@ qint64 TConversionEngine::entrySeconds(int index) const
     return e.Info.Seconds;
 }
 
-bool TConversionEngine::prepareNext()
+int TConversionEngine::preparedRuns() const
 {
-    const int index = m_next;
-    TConversionEntry &entry = m_entries[index];
-    TConversionJob &job = m_jobs[index];
-    const TConversionTexts &texts = m_settings.Texts;
+    int n = 0;
+    for (int i = m_next; i < m_prepared; ++i) {
+        const TPreparedEntry &p = m_ready.at(i);
+        n += p.Ready && m_entries.at(i).Source.ErrorText.isEmpty() && p.Chosen.Message.isEmpty() ? 1 : 0;
+    }
+    return n;
+}
 
-    // The next few entries are analysed ahead, so their reports are ready when a job frees.
-    for (int i = index + 1; i < qMin<qsizetype>(m_entries.size(), index + 1 + m_maxJobs); ++i)
-        ensureAnalysis(i);
+bool TConversionEngine::entryReady(int index) const
+{
+    return index < m_prepared && m_ready.at(index).Ready;
+}
+
+bool TConversionEngine::prepareEntry(int index)
+{
+    // Names are claimed in list order: only the first entry not yet named may be.
+    if (index != m_prepared || index >= m_entries.size())
+        return false;
+    TPreparedEntry &prep = m_ready[index];
+    TConversionEntry &entry = m_entries[index];
+    if (!entry.Source.ErrorText.isEmpty()) {
+        prep.Ready = true;
+        ++m_prepared;
+        return true;
+    }
     if (!ensureAnalysis(index))
         return false;
-    if (job.FileNo == 0) {
-        job.FileNo = index + 1;
-        m_state.FileNo = job.FileNo;
-        if (!m_state.bBatOnly)
-            setStatus(index, texts.Converting);
-    }
 
+    const TConversionTexts &texts = m_settings.Texts;
     const int format = m_settings.Encoder.OutputFormat;
-    const QString ext = GetExt(m_settings.Encoder, entry.Info, true);
+    prep.Ext = GetExt(m_settings.Encoder, entry.Info, true);
     TNamingTexts naming;
     naming.CantCreateDirectory = texts.CantCreateDirectory;
     naming.Skipped = texts.Skipped;
     naming.OK_Overwritten = texts.OK_Overwritten;
     naming.OK_Renamed = texts.OK_Renamed;
-    const TChosenOutput chosen =
-        ChooseOutputName(m_reservation, entry.Source, ext, m_settings.Output, format, m_settings.Run, naming);
-    ++m_next;
+    prep.Chosen =
+        ChooseOutputName(m_reservation, entry.Source, prep.Ext, m_settings.Output, format, m_settings.Run, naming);
+    if (prep.Chosen.Message.isEmpty() && !prep.Chosen.FileName.isEmpty()) {
+        TEncodingParams base;
+        base.fIn = entry.Source.FullFileName;
+        base.fOut = prep.Chosen.FileName;
+        TBuildOptions options;
+        options.Texts = texts.Builder;
+        prep.Command = GetEncodingParams(base, m_settings.Encoder, entry.Info, m_app, &entry.Source, options);
+        DropStreamCopyForWav(prep.Command, format, prep.Ext);
+    }
+    prep.Ready = true;
+    ++m_prepared;
+    return true;
+}
+
+void TConversionEngine::failFromRow(int index)
+{
+    TConversionJob &job = m_jobs[index];
+    job.FileNo = index + 1;
+    m_state.FileNo = job.FileNo;
+    setOutcome(index, TJobOutcome::Failed);
+    logError(index, m_entries.at(index).Source.ErrorText);
+    // No status cell is written when only a script is made.
+    if (!m_state.bBatOnly)
+        setStatus(index, job.Status);
+    endEntry(index);
+}
+
+void TConversionEngine::launchNext()
+{
+    const int index = m_next++;
+    TConversionEntry &entry = m_entries[index];
+    TConversionJob &job = m_jobs[index];
+    const TConversionTexts &texts = m_settings.Texts;
+    if (!entry.Source.ErrorText.isEmpty()) {
+        failFromRow(index);
+        return;
+    }
+    const TPreparedEntry prep = std::exchange(m_ready[index], TPreparedEntry());
+    const TChosenOutput &chosen = prep.Chosen;
+
+    job.FileNo = index + 1;
+    m_state.FileNo = job.FileNo;
+    if (!m_state.bBatOnly)
+        setStatus(index, texts.Converting);
 
     if (chosen.Message == QLatin1String("skip")) {
         job.Output = chosen.FileName;
@@ -327,7 +441,7 @@ bool TConversionEngine::prepareNext()
         if (!m_state.bBatOnly)
             setStatus(index, job.Status);
         endEntry(index);
-        return true;
+        return;
     }
     if (!chosen.Message.isEmpty()) {
         setOutcome(index, TJobOutcome::Aborted);
@@ -336,7 +450,7 @@ bool TConversionEngine::prepareNext()
         if (m_requests)
             m_requests->showMessage(TConversionMessage::OutputNaming, chosen.Message);
         stopEarly(chosen.Message);
-        return true;
+        return;
     }
 
     job.Output = chosen.FileName;
@@ -348,24 +462,17 @@ bool TConversionEngine::prepareNext()
     if (job.Output.isEmpty()) {
         failEntry(index, FormatMsg(texts.OutputNotWritable, entry.Source.FullFileName,
                                    QStringLiteral("No free output file name.")));
-        return true;
+        return;
     }
     const QString folder = QFileInfo(job.Output).absolutePath();
     if (!QFileInfo(folder).isDir())
         QDir().mkpath(folder);
     if (!QFileInfo(folder).isDir()) {
         failEntry(index, FormatMsg(texts.CantCreateDirectory, folder));
-        return true;
+        return;
     }
 
-    TEncodingParams base;
-    base.fIn = entry.Source.FullFileName;
-    base.fOut = job.Output;
-    TBuildOptions options;
-    options.Texts = texts.Builder;
-    job.Command = GetEncodingParams(base, m_settings.Encoder, entry.Info, m_app, &entry.Source, options);
-    DropStreamCopyForWav(job.Command, format, ext);
-
+    job.Command = prep.Command;
     const TEncodingParams &p = job.Command.Params;
     job.DurationSecs = p.DurationMs / 1000;
     if (p.StartOffsetMs > 0 && p.EndOffsetMs < 0)
@@ -381,17 +488,33 @@ bool TConversionEngine::prepareNext()
             setStatus(index, job.Status);
         endEntry(index);
         stopEarly(job.Command.ErrorText.isEmpty() ? QStringLiteral("ERROR") : job.Command.ErrorText);
-        return true;
+        return;
     }
     m_script.addCommand(p.Params_OnePass, job.Command.Args);
 
     if (m_state.bBatOnly) {
         job.Outcome = TJobOutcome::None;
         endEntry(index);
-        return true;
+        return;
     }
     startJob(index);
-    return true;
+}
+
+void TConversionEngine::launchReady()
+{
+    while (m_state.bConverting && !m_loopEnded && mayStart() && m_next < m_entries.size()
+           && m_state.Running < m_maxJobs && entryReady(m_next))
+        launchNext();
+}
+
+void TConversionEngine::releaseUnstarted()
+{
+    for (int i = m_next; i < m_prepared; ++i) {
+        for (const QString &name : std::as_const(m_ready[i].Chosen.Claimed))
+            m_reservation.release(name);
+        m_ready[i] = TPreparedEntry();
+    }
+    m_prepared = m_next;
 }
 
 void TConversionEngine::startJob(int index)
@@ -625,6 +748,7 @@ void TConversionEngine::onJobFinished(int index, int exitCode)
     setStatus(index, job.Status);
     Q_EMIT stateChanged();
     endEntry(index);
+    launchReady();
     schedulePump();
 }
 
@@ -777,6 +901,9 @@ void TConversionEngine::endLoop()
         return;
     m_loopEnded = true;
     m_abortTimer.stop();
+    // Reports asked for ahead are not needed any more.
+    m_analysisPool.clear();
+    releaseUnstarted();
     if (!m_earlyStop) {
         m_result.ReachedEnd = true;
         if (m_state.bBatOnly && !m_settings.ScriptFile.isEmpty())

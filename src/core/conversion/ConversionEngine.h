@@ -137,8 +137,28 @@ private:
     void schedulePump();
     void encoderChecked(quint64 generation, const QString &encoder, const QString &alternative);
     void pump();
-    // Handles the next entry; false when it must wait for a running job or its analysis.
-    bool prepareNext();
+    bool mayStart() const;
+    // Analyses are asked for this far ahead of the next entry to start.
+    int analysisWindowEnd() const;
+    void analyseAhead();
+    // Names the entry and builds its command, without any effect beyond claiming its
+    // names; false while its analysis is not there yet. Entries are named in list order.
+    bool prepareEntry(int index);
+    bool entryReady(int index) const;
+    // Entries named ahead that will run FFmpeg when their turn comes.
+    int preparedRuns() const;
+    // Skipped or failing rows named ahead beyond those, at most.
+    static constexpr int MaxNamedAhead = 32;
+    // Starts the next entry (m_next), which must be ready: its status, its folder, its
+    // script block and its FFmpeg run, or its skip or failure.
+    void launchNext();
+    // Starts ready entries while job slots are free; from a finished job's handler, so
+    // no turn of the event loop passes between one job and the next.
+    void launchReady();
+    // An entry whose row cannot be converted: an error at once, nothing run.
+    void failFromRow(int index);
+    // Claims of entries named ahead that never started are given back.
+    void releaseUnstarted();
     // True when the entry holds a current analysis; otherwise starts one on the pool
     // (FFmpeg's report takes long enough to stall the window) and answers false.
     bool ensureAnalysis(int index);
@@ -166,6 +186,14 @@ private:
     double batchSecondsLeft() const;
     qint64 entrySeconds(int index) const;
 
+    // An entry named and with its command built before its turn.
+    struct TPreparedEntry {
+        bool Ready = false;
+        QString Ext;
+        TChosenOutput Chosen;
+        TEncodingJob Command;
+    };
+
     TConversionSettings m_settings;
     TAppParams m_app;
     QList<TConversionEntry> m_entries;
@@ -182,7 +210,9 @@ private:
     QTimer m_abortTimer;
     QTimer m_watchTimer; // looks for children that closed their output but linger
     int m_maxJobs = 1;
-    int m_next = 0;
+    int m_next = 0;     // the next entry to start
+    int m_prepared = 0; // entries before this one are named (started or ready)
+    QList<TPreparedEntry> m_ready;
     bool m_pumpQueued = false;
     bool m_stopping = false;  // no further entry starts
     bool m_earlyStop = false; // the batch stopped before its end (no script, no ending)

@@ -13,6 +13,7 @@ enum class TConversionMessage {
     OutputNaming,        // the output name could not be formed; the batch stopped
     CannotDeleteFile,    // a partial file the user wanted deleted is still there
     EncoderMissing,      // the FFmpeg in use lacks the encoder; nothing was converted
+    ScriptRefused,       // the script may not be written to the chosen file; nothing was done
 };
 
 class IConversionRequests

@@ -69,6 +69,7 @@ TChosenOutput ChooseOutputName(TOutputReservation &reservation, const TEncodingR
     if (name.isEmpty())
         return r;
     reservation.claim(name);
+    r.Claimed << name;
     const QFileInfo fi(name);
     if (fi.exists() || fi.isSymLink()) {
         const TOverwriteParams policy = run.bOverwriteParams ? run.Overwrite : out.OutputExists;
@@ -88,7 +89,10 @@ TChosenOutput ChooseOutputName(TOutputReservation &reservation, const TEncodingR
             name = reservation.makeUnique(name);
             r.Status = texts.OK_Renamed;
         }
-        reservation.claim(name);
+        if (!name.isEmpty() && !reservation.isClaimed(name)) {
+            reservation.claim(name);
+            r.Claimed << name;
+        }
     }
     r.FileName = name;
     return r;

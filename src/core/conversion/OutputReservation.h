@@ -11,6 +11,7 @@
 
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 class TOutputReservation
 {
@@ -28,6 +29,8 @@ public:
     QString makeUnique(const QString &fileName) const;
 
     void claim(const QString &fileName);
+    // Gives up a claim: for an entry that was named ahead but never started.
+    void release(const QString &fileName) { m_claimed.remove(key(fileName)); }
     void clear();
 
 private:
@@ -41,6 +44,7 @@ struct TChosenOutput {
     QString Message;        // empty, "skip", or a text to show before stopping
     QString Status;         // the row's final status when it is not the usual one
     bool Overwrite = false; // the existing target is replaced after success
+    QStringList Claimed;    // the names this call claimed
 };
 
 // The output name of an entry under the batch's policy: the naming's name made free of

@@ -7,6 +7,7 @@
 #include "core/conversion/TempOutput.h"
 #include "core/encoding/FFmpegEncoders.h"
 #include "core/encoding/OutputNaming.h"
+#include "core/media/FFmpegInfo.h"
 #include "core/media/MediaRecords.h"
 #include "core/process/ConRun.h"
 
@@ -107,8 +108,18 @@ private Q_SLOTS:
     void missingEncoderStopsBeforeAnyFile();
     void staleTempFilesOfDeadOwnersGo();
     void longestNamesConvert();
+    void rowWithErrorFailsAtOnce_data();
+    void rowWithErrorFailsAtOnce();
+    void scriptTargetCheckedFirst_data();
+    void scriptTargetCheckedFirst();
+    void nextJobStartsWithoutIdleTurn_data();
+    void nextJobStartsWithoutIdleTurn();
+    void heldAnalysisServesTheBatch_data();
+    void heldAnalysisServesTheBatch();
 
 private:
+    // An FFmpeg that notes each call's arguments in log, then runs the real one.
+    QString loggingFFmpeg(const QString &dir, const QString &log) const;
     QString wav(const QString &dir, const QString &name, int seconds = 1);
     TConversionSettings settings(int jobs = 1) const;
     TBatchResult run(TConversionEngine &engine, const TConversionSettings &s, const QList<TConversionEntry> &entries,
@@ -911,6 +922,270 @@ void TestConversionEngine::longestNamesConvert()
     QVERIFY(qAbs(mediaSeconds(first) - 1) < 0.5);
     QVERIFY(qAbs(mediaSeconds(second) - 2) < 0.5);
     QCOMPARE(tempFilesIn(dir.path()), QStringList());
+}
+
+QString TestConversionEngine::loggingFFmpeg(const QString &dir, const QString &log) const
+{
+    const QString fake = QDir(dir).filePath(QStringLiteral("ffmpeg"));
+    if (!writeFile(fake, "#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" + log.toUtf8() + "'\nexec '" + m_ffmpeg.toUtf8()
+                             + "' \"$@\"\n"))
+        return {};
+    QFile::setPermissions(fake, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return fake;
+}
+
+void TestConversionEngine::rowWithErrorFailsAtOnce_data()
+{
+    QTest::addColumn<int>("jobs");
+    QTest::addColumn<bool>("batOnly");
+    QTest::newRow("one job") << 1 << false;
+    QTest::newRow("two jobs") << 2 << false;
+    QTest::newRow("script only") << 1 << true;
+}
+
+// A cue-sheet track whose audio file is gone is an error of its own: FFmpeg never sees
+// it, and the tracks around it convert.
+void TestConversionEngine::rowWithErrorFailsAtOnce()
+{
+    QFETCH(int, jobs);
+    QFETCH(bool, batOnly);
+    QTemporaryDir dir;
+    QTemporaryDir tools;
+    const QString log = tools.filePath(QStringLiteral("calls.log"));
+    const QString a = wav(dir.path(), QStringLiteral("a.wav"));
+    const QString c = wav(dir.path(), QStringLiteral("c.wav"));
+    const QString gone = dir.filePath(QStringLiteral("gone.flac"));
+    TConversionEntry broken = EntryForFile(gone);
+    broken.Source.IsChapter = true;
+    broken.Source.ChapterNo = 2;
+    broken.Source.ChapterStartMs = 1000;
+    broken.Source.ChapterEndMs = 2000;
+    broken.Source.CueSheet = dir.filePath(QStringLiteral("album.cue"));
+    const QString why = QStringLiteral("The audio file of this track is missing.");
+    broken.Source.ErrorText = why;
+
+    TConversionSettings s = settings(jobs);
+    s.Tools.FFmpeg = loggingFFmpeg(tools.path(), log);
+    QVERIFY(!s.Tools.FFmpeg.isEmpty());
+    s.BatOnly = batOnly;
+    if (batOnly)
+        s.ScriptFile = dir.filePath(QStringLiteral("job.sh"));
+    TConversionEngine engine;
+    QSignalSpy started(&engine, &TConversionEngine::jobStarted);
+    QSignalSpy statusSpy(&engine, &TConversionEngine::entryStatusChanged);
+    QStringList statuses;
+    const TBatchResult r = run(engine, s, {EntryForFile(a), broken, EntryForFile(c)}, &statuses);
+    QVERIFY(r.ReachedEnd);
+    QCOMPARE(r.ErrorCount, 1);
+    QCOMPARE(engine.job(1).Outcome, TJobOutcome::Failed);
+    QCOMPARE(engine.job(1).StatusWord, QStringLiteral("Error"));
+    const QStringList lines = engine.errorLog().lines();
+    QVERIFY2(lines.contains(QStringLiteral("Error # 1")), qPrintable(lines.join('\n')));
+    QVERIFY2(lines.contains(QStringLiteral("Input file: ") + gone), qPrintable(lines.join('\n')));
+    QVERIFY2(lines.contains(why), qPrintable(lines.join('\n')));
+    // Neither an analysis nor a conversion was run for it.
+    QVERIFY(!engine.entry(1).HasAnalysis);
+    const QString calls = QString::fromUtf8(readFile(log));
+    QVERIFY2(!calls.contains(gone), qPrintable(calls));
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("gone.mp3"))));
+    if (batOnly) {
+        QVERIFY(r.ScriptWritten);
+        QCOMPARE(statusSpy.count(), 0);
+        const QString script = QString::fromUtf8(readFile(s.ScriptFile));
+        QVERIFY2(script.contains(TBatchScript::fileBanner(1)) && script.contains(TBatchScript::fileBanner(3))
+                     && !script.contains(TBatchScript::fileBanner(2)) && !script.contains(gone),
+                 qPrintable(script));
+    } else {
+        QCOMPARE(statuses, (QStringList{"Done", "Error", "Done"}));
+        QCOMPARE(started.count(), 2);
+        QVERIFY(mediaSeconds(dir.filePath(QStringLiteral("a.mp3"))) > 0.9);
+        QVERIFY(mediaSeconds(dir.filePath(QStringLiteral("c.mp3"))) > 0.9);
+    }
+}
+
+void TestConversionEngine::scriptTargetCheckedFirst_data()
+{
+    QTest::addColumn<QString>("target"); // "input", "foreign", "folder" or "ours"
+    QTest::addColumn<QString>("reason"); // part of the stop message; empty: the script is written
+    QTest::newRow("one of the inputs") << "input" << "one of the batch's input files";
+    QTest::newRow("someone else's file") << "foreign" << "not a script written by Wavelore";
+    QTest::newRow("a folder") << "folder" << "is not a file";
+    QTest::newRow("an earlier script of ours") << "ours" << "";
+}
+
+// A script that may not be written stops the batch before anything is named or made.
+void TestConversionEngine::scriptTargetCheckedFirst()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString a = wav(dir.path(), QStringLiteral("a.wav"));
+    const QString b = wav(dir.path(), QStringLiteral("b.wav"));
+    TConversionSettings s = settings();
+    s.BatOnly = true;
+    s.Output.OutDirMode = 4;
+    s.Output.OutDir = dir.filePath(QStringLiteral("out/deeper"));
+    if (target == QLatin1String("input")) {
+        s.ScriptFile = b;
+    } else if (target == QLatin1String("foreign")) {
+        s.ScriptFile = dir.filePath(QStringLiteral("notes.sh"));
+        QVERIFY(writeFile(s.ScriptFile, "echo my own work\n"));
+    } else if (target == QLatin1String("folder")) {
+        s.ScriptFile = dir.filePath(QStringLiteral("folder.bat"));
+        QVERIFY(QDir().mkpath(s.ScriptFile));
+    } else {
+        s.ScriptFile = dir.filePath(QStringLiteral("old.sh"));
+        TBatchScript old(m_ffmpeg);
+        QVERIFY(old.write(s.ScriptFile));
+    }
+    const QByteArray before = QFileInfo(s.ScriptFile).isFile() ? readFile(s.ScriptFile) : QByteArray();
+
+    TConversionEngine engine;
+    TestRequests requests;
+    engine.setRequests(&requests);
+    QSignalSpy statusSpy(&engine, &TConversionEngine::entryStatusChanged);
+    const TBatchResult r = run(engine, s, {EntryForFile(a), EntryForFile(b)});
+    QVERIFY(!engine.state().bConverting);
+    QCOMPARE(statusSpy.count(), 0);
+    if (reason.isEmpty()) {
+        QVERIFY(r.ReachedEnd);
+        QVERIFY2(r.ScriptWritten, qPrintable(r.ScriptError));
+        QVERIFY(readFile(s.ScriptFile).contains(a.toUtf8()));
+        QVERIFY(QFileInfo(s.Output.OutDir).isDir());
+        return;
+    }
+    QVERIFY(!r.ReachedEnd);
+    QVERIFY(!r.ScriptWritten);
+    QVERIFY2(r.StopMessage.contains(reason) && r.StopMessage.contains(s.ScriptFile), qPrintable(r.StopMessage));
+    QCOMPARE(requests.messages, QStringList{r.StopMessage});
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("out"))));
+    if (QFileInfo(s.ScriptFile).isFile())
+        QCOMPARE(readFile(s.ScriptFile), before);
+    else
+        QVERIFY(QFileInfo(s.ScriptFile).isDir());
+}
+
+void TestConversionEngine::nextJobStartsWithoutIdleTurn_data()
+{
+    QTest::addColumn<int>("jobs");
+    QTest::addColumn<QString>("kinds"); // per entry: r runs, s is skipped, e carries an error
+    QTest::newRow("one job") << 1 << "rrrr";
+    QTest::newRow("two jobs") << 2 << "rrrrr";
+    QTest::newRow("skipped and failing rows between") << 1 << "rsrerr";
+}
+
+// When a job ends, the next entry that runs starts before the event loop turns again, and
+// the rows still start in list order.
+void TestConversionEngine::nextJobStartsWithoutIdleTurn()
+{
+    QFETCH(int, jobs);
+    QFETCH(QString, kinds);
+    QTemporaryDir dir;
+    TVideoFileInfo info;
+    ClearFileInfo(info);
+    GetFileInfo_FFmpeg(m_wav20, m_ffmpeg, TestMedia::instance().mediaInfoLib(), info);
+    QVERIFY(info.Seconds >= 19);
+    QList<TConversionEntry> entries;
+    int runs = 0;
+    for (int i = 0; i < kinds.size(); ++i) {
+        const QString in = wav(dir.path(), QStringLiteral("f%1.wav").arg(i), 20);
+        TConversionEntry e = EntryForFile(in);
+        SetEntryAnalysis(e, info);
+        if (kinds.at(i) == QLatin1Char('s'))
+            QVERIFY(writeFile(dir.filePath(QStringLiteral("f%1.mp3").arg(i)), "kept"));
+        if (kinds.at(i) == QLatin1Char('e'))
+            e.Source.ErrorText = QStringLiteral("cannot be converted");
+        runs += kinds.at(i) == QLatin1Char('r') ? 1 : 0;
+        entries << e;
+    }
+    TConversionSettings s = settings(jobs);
+    s.Output.OutputExists = opSkip;
+    TConversionEngine engine;
+    int startedCount = 0;
+    int gaps = 0;
+    QList<int> startOrder;
+    QObject context;
+    QStringList events;
+    connect(&engine, &TConversionEngine::jobStarted, &context, [&](int index) {
+        ++startedCount;
+        events << QStringLiteral("start %1").arg(index);
+    });
+    connect(&engine, &TConversionEngine::entryStatusChanged, &context, [&](int index, int, const QString &status) {
+        if (status == QLatin1String("Converting") || !startOrder.contains(index))
+            startOrder << index;
+    });
+    connect(&engine, &TConversionEngine::entryFinished, &context, [&](int index) {
+        events << QStringLiteral("end %1").arg(index);
+        if (engine.job(index).Outcome != TJobOutcome::Done)
+            return;
+        const int before = startedCount;
+        // Runs on the loop's next turn: by then a waiting entry must have started.
+        QMetaObject::invokeMethod(&context, [&, before] {
+            events << QStringLiteral("turn");
+            if (startedCount == before && startedCount < runs)
+                ++gaps;
+        }, Qt::QueuedConnection);
+    });
+    QStringList statuses;
+    const TBatchResult r = run(engine, s, entries, &statuses);
+    QVERIFY(r.ReachedEnd);
+    QCOMPARE(startedCount, runs);
+    QVERIFY2(gaps == 0, qPrintable(events.join(QStringLiteral(", "))));
+    QList<int> listOrder;
+    for (int i = 0; i < kinds.size(); ++i)
+        listOrder << i;
+    QCOMPARE(startOrder, listOrder);
+    for (int i = 0; i < kinds.size(); ++i) {
+        const QString expected = kinds.at(i) == QLatin1Char('r')   ? QStringLiteral("Done")
+                                 : kinds.at(i) == QLatin1Char('s') ? QStringLiteral("Skipped")
+                                                                   : QStringLiteral("Error");
+        QCOMPARE(statuses.at(i), expected);
+        if (kinds.at(i) == QLatin1Char('r'))
+            QVERIFY(qAbs(mediaSeconds(engine.job(i).Output) - 20) < 0.5);
+    }
+    QCOMPARE(r.ErrorCount, int(kinds.count(QLatin1Char('e'))));
+}
+
+void TestConversionEngine::heldAnalysisServesTheBatch_data()
+{
+    QTest::addColumn<QString>("layout");  // "same": both entries name one file; "two": two files
+    QTest::addColumn<bool>("changed");    // the file changed after the analysis was made
+    QTest::addColumn<qint64>("seconds");  // the length the entries of the first file go by
+    QTest::newRow("one file, one entry holds it") << "same" << false << qint64(1234);
+    QTest::newRow("one file, changed since") << "same" << true << qint64(1);
+    QTest::newRow("two files") << "two" << false << qint64(1234);
+}
+
+// An analysis the list already made is used as it stands while its file is unchanged,
+// for every entry of that file; only what nobody knows is read.
+void TestConversionEngine::heldAnalysisServesTheBatch()
+{
+    QFETCH(QString, layout);
+    QFETCH(bool, changed);
+    QFETCH(qint64, seconds);
+    QTemporaryDir dir;
+    const QString a = wav(dir.path(), QStringLiteral("a.wav"));
+    const QString b = wav(dir.path(), QStringLiteral("b.wav"));
+    TConversionEntry held = EntryForFile(a);
+    TVideoFileInfo fake;
+    ClearFileInfo(fake);
+    fake.Seconds = 1234; // nothing on disk says 1234
+    SetEntryAnalysis(held, fake);
+    if (changed)
+        QVERIFY(SetFileDates(a, QDateTime(), QDateTime::currentDateTimeUtc().addSecs(-7200)));
+    const TConversionEntry other = EntryForFile(layout == QLatin1String("same") ? a : b);
+
+    TConversionSettings s = settings();
+    s.BatOnly = true;
+    TConversionEngine engine;
+    const TBatchResult r = run(engine, s, {held, other});
+    QVERIFY(r.ReachedEnd);
+    QCOMPARE(engine.job(0).DurationSecs, seconds);
+    QCOMPARE(engine.entry(0).Info.Seconds, seconds);
+    const qint64 otherSeconds = layout == QLatin1String("same") ? seconds : qint64(1);
+    QCOMPARE(engine.job(1).DurationSecs, otherSeconds);
+    QCOMPARE(engine.entry(1).Info.Seconds, otherSeconds);
+    QVERIFY(EntryAnalysisIsCurrent(engine.entry(1)));
 }
 
 QTEST_GUILESS_MAIN(TestConversionEngine)
