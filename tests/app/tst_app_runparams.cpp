@@ -265,7 +265,12 @@ private slots:
         QVERIFY(p.waitForFinished(30000));
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
         QCOMPARE(p.exitCode(), 130);
-        QCOMPARE(QDir(outDir).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+        // At -SILENT=2 a stopped run may keep its partial file (under a name of its own),
+        // but FFmpeg's temporary file is gone.
+        const QStringList left = QDir(outDir).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+        QVERIFY2(left.size() <= 1, qPrintable(left.join(", ")));
+        for (const QString &name : left)
+            QVERIFY2(!name.startsWith('.'), qPrintable(name));
         // No FFmpeg of the batch is left behind.
         QProcess pg;
         pg.start("pgrep", {"-f", input});

@@ -13,7 +13,6 @@ class QWidget;
 
 class TWindowShortcuts : public QObject
 {
-    Q_OBJECT
 public:
     // Watches the whole application for key presses inside window.
     explicit TWindowShortcuts(QWidget *window);

@@ -50,6 +50,24 @@ private:
     QString m_refusal;
 };
 
+// A text field on an X11, GNOME or KDE desktop claims Ctrl+letter keys for its own
+// editing (Ctrl+E: end of line); the offscreen platform has no such bindings, so this
+// claims them the way the field then does.
+class ClaimsControlKeys : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::ShortcutOverride
+            && (static_cast<QKeyEvent *>(event)->modifiers() & Qt::ControlModifier))
+            event->accept();
+        return false;
+    }
+};
+
 class TestMainWindowConvert : public QObject
 {
     Q_OBJECT
@@ -459,10 +477,11 @@ private slots:
         w->FormErrors->close();
         QVERIFY(!w->FormErrors->isVisible());
         QVERIFY(f11->isEnabled());
+        const QStringList logged = w->FormErrors->lines();
         showActive(*w);
         QTest::keyClick(w.get(), Qt::Key_F11);
         QTRY_VERIFY(w->FormErrors->isVisible());
-        QVERIFY(w->FormErrors->lines().join('\n').contains(QFileInfo(bad).fileName()));
+        QCOMPARE(w->FormErrors->lines(), logged);
         showActive(*w);
         QTest::keyClick(w.get(), Qt::Key_F11);
         QTRY_VERIFY(!w->FormErrors->isVisible());
@@ -510,8 +529,10 @@ private slots:
         w->AppParams.RunParams.Silent = 1;
         TOutputSection *out = w->encoderPanel()->outputSection();
         QWidget *target = nullptr;
-        if (field == "output folder")
+        if (field == "output folder") {
+            out->cbOutDirMode->setCurrentIndex(4); // a folder of one's own: the field is open
             target = out->cbOutDir->lineEdit();
+        }
         else if (field == "file name prefix")
             target = out->cbOutputFilePrefix->isEditable() ? out->cbOutputFilePrefix->lineEdit()
                                                            : static_cast<QWidget *>(out->cbOutputFilePrefix);
@@ -524,13 +545,19 @@ private slots:
         QVERIFY2(target, qPrintable(field));
         if (field == "spin box")
             w->settingsPanel()->section(TSettingsPanel::Additional)->setExpanded(true);
+        if (command == "actCheckAll")
+            w->listCommands()->actions().actUncheckAll->trigger();
         auto *a = w->findChild<QAction *>(command);
         QVERIFY2(a && a->isEnabled(), qPrintable(command));
         showActive(*w);
         target->setFocus(Qt::OtherFocusReason);
         QTRY_VERIFY(target->hasFocus());
+        QWidget *focused = QApplication::focusWidget();
+        ClaimsControlKeys claims;
+        if (field != "file list" && field != "if-exists list")
+            focused->installEventFilter(&claims);
         QSignalSpy triggered(a, &QAction::triggered);
-        QTest::keySequence(QApplication::focusWidget(), keys);
+        QTest::keySequence(focused, keys);
         QTest::qWait(50);
         QCOMPARE(triggered.count(), fires ? 1 : 0);
         closeBoxes(*w);
