@@ -1,4 +1,5 @@
 #include "core/settings/AppPaths.h"
+#include "core/settings/CloseSequence.h"
 #include "core/settings/RunParams.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "core/platform/TerminationSignals.h"
@@ -32,8 +33,8 @@ QString helpText()
     for (const QString &line : RunParamsHelpLines())
         text += line + QLatin1Char('\n');
     text += QStringLiteral("\nExample: wavelore -AUTOCONVERT -AUTOCLOSE -SILENT=2 -OUTDIR=/music/out a.mkv b.mp4\n"
-                           "\nExit status 1 on a usage error (an option that starts with \"--\" and is not\n"
-                           "--help or --version), as in wavelore-cli.\n");
+                           "\nExit status with -AUTOCLOSE: 0 nothing failed, 2 a file failed or was missing,\n"
+                           "3 FFmpeg missing, 130 interrupted; 1 for an unknown \"--\" option.\n");
     return text;
 }
 
@@ -63,7 +64,7 @@ int main(int argc, char *argv[])
     for (const QString &a : args)
         if (a.startsWith(QLatin1String("--")) && a.size() > 2) {
             printErr(QStringLiteral("wavelore: unknown option \"%1\". Try --help.\n").arg(a));
-            return 1; // the usage-error status of both programs
+            return esUsage;
         }
 
     // The tray and the secondary windows must not end the program; the close sequence does.
@@ -81,5 +82,6 @@ int main(int argc, char *argv[])
     // A running conversion is aborted first, without asking.
     QObject::connect(&termination, &TTerminationSignals::terminationRequested, &w, [&w] { w.requestTermination(); });
     w.show();
-    return app.exec();
+    const int loopStatus = app.exec();
+    return loopStatus != 0 ? loopStatus : w.exitStatus();
 }

@@ -1,7 +1,9 @@
 // The built program in a copy of the build folder, stopped with signals: the settings
-// file must come out as the program writes it on a normal close.
+// file must come out as the program writes it on a normal close, also when the request
+// arrives twice.
 
 #include "core/base/IniFile.h"
+#include "core/platform/TerminationSignals.h"
 
 #include "TestFiles.h"
 
@@ -9,6 +11,8 @@
 
 #include <csignal>
 #include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 class TestShutdown : public QObject
 {
@@ -178,21 +182,68 @@ private slots:
         QCOMPARE(read.readString("PROGRESS", "CloseAfterConversion"), QString("0"));
     }
 
-    void secondSignalEndsAtOnce()
+    void signalTwiceClosesNormally_data()
     {
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("second");
+        QTest::newRow("SIGTERM, then SIGINT") << SIGTERM << SIGINT;
+        QTest::newRow("SIGHUP, then SIGTERM") << SIGHUP << SIGTERM;
+    }
+    void signalTwiceClosesNormally()
+    {
+        QFETCH(int, first);
+        QFETCH(int, second);
         QProcess p;
         start(p);
-        // Both signals arrive together: the first asks for the normal close, the
-        // second ends the program before the close can run.
+        // Both arrive together, as from timeout(1) or a session manager that signals the
+        // process and then its group: one close, the normal way.
         const pid_t pid = pid_t(p.processId());
         ::kill(pid, SIGSTOP);
-        ::kill(pid, SIGTERM);
-        ::kill(pid, SIGINT);
+        ::kill(pid, first);
+        ::kill(pid, second);
         ::kill(pid, SIGCONT);
         QVERIFY(p.waitForFinished(20000));
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
-        QVERIFY2(p.exitCode() == 128 + SIGTERM || p.exitCode() == 128 + SIGINT, qPrintable(QString::number(p.exitCode())));
-        QVERIFY(!QFile::exists(ini()));
+        QCOMPARE(p.exitCode(), 0);
+        const TIniFile read(ini());
+        QCOMPARE(read.sections(), QStringList({"MAIN", "PROGRESS"}));
+        QCOMPARE(read.readString("MAIN", "Width"), QString("1044"));
+    }
+
+    // The handler itself: repeats within the time the close may take are one request;
+    // a signal after that time ends the process at once (in a child, which inherits the
+    // handler and the time of the first signal).
+    void laterSignalForcesTheExit()
+    {
+        constexpr int allowedMs = 1500;
+        TTerminationSignals handler(nullptr, allowedMs);
+        QVERIFY(handler.install());
+        QSignalSpy requests(&handler, &TTerminationSignals::terminationRequested);
+        QElapsedTimer sinceFirst;
+        sinceFirst.start();
+        ::raise(SIGTERM);
+        ::raise(SIGHUP);
+        ::raise(SIGTERM);
+        QTest::qWait(100);
+        QCOMPARE(requests.count(), 1);
+        QCOMPARE(requests.at(0).at(0).toInt(), int(SIGTERM));
+
+        const auto childExit = [](int sleepMs) {
+            const pid_t child = ::fork();
+            if (child == 0) {
+                ::usleep(useconds_t(sleepMs) * 1000);
+                ::raise(SIGINT);
+                ::_exit(0); // still alive: the signal was taken as a repeat
+            }
+            int status = 0;
+            ::waitpid(child, &status, 0);
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        };
+        QVERIFY(sinceFirst.elapsed() < allowedMs - 500);
+        QCOMPARE(childExit(0), 0);
+        QCOMPARE(childExit(allowedMs + 300), 128 + SIGINT);
+        QTest::qWait(50);
+        QCOMPARE(requests.count(), 1);
     }
 };
 

@@ -2,24 +2,42 @@
 
 #include <QSocketNotifier>
 
+#include <atomic>
 #include <csignal>
+#include <ctime>
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace {
 
-// The handler may only touch these: a pipe write end and a counter.
+// The handler may only touch these: a pipe write end and plain lock-free values.
 int g_pipe[2] = {-1, -1};
-volatile sig_atomic_t g_received = 0;
+std::atomic<long long> g_firstSignalMs{-1}; // monotonic time of the first signal
+std::atomic<long long> g_forceAfterMs{TTerminationSignals::DefaultForceAfterMs};
+static_assert(std::atomic<long long>::is_always_lock_free, "the signal handler needs lock-free values");
 
 constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
+long long monotonicMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts); // async-signal-safe
+    return static_cast<long long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
 extern "C" void onTerminationSignal(int sig)
 {
-    // The three signals block each other while this runs, so the count is exact.
-    if (g_received > 0)
-        _exit(128 + sig);
-    g_received = 1;
+    // The three signals block each other while this runs, so first and later ones
+    // cannot mix.
+    const long long now = monotonicMs();
+    const long long first = g_firstSignalMs.load();
+    if (first >= 0) {
+        // A duplicate of the request being handled, unless the close seems stuck.
+        if (now - first >= g_forceAfterMs.load())
+            _exit(128 + sig);
+        return;
+    }
+    g_firstSignalMs.store(now);
     const unsigned char byte = static_cast<unsigned char>(sig);
     const ssize_t written = ::write(g_pipe[1], &byte, 1);
     (void)written; // nothing useful can be done here on failure
@@ -27,7 +45,10 @@ extern "C" void onTerminationSignal(int sig)
 
 } // namespace
 
-TTerminationSignals::TTerminationSignals(QObject *parent) : QObject(parent) {}
+TTerminationSignals::TTerminationSignals(QObject *parent, int forceAfterMs)
+    : QObject(parent), m_forceAfterMs(forceAfterMs)
+{
+}
 
 TTerminationSignals::~TTerminationSignals()
 {
@@ -46,6 +67,7 @@ bool TTerminationSignals::install()
         return true;
     if (g_pipe[0] < 0 && ::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return false;
+    g_forceAfterMs.store(m_forceAfterMs);
     m_notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &TTerminationSignals::readPending);
 

@@ -30,6 +30,17 @@ TCloseOutcome RunCloseSequence(const TCloseSteps &s, bool autoClose)
     return TCloseOutcome::Closed;
 }
 
+int RunExitStatus(const TRunOutcome &o)
+{
+    if (o.FFmpegMissing)
+        return esFFmpegMissing;
+    if (o.Interrupted)
+        return esInterrupted;
+    if (o.ErrorCount > 0 || o.NotConverted > 0 || o.StoppedEarly)
+        return esFailed;
+    return esOk;
+}
+
 bool DeletePreviewBatchFile(const QString &fileName)
 {
     if (fileName.isEmpty())

@@ -149,8 +149,12 @@ TRunParamsResult ParseRunParams(const QStringList &args, const TRunParamsContext
             r.Run.OutFile = switchValue(arg, 9);
         } else {
             const QString f = absoluteIn(cwd, arg);
-            if (!isFile(f))
-                continue; // folders, missing files and unknown switches
+            if (!isFile(f)) {
+                // Folders and unknown switches are ignored; a name that is not there is missing.
+                if (!arg.isEmpty() && !arg.startsWith(QLatin1Char('-')) && !QFileInfo::exists(f))
+                    r.MissingInputs << f;
+                continue;
+            }
             const bool list = f.endsWith(QLatin1String(".lst"), Qt::CaseInsensitive);
             r.Steps << TRunStep{list ? TRunStep::LoadFileList : TRunStep::AddFile, f};
         }

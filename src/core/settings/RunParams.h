@@ -30,6 +30,9 @@ struct TRunParamsResult {
     TRunParams Run;
     TRunTools Tools;
     QList<TRunStep> Steps;
+    // Arguments that look like file names but name nothing (a switch's "-" and folders
+    // excepted), absolute; a script learns of them through the exit status.
+    QStringList MissingInputs;
 };
 
 // Where relative names are looked up and where profiles live.

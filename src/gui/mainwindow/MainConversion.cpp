@@ -9,6 +9,7 @@
 #include "core/filelist/FileListModel.h"
 #include "core/i18n/AppStrings.h"
 #include "core/platform/PowerOff.h"
+#include "core/settings/RunParams.h"
 #include "gui/controls/FlipPanel.h"
 #include "gui/conversion/ConversionDialogs.h"
 #include "gui/conversion/FormErrors.h"
@@ -167,7 +168,7 @@ bool TFormMain::runConversion(bool batOnly, const QString &scriptFile)
     settings.Run = AppParams.RunParams;
     settings.Tools = ConversionToolsFrom(AppParams);
     settings.MaxJobs = simultaneousConversions();
-    settings.HideEncoderOutput = FormProgress && FormProgress->chHideEncoderOutput->isChecked();
+    settings.HideEncoderOutput = FormProgress && FormProgress->settings().DontShowEncoderOutput;
     settings.BatOnly = batOnly;
     settings.ScriptFile = scriptFile;
     settings.Texts = ConversionTextsFrom(Strings);
@@ -241,6 +242,13 @@ void TFormMain::conversionEnded(const TBatchResult &r)
     if (FormProgress && FormProgress->closeAfterConversion())
         FormProgress->hide();
 
+    m_autoConvertPending = false;
+    m_runOutcome.FFmpegMissing = r.FFmpegMissing;
+    m_runOutcome.ErrorCount = r.ErrorCount;
+    m_runOutcome.StoppedEarly = !r.StopMessage.isEmpty();
+    m_runOutcome.Interrupted = m_signalInterrupted || r.Aborted || r.ForceStop;
+    updateErrorLogCommand();
+
     if (m_closeWhenConverted) {
         m_batOnly = false;
         Q_EMIT conversionFinished();
@@ -250,9 +258,12 @@ void TFormMain::conversionEnded(const TBatchResult &r)
     if (batOnly && r.ReachedEnd && !r.ScriptWritten && AppParams.RunParams.Silent < 1)
         showWarning(QStringLiteral("msgScriptNotWritten"),
                     FormatMsg(Strings.Own.msgScriptNotWritten, m_scriptFile, r.ScriptError));
-    // The ending follows only a batch that ran its course (or was aborted by the user).
+    // The ending follows a batch that ran its course (or was aborted by the user); an
+    // unattended run ends also after an early stop, so a script never waits for it.
     if (r.ReachedEnd)
         afterConversionAction(r);
+    else if (AppParams.RunParams.bAutoClose)
+        autoCloseAfterBatch();
     m_batOnly = false;
     Q_EMIT conversionFinished();
 }
@@ -267,10 +278,7 @@ void TFormMain::afterConversionAction(const TBatchResult &r)
             FormErrors->setLog(m_engine->errorLog(), r.ErrorCount);
             FormErrors->exec();
         }
-        hide();
-        if (FormProgress)
-            FormProgress->hide();
-        close();
+        autoCloseAfterBatch();
         return;
     }
     if (r.ErrorCount > 0 && !r.ForceStop && FormErrors) {
@@ -306,8 +314,67 @@ bool TFormMain::askAbortOnClose()
     return box.exec() == QMessageBox::Yes;
 }
 
+void TFormMain::autoCloseAfterBatch()
+{
+    // A message shown below -SILENT=2 is read first; the window closes once it is gone.
+    for (QMessageBox *box : findChildren<QMessageBox *>()) {
+        if (!box->isVisible())
+            continue;
+        connect(
+            box, &QDialog::finished, this,
+            [this] { QTimer::singleShot(0, this, &TFormMain::autoCloseAfterBatch); }, Qt::SingleShotConnection);
+        return;
+    }
+    hide();
+    if (FormProgress)
+        FormProgress->hide();
+    close();
+}
+
+TRunParams TFormMain::requestedRunParams() const
+{
+    if (m_runParamsApplied || m_runArguments.isEmpty())
+        return AppParams.RunParams;
+    TRunParamsContext context;
+    context.Run = AppParams.RunParams;
+    return ::ParseRunParams(m_runArguments, context).Run;
+}
+
+int TFormMain::exitStatus() const
+{
+    if (requestedRunParams().bAutoClose)
+        return RunExitStatus(m_runOutcome);
+    return m_signalInterrupted ? int(esInterrupted) : int(esOk);
+}
+
+void TFormMain::updateErrorLogCommand()
+{
+    if (bConverting)
+        return; // everything stays off during a batch
+    m_actions->actShowHideFormErrors->setEnabled(FormErrors && (!FormErrors->lines().isEmpty() || FormErrors->isVisible()));
+}
+
+void TFormMain::actShowHideFormErrorsExecute()
+{
+    if (!FormErrors)
+        return;
+    if (FormErrors->isVisible()) {
+        FormErrors->close();
+    } else {
+        FormErrors->show();
+        FormErrors->raise();
+        FormErrors->activateWindow();
+    }
+    updateErrorLogCommand();
+}
+
 void TFormMain::requestTermination()
 {
+    // The work an unattended run was started for is cut short: the exit status says so.
+    if (bConverting || m_autoConvertPending || (!m_runParamsApplied && requestedRunParams().bAutoConvert)) {
+        m_signalInterrupted = true;
+        m_runOutcome.Interrupted = true;
+    }
     if (!bConverting) {
         close();
         return;

@@ -4,11 +4,27 @@
 #include "gui/mainwindow/MainWindow.h"
 
 #include "core/filelist/FileAdder.h"
+#include "core/filelist/FileListColumns.h"
+#include "core/filelist/FileListModel.h"
 #include "core/settings/RunParams.h"
 #include "gui/encoding/EncoderPanel.h"
 #include "gui/filelist/FileListCommands.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QSet>
+
+#include <cstdio>
+
+namespace {
+
+QString sameFileKey(const QString &path)
+{
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(path) : canonical;
+}
+
+} // namespace
 
 void TFormMain::ParseRunParams()
 {
@@ -32,6 +48,14 @@ void TFormMain::ParseRunParams()
     AppParams.ToolsDir = r.Tools.ToolsDir;
     m_listCommands->refreshSettings(); // the adder and the selection read the tools
 
+    // A script learns of a misspelt name from stderr and the exit status.
+    for (const QString &missing : r.MissingInputs) {
+        const QByteArray line = QStringLiteral("wavelore: input not found: %1\n").arg(missing).toLocal8Bit();
+        std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
+    }
+    std::fflush(stderr);
+    m_runOutcome.NotConverted += int(r.MissingInputs.size());
+
     // Unattended: a list file that cannot be read must not wait for an answer.
     if (r.Run.Silent >= 1) {
         TFileListUi ui = m_listCommands->ui();
@@ -42,6 +66,7 @@ void TFormMain::ParseRunParams()
     // Profiles take effect at once (a conversion reads the settings when it starts);
     // files and lists are added in their order, one after the other.
     QStringList files;
+    QStringList named;
     const auto flushFiles = [this, &files] {
         if (!files.isEmpty())
             m_listCommands->addFiles(files);
@@ -57,6 +82,7 @@ void TFormMain::ParseRunParams()
             break;
         case TRunStep::AddFile:
             files << step.path;
+            named << step.path;
             break;
         case TRunStep::LoadFileList:
             flushFiles();
@@ -67,6 +93,18 @@ void TFormMain::ParseRunParams()
     flushFiles();
     InitControls();
 
-    if (AppParams.RunParams.bAutoConvert)
+    // A named file the list did not take (not a media file, unreadable) is not converted.
+    if (!named.isEmpty())
+        m_listCommands->adder()->addStep([this, named] {
+            QSet<QString> listed;
+            for (int row = 0; row < m_model->rowCount(); ++row)
+                listed.insert(sameFileKey(m_model->value(row, colFullFileName).toString()));
+            for (const QString &file : named)
+                if (!listed.contains(sameFileKey(file)))
+                    ++m_runOutcome.NotConverted;
+        });
+    if (AppParams.RunParams.bAutoConvert) {
+        m_autoConvertPending = true;
         m_listCommands->adder()->addStep([this] { actConvertExecute(); });
+    }
 }

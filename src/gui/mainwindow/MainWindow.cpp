@@ -39,6 +39,7 @@
 #include "gui/controls/SecondaryForm.h"
 #include "gui/conversion/ConversionDialogs.h"
 #include "gui/mainwindow/LogindPowerOff.h"
+#include "gui/mainwindow/WindowShortcuts.h"
 #include "core/conversion/ConversionEngine.h"
 
 #include <QAction>
@@ -256,6 +257,8 @@ void TFormMain::connectCommands()
     connect(a->actExit, &QAction::triggered, this, &QWidget::close);
     connect(a->actConvert, &QAction::triggered, this, &TFormMain::actConvertExecute);
     connect(a->actSaveBAT, &QAction::triggered, this, &TFormMain::actSaveBATExecute);
+    connect(a->actShowHideFormErrors, &QAction::triggered, this, &TFormMain::actShowHideFormErrorsExecute);
+    m_windowShortcuts = new TWindowShortcuts(this);
     connect(m_engine, &TConversionEngine::entryStatusChanged, this, [this](int, int row, const QString &status) {
         if (!m_model->isValidRow(row))
             return;
@@ -353,6 +356,7 @@ void TFormMain::createSecondaryForms()
     FormFileInfo = new TFormFileInfo(this, Strings, AppParams.IniName, saved);
     FormErrors = new TFormErrors(this, Strings);
     FormErrors->setMonospaceFont(AppParams.MonospaceFont);
+    FormErrors->installEventFilter(this); // F11 follows the window's showing and hiding
     FormCmdLine = new TFormCmdLine(this, Strings);
     FormAbout = new TFormAbout(this, Strings);
     FormToolsInfo = new TFormToolsInfo(this, Strings);
@@ -512,6 +516,7 @@ void TFormMain::InitControls()
     m_actions->actSaveBAT->setEnabled(anyChecked && !bConverting);
     initInfoWindowControls();
     initPlaybackControls();
+    updateErrorLogCommand();
     CalcFooter();
     // The rules above know nothing of a running batch: everything stays off.
     if (bConverting)
@@ -521,6 +526,13 @@ void TFormMain::InitControls()
 void TFormMain::CalcFooter()
 {
     m_model->CalcFooter();
+}
+
+bool TFormMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == FormErrors && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
+        updateErrorLogCommand();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TFormMain::showEvent(QShowEvent *event)

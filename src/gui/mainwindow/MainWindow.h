@@ -5,6 +5,7 @@
 // and shuts everything down in a fixed order.
 
 #include "core/settings/AppContext.h"
+#include "core/settings/CloseSequence.h"
 #include "core/settings/SettingsFile.h"
 #include "core/base/AppParams.h"
 #include "core/base/IniFile.h"
@@ -46,6 +47,7 @@ class TFormOptions;
 class TFormProgress;
 class TFormToolsInfo;
 class TVisualStyles;
+class TWindowShortcuts;
 class TConversionDialogs;
 class TConversionEngine;
 class TPlaybackProcess;
@@ -151,6 +153,11 @@ public:
     // The system asks the program to end: a running batch is aborted without asking,
     // then the window closes.
     void requestTermination();
+    // The exit status once the window has closed: with -AUTOCLOSE how the run went
+    // (RunExitStatus); otherwise 0, or 130 when a termination signal stopped a batch.
+    int exitStatus() const;
+    // "Show / hide error log" (F11): enabled while the log holds entries or is shown.
+    void actShowHideFormErrorsExecute();
     TConversionEngine *conversionEngine() const { return m_engine; }
     TConversionDialogs *conversionDialogs() const { return m_dialogs.get(); }
     // "Close Windows" after a conversion powers off through this (default: logind).
@@ -206,6 +213,7 @@ Q_SIGNALS:
     void conversionFinished();
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -272,6 +280,16 @@ private:
     bool m_closeWhenConverted = false; // the window closes once the aborted batch ended
     bool m_batOnly = false;
     QString m_scriptFile;
+    // How the run went so far, for the exit status.
+    TRunOutcome m_runOutcome;
+    bool m_signalInterrupted = false;  // a termination signal stopped a batch or a pending one
+    bool m_autoConvertPending = false; // -AUTOCONVERT asked for a batch that has not ended yet
+    // The run parameters in force, or those the arguments ask for before they are applied.
+    TRunParams requestedRunParams() const;
+    // The unattended ending: after any message still open, the window closes.
+    void autoCloseAfterBatch();
+    void updateErrorLogCommand();
+    TWindowShortcuts *m_windowShortcuts = nullptr;
 
     // ---- visual styles (MainStyles.cpp)
 public:

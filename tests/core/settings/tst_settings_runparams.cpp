@@ -215,6 +215,28 @@ private slots:
         }
     }
 
+    // Names that are not there are kept for the exit status; folders, switches that are
+    // not known and files that exist are not missing.
+    void missingInputs_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QStringList>("missing");
+        QTest::newRow("nothing missing") << QStringList{"a.wav", "list.LST", "folder", "-NOSUCH", "-SILENT=3", ""}
+                                         << QStringList{};
+        QTest::newRow("relative") << QStringList{"gone.wav", "a.wav"} << QStringList{path("cwd/gone.wav")};
+        QTest::newRow("absolute and in a folder that is not there")
+            << QStringList{"/nonexistent/x.flac", "sub/none.mp3"}
+            << QStringList{"/nonexistent/x.flac", path("cwd/sub/none.mp3")};
+        QTest::newRow("misspelt switch value is no file") << QStringList{"-OUTDIR", "-PROFILE"} << QStringList{};
+        QTest::newRow("a list file that is not there") << QStringList{"gone.lst"} << QStringList{path("cwd/gone.lst")};
+    }
+    void missingInputs()
+    {
+        QFETCH(QStringList, args);
+        const TRunParamsResult r = ParseRunParams(args, m_ctx);
+        QTEST(r.MissingInputs, "missing");
+    }
+
     void helpNamesEverySwitch()
     {
         const QString help = RunParamsHelpLines().join('\n');

@@ -13,16 +13,20 @@
 #include "gui/conversion/FormProgress.h"
 #include "gui/encoding/AdditionalSection.h"
 #include "gui/encoding/EncoderPanel.h"
+#include "gui/encoding/OutputSection.h"
 #include "gui/filelist/FileGrid.h"
 #include "gui/filelist/FileListActions.h"
 #include "gui/filelist/FileListCommands.h"
 #include "gui/mainwindow/MainActions.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/SettingsPanel.h"
+#include "gui/windows/FormCmdLine.h"
 #include "TestMedia.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QTableView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
@@ -44,6 +48,24 @@ public:
 private:
     int *m_calls;
     QString m_refusal;
+};
+
+// A text field on an X11, GNOME or KDE desktop claims Ctrl+letter keys for its own
+// editing (Ctrl+E: end of line); the offscreen platform has no such bindings, so this
+// claims them the way the field then does.
+class ClaimsControlKeys : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::ShortcutOverride
+            && (static_cast<QKeyEvent *>(event)->modifiers() & Qt::ControlModifier))
+            event->accept();
+        return false;
+    }
 };
 
 class TestMainWindowConvert : public QObject
@@ -68,6 +90,13 @@ private:
         w->createSecondaryForms();
         w->show();
         return w;
+    }
+    static void showActive(QWidget &w)
+    {
+        w.show();
+        w.raise();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
     }
     static bool addFiles(TFormMain &w, const QStringList &files)
     {
@@ -375,20 +404,27 @@ private slots:
     }
 
     // A missing FFmpeg is reported in a box (none in an unattended run) and the window
-    // comes back as it was, without the progress window.
+    // comes back as it was, without the progress window. With -AUTOCLOSE the program
+    // ends all the same, once the box has been read, and says why in its exit status.
     void ffmpegMissing_data()
     {
         QTest::addColumn<int>("silent");
-        QTest::newRow("attended") << 0;
-        QTest::newRow("silent") << 1;
+        QTest::addColumn<bool>("autoClose");
+        QTest::newRow("attended") << 0 << false;
+        QTest::newRow("silent") << 1 << false;
+        QTest::newRow("attended, close afterwards") << 0 << true;
+        QTest::newRow("silent, close afterwards") << 1 << true;
     }
     void ffmpegMissing()
     {
         QFETCH(int, silent);
+        QFETCH(bool, autoClose);
         auto w = makeWindow();
         QVERIFY(addFiles(*w, {copyOf(m_wav1, "m.wav")}));
         w->AppParams.ffmpeg = m_media->filePath("no-such-ffmpeg");
         w->AppParams.RunParams.Silent = silent;
+        w->AppParams.RunParams.bAutoClose = autoClose;
+        QSignalSpy closed(w.get(), &TFormMain::closed);
         QSignalSpy finished(w.get(), &TFormMain::conversionFinished);
         w->actions()->actConvert->trigger();
         QVERIFY(finished.count() > 0 || finished.wait(30000));
@@ -402,7 +438,131 @@ private slots:
             QCOMPARE(boxes[0]->icon(), QMessageBox::Warning);
             QVERIFY2(boxes[0]->text().contains("Wavelore_PORTABLE.zip"), qPrintable(boxes[0]->text()));
         }
+        if (autoClose) {
+            if (!boxes.isEmpty()) {
+                // Read first: the window waits for the box.
+                QTest::qWait(300);
+                QCOMPARE(closed.count(), 0);
+                QVERIFY(w->isVisible());
+                boxes[0]->button(QMessageBox::Ok)->click();
+            }
+            QTRY_COMPARE_WITH_TIMEOUT(closed.count(), 1, 10000);
+            QVERIFY(!w->isVisible());
+            QCOMPARE(w->exitStatus(), 3);
+        } else {
+            QTest::qWait(300);
+            QCOMPARE(closed.count(), 0);
+            QCOMPARE(w->exitStatus(), 0);
+        }
         closeBoxes(*w);
+    }
+
+    // "Show / hide error log" (F11) is there whenever the log holds entries, also after
+    // its window was closed, and it shows and hides that window.
+    void errorLogCommand()
+    {
+        auto w = makeWindow();
+        QAction *f11 = w->actions()->actShowHideFormErrors;
+        QCOMPARE(f11->shortcut(), QKeySequence("F11"));
+        QVERIFY(!f11->isEnabled()); // nothing logged yet
+        QString bad;
+        QCOMPARE(threeFiles(*w, true, &bad).size(), 3);
+        QSignalSpy finished(w.get(), &TFormMain::conversionFinished);
+        w->actions()->actConvert->trigger();
+        QVERIFY(finished.wait(60000));
+        QVERIFY(w->FormErrors->isVisible());
+        QVERIFY(!w->FormErrors->lines().isEmpty());
+        QVERIFY(f11->isEnabled());
+
+        w->FormErrors->close();
+        QVERIFY(!w->FormErrors->isVisible());
+        QVERIFY(f11->isEnabled());
+        const QStringList logged = w->FormErrors->lines();
+        showActive(*w);
+        QTest::keyClick(w.get(), Qt::Key_F11);
+        QTRY_VERIFY(w->FormErrors->isVisible());
+        QCOMPARE(w->FormErrors->lines(), logged);
+        showActive(*w);
+        QTest::keyClick(w.get(), Qt::Key_F11);
+        QTRY_VERIFY(!w->FormErrors->isVisible());
+
+        // An emptied log has nothing to show once its window is gone.
+        f11->trigger();
+        QVERIFY(w->FormErrors->isVisible());
+        w->FormErrors->actClearLogExecute();
+        QVERIFY(f11->isEnabled()); // still there to hide the window
+        w->FormErrors->close();
+        QVERIFY(!f11->isEnabled());
+    }
+
+    // The window's command keys work while a text field, a combo box or a spin box has
+    // the focus; the editing keys every field needs stay the field's.
+    void commandKeysInFields_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QKeySequence>("keys");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("fires");
+        const QStringList fields{"output folder", "file name prefix", "spin box", "if-exists list", "file list"};
+        for (const QString &f : fields) {
+            QTest::newRow(qPrintable(f + ": Ctrl+E")) << f << QKeySequence("Ctrl+E") << "actConvert" << true;
+            QTest::newRow(qPrintable(f + ": Ctrl+I")) << f << QKeySequence("Ctrl+I") << "actInvertSelection" << true;
+            QTest::newRow(qPrintable(f + ": Ctrl+Shift+P")) << f << QKeySequence("Ctrl+Shift+P")
+                                                            << "actShowHideSettingsPanel" << true;
+            QTest::newRow(qPrintable(f + ": F2")) << f << QKeySequence("F2") << "actShowCmdLine" << true;
+        }
+        // Select all in a text field, check all elsewhere.
+        QTest::newRow("output folder: Ctrl+A") << "output folder" << QKeySequence("Ctrl+A") << "actCheckAll" << false;
+        QTest::newRow("spin box: Ctrl+A") << "spin box" << QKeySequence("Ctrl+A") << "actCheckAll" << false;
+        QTest::newRow("file list: Ctrl+A") << "file list" << QKeySequence("Ctrl+A") << "actCheckAll" << true;
+    }
+    void commandKeysInFields()
+    {
+        QFETCH(QString, field);
+        QFETCH(QKeySequence, keys);
+        QFETCH(QString, command);
+        QFETCH(bool, fires);
+        auto w = makeWindow();
+        QVERIFY(addFiles(*w, {copyOf(m_wav1, "k.wav")}));
+        // Convert runs into a missing FFmpeg: only the command's start matters here.
+        w->AppParams.ffmpeg = m_media->filePath("no-such-ffmpeg");
+        w->AppParams.RunParams.Silent = 1;
+        TOutputSection *out = w->encoderPanel()->outputSection();
+        QWidget *target = nullptr;
+        if (field == "output folder") {
+            out->cbOutDirMode->setCurrentIndex(4); // a folder of one's own: the field is open
+            target = out->cbOutDir->lineEdit();
+        }
+        else if (field == "file name prefix")
+            target = out->cbOutputFilePrefix->isEditable() ? out->cbOutputFilePrefix->lineEdit()
+                                                           : static_cast<QWidget *>(out->cbOutputFilePrefix);
+        else if (field == "spin box")
+            target = w->encoderPanel()->additionalSection()->spedSimultaneousConversions;
+        else if (field == "if-exists list")
+            target = out->cbOutputExists;
+        else
+            target = w->grid()->view();
+        QVERIFY2(target, qPrintable(field));
+        if (field == "spin box")
+            w->settingsPanel()->section(TSettingsPanel::Additional)->setExpanded(true);
+        if (command == "actCheckAll")
+            w->listCommands()->actions().actUncheckAll->trigger();
+        auto *a = w->findChild<QAction *>(command);
+        QVERIFY2(a && a->isEnabled(), qPrintable(command));
+        showActive(*w);
+        target->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(target->hasFocus());
+        QWidget *focused = QApplication::focusWidget();
+        ClaimsControlKeys claims;
+        if (field != "file list" && field != "if-exists list")
+            focused->installEventFilter(&claims);
+        QSignalSpy triggered(a, &QAction::triggered);
+        QTest::keySequence(focused, keys);
+        QTest::qWait(50);
+        QCOMPARE(triggered.count(), fires ? 1 : 0);
+        closeBoxes(*w);
+        if (w->FormCmdLine)
+            w->FormCmdLine->close();
     }
 
     void simultaneousConversionsKeptInSettings()
