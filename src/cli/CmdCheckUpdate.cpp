@@ -33,6 +33,10 @@ int runCheckUpdate(const TAppContext &context, const QStringList &args)
             return 1;
         }
     }
+    if (UpdateCheck::isOff(address)) {
+        cliOut(UpdateCheck::resultText(UpdateCheck::offResult(), context.Strings) + QLatin1Char('\n'));
+        return 2;
+    }
     const QUrl url = UpdateCheck::requestUrl(address);
     if (!url.isValid())
         cliErr(QStringLiteral("wavelore-cli check-update: not an http or https address: %1\n").arg(address));

@@ -457,7 +457,8 @@
     X(msgFFmpegCannotStart, "msgFFmpegCannotStart", "FFmpeg could not be started for this file:\\n%s\\n\\n%s") \
     X(msgOutputNotWritable, "msgOutputNotWritable", "The output file cannot be written in this folder:\\n%s\\n\\n%s") \
     X(msgOutputNotReplaced, "msgOutputNotReplaced", "The converted file could not be moved to its name:\\n%s\\n\\n%s") \
-    X(msgCannotOpenOnDesktop, "msgCannotOpenOnDesktop", "The desktop could not open:\\n%s\\n\\nNo application or file manager answered.")
+    X(msgCannotOpenOnDesktop, "msgCannotOpenOnDesktop", "The desktop could not open:\\n%s\\n\\nNo application or file manager answered.") \
+    X(UpdateCheckOff, "UpdateCheckOff", "The update check is off: no address to ask is set.")
 
 #define WL_BUILTIN_NONE(B)
 

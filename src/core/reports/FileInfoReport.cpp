@@ -291,8 +291,10 @@ QString FileInfoReportText(const TFileReportParts &parts, const TFileInfoModuleS
     QStringList r;
     const auto line = [&r](const QString &desc, const QString &value) { r << desc + QLatin1Char(' ') + value; };
 
-    r << FormatMsg(t.Report_Info, MainCaption()) << AppLinks::homePage() << QString()
-      << t.Report_File + QLatin1Char(' ') + info.FileName << QString() << s;
+    r << FormatMsg(t.Report_Info, MainCaption());
+    if (!AppLinks::homePage().isEmpty())
+        r << AppLinks::homePage();
+    r << QString() << t.Report_File + QLatin1Char(' ') + info.FileName << QString() << s;
 
     const TGeneralValues g = GeneralValues(info);
     r << t.Report_GeneralInfo << QString();
