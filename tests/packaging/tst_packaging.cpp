@@ -6,7 +6,10 @@
 #include "TestMedia.h"
 
 #include <QDirIterator>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QProcess>
+#include <QtEndian>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -254,8 +257,9 @@ private slots:
         const QString script = sourceDir() + QStringLiteral("/packaging/completion/wavelore");
         const QStringList offered = complete(script, {QStringLiteral("wavelore"), QStringLiteral("-")});
         for (const QString &s : switches) {
-            QVERIFY2(man.contains(QStringLiteral(".B") + QLatin1Char(s.startsWith(QLatin1String("--")) ? ' ' : 'I') + QLatin1Char(' ') + roff(s))
-                         || man.contains(QStringLiteral(".B ") + roff(s)) || man.contains(QStringLiteral(".BR ") + roff(s)),
+            // Each switch heads an entry of its own: ".B -X", ".BI -X=", ".BR -X=".
+            QVERIFY2(man.contains(QRegularExpression(QStringLiteral("\\n\\.B[IR]? ") + QRegularExpression::escape(roff(s))
+                                                     + QStringLiteral("[ =\\[\\n]"))),
                      qPrintable(s + " is not in wavelore.1"));
             bool found = false;
             for (const QString &o : offered)
@@ -288,8 +292,11 @@ private slots:
             QVERIFY2(!section.isEmpty(), qPrintable(c + " has no section in wavelore-cli.1"));
             const QStringList offered = complete(script, {QStringLiteral("wavelore-cli"), c, QStringLiteral("--")});
             for (const QString &o : options) {
+                // An entry of its own in the command's section (".B --x", ".BI --x " ...).
                 if (o != QLatin1String("--help"))
-                    QVERIFY2(section.contains(roff(o)), qPrintable(c + " " + o + " is not in wavelore-cli.1"));
+                    QVERIFY2(section.contains(QRegularExpression(QStringLiteral("\\n\\.B[IR]? ") + QRegularExpression::escape(roff(o))
+                                                                 + QStringLiteral("[ \\n]"))),
+                             qPrintable(c + " " + o + " is not in wavelore-cli.1"));
                 QVERIFY2(offered.contains(o), qPrintable(c + " " + o + " is not offered by the completion"));
             }
             auto it = choice.globalMatch(help);
