@@ -99,7 +99,7 @@ QStringList complete(const QString &script, const QStringList &words)
 {
     QString line;
     for (const QString &w : words)
-        line += QLatin1Char(' ') + QLatin1Char('\'') + QString(w).replace(QLatin1Char('\''), QLatin1String("'\\''")) + QLatin1Char('\'');
+        line += QStringLiteral(" '") + QString(w).replace(QLatin1Char('\''), QLatin1String("'\\''")) + QLatin1Char('\'');
     const QString code = QStringLiteral(
                              "source \"$0\" || exit 9\n"
                              "COMP_WORDS=(%1); COMP_CWORD=$((${#COMP_WORDS[@]} - 1))\n"
@@ -152,7 +152,7 @@ private slots:
     void installedLayout()
     {
         const QStringList files = filesBelow(m_root);
-        for (const QString &f : {"usr/bin/wavelore", "usr/bin/wavelore-cli", "usr/share/wavelore/lang/German.ini",
+        for (const char *f : {"usr/bin/wavelore", "usr/bin/wavelore-cli", "usr/share/wavelore/lang/German.ini",
                                  "usr/share/wavelore/styles/Carbon.qss", "usr/share/wavelore/profiles/mp3_320_cbr.ini",
                                  "usr/share/wavelore/data/audio_bitrates.html", "usr/share/wavelore/docs/quickstart.html",
                                  "usr/share/applications/org.wavelore.Wavelore.desktop",
