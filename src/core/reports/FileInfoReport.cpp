@@ -291,10 +291,9 @@ QString FileInfoReportText(const TFileReportParts &parts, const TFileInfoModuleS
     QStringList r;
     const auto line = [&r](const QString &desc, const QString &value) { r << desc + QLatin1Char(' ') + value; };
 
-    r << FormatMsg(t.Report_Info, MainCaption());
-    if (!AppLinks::homePage().isEmpty())
-        r << AppLinks::homePage();
-    r << QString() << t.Report_File + QLatin1Char(' ') + info.FileName << QString() << s;
+    // The home page's line stays, empty when the build names none, so the layout does not move.
+    r << FormatMsg(t.Report_Info, MainCaption()) << AppLinks::homePage() << QString()
+      << t.Report_File + QLatin1Char(' ') + info.FileName << QString() << s;
 
     const TGeneralValues g = GeneralValues(info);
     r << t.Report_GeneralInfo << QString();
