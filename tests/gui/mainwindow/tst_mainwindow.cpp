@@ -184,9 +184,9 @@ private slots:
         QTest::newRow("errors") << "actShowHideFormErrors" << "Show / hide error log" << "F11" << false;
         QTest::newRow("tools info") << "actToolsInfo" << "Tools info..." << "Ctrl+Shift+I" << true;
         QTest::newRow("help") << "actHelp" << "Help" << "F1" << true;
-        QTest::newRow("home page") << "actGoToHomePage" << "Home page" << "" << true;
-        QTest::newRow("facebook") << "actFacebook" << "Facebook" << "" << true;
-        QTest::newRow("twitter") << "actTwitter" << "Twitter" << "" << true;
+        QTest::newRow("home page") << "actGoToHomePage" << "Home page" << "" << !AppLinks::homePage().isEmpty(); // hidden, so disabled, without an address
+        QTest::newRow("facebook") << "actFacebook" << "Facebook" << "" << !AppLinks::facebook().isEmpty();
+        QTest::newRow("twitter") << "actTwitter" << "Twitter" << "" << !AppLinks::twitter().isEmpty();
         QTest::newRow("check update") << "actCheckUpdate" << "Check for updates..." << "Ctrl+Shift+U" << true;
         QTest::newRow("about") << "actAbout" << "About..." << "Ctrl+Shift+F1" << true;
         QTest::newRow("panel") << "actShowHideSettingsPanel" << "Hide settings panel" << "Ctrl+Shift+P" << true;
