@@ -1,7 +1,7 @@
 # For those who have make: the same steps as run.sh and test.sh.
 BUILD ?= build
 
-.PHONY: all deps build run test bench fuzz clean
+.PHONY: all deps build run test package bench fuzz clean
 
 all: build
 
@@ -16,6 +16,9 @@ run:
 
 test:
 	@sh ./test.sh
+
+package:
+	@BUILD=$(BUILD) sh ./package.sh
 
 bench: build
 	@sh bench/run $(BUILD)

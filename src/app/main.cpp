@@ -57,7 +57,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Wavelore"));
     QApplication::setApplicationVersion(QStringLiteral(WAVELORE_VERSION));
-    QApplication::setDesktopFileName(QStringLiteral("wavelore"));
+    // The installed desktop entry, so the desktop matches windows to its launcher and icon.
+    QApplication::setDesktopFileName(QStringLiteral("org.wavelore.Wavelore"));
 
     // Qt has taken its own options out; any other "--" option is a mistake, not a file.
     const QStringList args = QCoreApplication::arguments().mid(1);

@@ -20,6 +20,10 @@ int runCheckUpdate(const TAppContext &context, const CliArgs &args)
             return args.usageError(QStringLiteral("--timeout takes 1 to 600 seconds"));
         timeoutMs = seconds * 1000;
     }
+    if (UpdateCheck::isOff(address)) {
+        cliOut(UpdateCheck::resultText(UpdateCheck::offResult(), context.Strings) + QLatin1Char('\n'));
+        return 2;
+    }
     const QUrl url = UpdateCheck::requestUrl(address);
     if (!url.isValid())
         cliErr(QStringLiteral("wavelore-cli check-update: not an http or https address: %1\n").arg(address));

@@ -1,23 +1,29 @@
 #pragma once
 
-// The program's addresses, kept in one place.
+// The program's addresses. Nobody on this project holds a web address, so each one is
+// a build setting (see the top-level CMakeLists.txt), empty unless a packager names it.
+// An empty address hides the command that would open it.
 
 #include <QString>
 
 namespace AppLinks {
 
-// Web pages opened by "Home page", "Facebook" and "Twitter".
-inline QString homePage() { return QStringLiteral("https://wavelore.org/"); }
-inline QString facebook() { return QStringLiteral("https://www.facebook.com/wavelore"); }
-inline QString twitter() { return QStringLiteral("https://twitter.com/wavelore"); }
+// Web pages opened by "Home page", "Facebook" and "Twitter"; empty when not set.
+QString homePage();
+QString facebook();
+QString twitter();
 
-// The quick-start page opened by "Help", relative to the program's folder.
+// The version file the update check reads unless the settings file names another, and
+// the page its "Download..." opens; empty when not set.
+QString updateCheckAddress();
+QString downloadPage();
+
+// False in a build without the update check (for distributions that update the program
+// themselves): the command is hidden and no address, not even the settings file's, is asked.
+bool updateCheckBuilt();
+
+// The quick-start page opened by "Help", relative to the folder of the shipped documents.
 inline QString quickStartPage() { return QStringLiteral("docs/quickstart.html"); }
-
-// The version file the update check reads, unless the settings file names another,
-// and the page its "Download..." opens.
-inline QString updateCheckAddress() { return QStringLiteral("https://update.wavelore.org/products/wavelore/ver.ini"); }
-inline QString downloadPage() { return QStringLiteral("https://wavelore.org/download/"); }
 
 // Archive named by the FFmpeg-not-found message.
 inline QString portableArchive() { return QStringLiteral("Wavelore_PORTABLE.zip"); }

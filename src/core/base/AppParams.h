@@ -63,6 +63,12 @@ struct TAppParams {
     QString FileNameSuffixTxt;
     QString ProfilesDir;
     QString LastProfileFile;
+    // The folder of the files the program ships (lang, styles, data, docs, profiles):
+    // the program's own folder for a portable copy, else the installed data folder.
+    QString ShareDir;
+    // Profiles that come with the program, listed together with those in ProfilesDir;
+    // the same folder as ProfilesDir for a portable copy.
+    QString ShippedProfilesDir;
     QString LogDir;
     TColor ColorProgressDark = 0;
     TColor ColorProgressLight = 0;
@@ -84,4 +90,6 @@ struct TAppParams {
     bool RecurseSubdirectories = false;
     // Address of the update check's version file (settings key "UpdateCheckUrl").
     QString UpdateCheckUrl = AppLinks::updateCheckAddress();
+    // The user's files live beside the program (see LocateAppFolders).
+    bool Portable = true;
 };

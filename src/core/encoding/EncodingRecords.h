@@ -54,6 +54,7 @@ struct TEncodingParams {
 
 struct TProfileInfo {
     QString ShortFileName;
+    QString FileName; // with its folder: the user's and the shipped profiles are listed together
     QString DisplayName;
     double SortIndex = -1;
     QString ProfileType;

@@ -6,10 +6,12 @@
 #include "core/encoding/OutputFormats.h"
 
 #include <QDir>
+#include <QSet>
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -450,6 +452,7 @@ bool AP_AddProfile(const QString &fileName, QList<TProfileInfo> &list)
     const QFileInfo fi(fileName);
     TProfileInfo p;
     p.ShortFileName = fi.fileName();
+    p.FileName = fi.absoluteFilePath();
     p.DisplayName = ini.readString(secMain, QStringLiteral("DisplayName"), fi.completeBaseName());
     p.ProfileType = ini.readString(secMain, QStringLiteral("Type"));
     p.Extract = p.ProfileType.trimmed().compare(QLatin1String("EXTRACT"), Qt::CaseInsensitive) == 0;
@@ -472,16 +475,39 @@ void SortProfiles(QList<TProfileInfo> &list)
 
 QList<TProfileInfo> GetProfiles(const QString &profilesDir, const QString &lastProfileFile)
 {
-    QList<TProfileInfo> list;
     if (profilesDir.isEmpty())
-        return list;
-    QDir dir(profilesDir);
-    dir.setNameFilters({QStringLiteral("*.ini")});
-    dir.setFilter(QDir::Files | QDir::Hidden);
-    dir.setSorting(QDir::Name | QDir::IgnoreCase);
+        return {};
+    return GetProfiles(QStringList{profilesDir}, lastProfileFile);
+}
+
+QList<TProfileInfo> GetProfiles(const QStringList &profilesDirs, const QString &lastProfileFile)
+{
+    QFileInfoList files;
+    QSet<QString> names;
+    QSet<QString> seenDirs;
+    for (const QString &d : profilesDirs) {
+        if (d.isEmpty())
+            continue;
+        QDir dir(d);
+        const QString key = dir.canonicalPath().isEmpty() ? dir.absolutePath() : dir.canonicalPath();
+        if (seenDirs.contains(key))
+            continue;
+        seenDirs.insert(key);
+        dir.setNameFilters({QStringLiteral("*.ini")});
+        dir.setFilter(QDir::Files | QDir::Hidden);
+        for (const QFileInfo &fi : dir.entryInfoList()) {
+            if (names.contains(fi.fileName().toLower()))
+                continue;
+            names.insert(fi.fileName().toLower());
+            files << fi;
+        }
+    }
+    std::stable_sort(files.begin(), files.end(), [](const QFileInfo &a, const QFileInfo &b) {
+        return a.fileName().compare(b.fileName(), Qt::CaseInsensitive) < 0;
+    });
+    QList<TProfileInfo> list;
     const QFileInfo last(lastProfileFile);
-    const QFileInfoList files = dir.entryInfoList();
-    for (const QFileInfo &fi : files) {
+    for (const QFileInfo &fi : std::as_const(files)) {
         if (!lastProfileFile.isEmpty()
             && (fi.absoluteFilePath() == last.absoluteFilePath()
                 || (last.exists() && fi.canonicalFilePath() == last.canonicalFilePath())))
@@ -490,6 +516,11 @@ QList<TProfileInfo> GetProfiles(const QString &profilesDir, const QString &lastP
     }
     SortProfiles(list);
     return list;
+}
+
+QList<TProfileInfo> GetAppProfiles(const TAppParams &app)
+{
+    return GetProfiles(QStringList{app.ProfilesDir, app.ShippedProfilesDir}, app.LastProfileFile);
 }
 
 QString ProfileItemText(const TProfileInfo &info, const QString &extractText)

@@ -48,6 +48,11 @@ void SortProfiles(QList<TProfileInfo> &list);
 
 // The valid profiles in profilesDir (no subfolders), sorted; lastProfileFile is skipped.
 QList<TProfileInfo> GetProfiles(const QString &profilesDir, const QString &lastProfileFile);
+// The same over several folders at once; of two files with the same name (letter case
+// ignored) the one in the earlier folder is listed.
+QList<TProfileInfo> GetProfiles(const QStringList &profilesDirs, const QString &lastProfileFile);
+// The user's profiles (ProfilesDir) together with those the program ships.
+QList<TProfileInfo> GetAppProfiles(const TAppParams &app);
 
 // Text of a profile's list item: the display name with "\n" and "\t" turned into a
 // line break and a tab, or extractText for an extraction profile.

@@ -466,7 +466,8 @@
     X(msgOutputNothingAsked, "msgOutputNothingAsked", "The time range starts after the end of the input: there is nothing to convert.") \
     X(msgOutputLength, "msgOutputLength", "The output lasts %s seconds, but %s seconds were asked for.") \
     X(msgEncoderMissing, "msgEncoderMissing", "The FFmpeg in use has no %s encoder, so nothing was converted.\\n\\nChoose %s in the encoder settings and start again.") \
-    X(msgEncoderMissingNoAlternative, "msgEncoderMissingNoAlternative", "The FFmpeg in use has no %s encoder, so nothing was converted.")
+    X(msgEncoderMissingNoAlternative, "msgEncoderMissingNoAlternative", "The FFmpeg in use has no %s encoder, so nothing was converted.") \
+    X(UpdateCheckOff, "UpdateCheckOff", "The update check is off: no address to ask is set.")
 
 #define WL_BUILTIN_NONE(B)
 

@@ -12,7 +12,7 @@ struct TDesktopShortcut {
     QString Target;      // the program's executable
     QString WorkingDir;  // its folder
     QString Description; // the caption, e.g. "Wavelore 2.11  [64-bit]"
-    QString Icon = QStringLiteral("wavelore");
+    QString Icon = QStringLiteral("org.wavelore.Wavelore"); // the installed icon's name
 };
 
 // The "Exec" value that starts target with no arguments: quoted and escaped as desktop

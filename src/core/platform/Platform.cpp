@@ -84,17 +84,6 @@ QString toolInstallHint(Tool tool)
     return {};
 }
 
-QString settingsDir(const QString &appDir)
-{
-    const QFileInfo fi(appDir);
-    if (fi.isDir() && fi.isWritable())
-        return appDir;
-    QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    if (base.isEmpty())
-        base = QDir::homePath() + QStringLiteral("/.config");
-    return base + QStringLiteral("/wavelore");
-}
-
 QString tempDir() { return QDir::tempPath(); }
 QString desktopDir() { return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation); }
 QString musicDir() { return QStandardPaths::writableLocation(QStandardPaths::MusicLocation); }

@@ -20,10 +20,6 @@ QString findSystemTool(Tool tool);
 // What a user of this system installs to get the tool, e.g. "ffmpeg (sudo apt install ffmpeg)".
 QString toolInstallHint(Tool tool);
 
-// Where settings, the last session and user profiles live: the program's folder
-// when it is writable (portable use), else the user's configuration folder.
-QString settingsDir(const QString &appDir);
-
 QString tempDir();
 QString desktopDir();
 QString musicDir();

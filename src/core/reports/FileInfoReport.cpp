@@ -291,6 +291,7 @@ QString FileInfoReportText(const TFileReportParts &parts, const TFileInfoModuleS
     QStringList r;
     const auto line = [&r](const QString &desc, const QString &value) { r << desc + QLatin1Char(' ') + value; };
 
+    // The home page's line stays, empty when the build names none, so the layout does not move.
     r << FormatMsg(t.Report_Info, MainCaption()) << AppLinks::homePage() << QString()
       << t.Report_File + QLatin1Char(' ') + info.FileName << QString() << s;
 

@@ -21,6 +21,18 @@ QString downloadPage()
     return AppLinks::downloadPage();
 }
 
+bool isOff(const QString &configured)
+{
+    return !AppLinks::updateCheckBuilt() || configured.trimmed().isEmpty();
+}
+
+TResult offResult()
+{
+    TResult r;
+    r.Outcome = TOutcome::Off;
+    return r;
+}
+
 QUrl requestUrl(const QString &configured)
 {
     const QString text = configured.trimmed();
@@ -115,6 +127,9 @@ QString resultText(const TResult &result, const TAppStrings &strings)
     case TOutcome::UpdateAvailable:
         text = FormatMsg(t.UpdatesAvailable) + QStringLiteral("\n\nLatestVersion=") + result.LatestVersion
                + QStringLiteral("\nReleaseDate=") + result.ReleaseDate;
+        break;
+    case TOutcome::Off:
+        text = FormatMsg(strings.Own.UpdateCheckOff);
         break;
     }
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));

@@ -16,10 +16,14 @@ class TAppStrings;
 
 namespace UpdateCheck {
 
-// Where the version file lives unless the settings file names another address.
+// Where the version file lives unless the settings file names another address; empty
+// when the build names none.
 QString defaultAddress();
-// The page "Download..." opens.
+// The page "Download..." opens; empty when the build names none, and the button stays hidden.
 QString downloadPage();
+// No check is made: the build has none, or no address is set (configured is the
+// settings file's "UpdateCheckUrl", or the build's address).
+bool isOff(const QString &configured);
 // Only this much of the response is looked at.
 inline constexpr int MaxResponseBytes = 1024;
 // A request that has not finished by then counts as a failed connection.
@@ -43,6 +47,7 @@ enum class TOutcome {
     CannotCheck,      // no "VersionInfo", or no valid "LastVersion"
     NoUpdates,        // the same version, or the server names an older one
     UpdateAvailable,
+    Off,              // nothing asked: see isOff
 };
 
 struct TResult {
@@ -52,6 +57,9 @@ struct TResult {
     QString Fetched;       // the response text (responseText)
     bool ServerOlder = false;
 };
+
+// The result of a check that is off.
+TResult offResult();
 
 // Judges a response against our own version (always a valid one).
 TResult evaluate(const QByteArray &response, const QString &ownVersion = QStringLiteral(WAVELORE_VERSION));

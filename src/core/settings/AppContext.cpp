@@ -45,10 +45,12 @@ TAppContext LoadAppContext(const QString &appDir, const TAppContextOptions &opti
     ctx.AppDir = appDir;
     TAppParams &p = ctx.AppParams;
 
-    const QString configDir = options.ConfigDir.isEmpty() ? Platform::settingsDir(appDir) : options.ConfigDir;
+    TAppFolders folders = LocateAppFolders(appDir);
+    if (!options.ConfigDir.isEmpty())
+        folders = TAppFolders{appDir, true, appDir, options.ConfigDir, options.ConfigDir};
     if (!options.ReadOnly)
-        PrepareConfigDir(appDir, configDir);
-    InitAppParams(p, appDir, configDir);
+        PrepareUserFolders(folders);
+    InitAppParams(p, folders);
     ResolveAllTools(p, appDir);
     p.LnkShortName = QStringLiteral("Wavelore.desktop");
     p.ScrollProgressToBottom = true;

@@ -11,8 +11,8 @@
 #include <QString>
 
 struct TAppContextOptions {
-    // Where the files the user changes live; empty: beside the program when that
-    // folder is writable, else the user's configuration folder.
+    // Where the files the user changes live, for a copy taken as portable; empty: as
+    // LocateAppFolders decides (beside a portable copy, else the user's XDG folders).
     QString ConfigDir;
     // Nothing on disk changes: no configuration or profiles folder is made and the
     // settings file is not rewritten. For the command-line tools.

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include <algorithm>
 
@@ -16,28 +17,128 @@ QString GetAppDir()
     return StripTrailingDelimiter(dir);
 }
 
+static bool hasShippedFiles(const QString &dir)
+{
+    return !dir.isEmpty() && QFileInfo(dir + QStringLiteral("/lang")).isDir();
+}
+
+static QString cleanDir(const QString &dir)
+{
+    return dir.isEmpty() ? QString() : QDir::cleanPath(QDir(dir).absolutePath());
+}
+
+// The installed data of a program file in <prefix>/bin: <prefix>/share/wavelore.
+static QString prefixShareDir(const QString &appDir)
+{
+    const QString dir = cleanDir(appDir);
+    if (QFileInfo(dir).fileName() != QLatin1String("bin"))
+        return {};
+    return QDir::cleanPath(dir + QStringLiteral("/../share/wavelore"));
+}
+
+bool IsPortableInstance(const QString &appDir)
+{
+    if (hasShippedFiles(appDir))
+        return true;
+    if (hasShippedFiles(prefixShareDir(appDir)))
+        return false;
+    // Whatever happened to the data, nothing is written into the system's program folders.
+    static const char *const systemFolders[] = {"/usr/bin", "/bin", "/usr/local/bin", "/usr/games",
+                                                "/usr/local/games", "/usr/sbin", "/sbin", "/usr/local/sbin"};
+    const QString dir = cleanDir(appDir);
+    const QString canonical = QFileInfo(dir).canonicalFilePath();
+    for (const char *f : systemFolders)
+        if (dir == QLatin1String(f) || canonical == QLatin1String(f))
+            return false;
+    return true;
+}
+
+QStringList ShareDirCandidates(const QString &appDir)
+{
+    QStringList dirs;
+    const auto add = [&dirs](const QString &dir) {
+        const QString d = cleanDir(dir);
+        if (!d.isEmpty() && !dirs.contains(d))
+            dirs << d;
+    };
+    // QStandardPaths gives the user's data folder first, then XDG_DATA_DIRS. The
+    // application's own location would be ".../Wavelore", after the application name.
+    const QStringList xdg = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
+    const QString home = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (!home.isEmpty())
+        add(home + QStringLiteral("/wavelore"));
+    add(prefixShareDir(appDir));
+    for (const QString &d : xdg)
+        add(d + QStringLiteral("/wavelore"));
+    add(QStringLiteral("/usr/share/wavelore"));
+    return dirs;
+}
+
+QString FindShareDir(const QString &appDir)
+{
+    for (const QString &d : ShareDirCandidates(appDir))
+        if (hasShippedFiles(d))
+            return d;
+    return {};
+}
+
+TAppFolders LocateAppFolders(const QString &appDir)
+{
+    TAppFolders f;
+    f.AppDir = appDir;
+    f.Portable = IsPortableInstance(appDir);
+    if (f.Portable) {
+        f.ShareDir = f.ConfigDir = f.UserDataDir = appDir;
+        return f;
+    }
+    f.ShareDir = FindShareDir(appDir);
+    if (f.ShareDir.isEmpty())
+        f.ShareDir = prefixShareDir(appDir).isEmpty() ? QStringLiteral("/usr/share/wavelore") : prefixShareDir(appDir);
+    QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (config.isEmpty())
+        config = QDir::homePath() + QStringLiteral("/.config");
+    QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (data.isEmpty())
+        data = QDir::homePath() + QStringLiteral("/.local/share");
+    f.ConfigDir = cleanDir(config) + QStringLiteral("/wavelore");
+    f.UserDataDir = cleanDir(data) + QStringLiteral("/wavelore");
+    return f;
+}
+
 void InitAppParams(TAppParams &p, const QString &appDir, const QString &configDir)
 {
     const QString cfg = configDir.isEmpty() ? appDir : configDir;
+    InitAppParams(p, TAppFolders{appDir, true, appDir, cfg, cfg});
+}
+
+void InitAppParams(TAppParams &p, const TAppFolders &folders)
+{
+    const QString &appDir = folders.AppDir;
+    const QString &share = folders.ShareDir;
+    const QString &cfg = folders.ConfigDir;
     p = TAppParams{};
+    p.Portable = folders.Portable;
+    p.ShareDir = share;
     p.ToolsDir = appDir + QStringLiteral("/tools");
-    p.LangDir = appDir + QStringLiteral("/lang");
-    p.DataDir = appDir + QStringLiteral("/data");
-    p.StylesDir = appDir + QStringLiteral("/styles");
+    p.LangDir = share + QStringLiteral("/lang");
+    p.DataDir = share + QStringLiteral("/data");
+    p.StylesDir = share + QStringLiteral("/styles");
     p.ffmpeg = p.ToolsDir + QLatin1Char('/') + Platform::toolRelativePath(Platform::Tool::FFmpeg);
     p.ffplay = p.ToolsDir + QLatin1Char('/') + Platform::toolRelativePath(Platform::Tool::FFplay);
     p.ffprobe = p.ToolsDir + QLatin1Char('/') + Platform::toolRelativePath(Platform::Tool::FFprobe);
     p.MediaInfoDll = p.ToolsDir + QLatin1Char('/') + Platform::toolRelativePath(Platform::Tool::MediaInfo);
     p.ListFile_Directories = cfg + QStringLiteral("/data/directories.ini");
     p.DirListFile = cfg + QStringLiteral("/directories.txt");
-    p.LastDir = appDir;
+    // An installed program's folder is no place to start looking for media.
+    p.LastDir = folders.Portable ? appDir : QDir::homePath();
     p.LanguageIni.clear();
     p.IniName = cfg + QStringLiteral("/WaveLore.ini");
     p.AudioBitratesFile = p.DataDir + QStringLiteral("/audio_bitrates.html");
     p.FileNamePrefixTxt = p.DataDir + QStringLiteral("/FileNamePrefix.txt");
     p.FileNameSuffixTxt = p.DataDir + QStringLiteral("/FileNameSuffix.txt");
-    p.ProfilesDir = cfg + QStringLiteral("/profiles");
+    p.ProfilesDir = folders.UserDataDir + QStringLiteral("/profiles");
     p.LastProfileFile = p.ProfilesDir + QStringLiteral("/__Last.ini");
+    p.ShippedProfilesDir = share + QStringLiteral("/profiles");
 
     p.ColorProgressDark = RGBColor(45, 63, 104);
     p.ColorProgressLight = RGBColor(0, 0, 255);
@@ -80,9 +181,11 @@ static QString resolveTool(QString &field, const QString &toolsDir, const QStrin
         }
     }
     QString result = toolsDir + QLatin1Char('/') + Platform::toolRelativePath(tool);
-    if (!isExistingFile(result))
-        result = FindSharedToolPath(appDir.isEmpty() ? GetAppDir() : appDir, QString::fromLatin1(word),
-                                    QStringLiteral("32"), QString::fromLatin1(version));
+    const QString dir = appDir.isEmpty() ? GetAppDir() : appDir;
+    // Tools shared between portable programs lie beside them; an installed copy would
+    // only walk the system's folders for nothing.
+    if (!isExistingFile(result) && IsPortableInstance(dir))
+        result = FindSharedToolPath(dir, QString::fromLatin1(word), QStringLiteral("32"), QString::fromLatin1(version));
     // A Linux user installs the tools with the package manager.
     if (!isExistingFile(result))
         result = Platform::findSystemTool(tool);
@@ -195,18 +298,10 @@ QString GetPreviewBatchFileName()
            + Platform::scriptExtension();
 }
 
-bool PrepareConfigDir(const QString &appDir, const QString &configDir)
+bool PrepareUserFolders(const TAppFolders &folders)
 {
-    if (configDir.isEmpty() || QDir(configDir) == QDir(appDir))
+    if (folders.Portable)
         return true;
-    const QString profiles = configDir + QStringLiteral("/profiles");
-    const bool firstTime = !QFileInfo::exists(profiles);
-    if (!QDir().mkpath(profiles) || !QDir().mkpath(configDir + QStringLiteral("/data")))
-        return false;
-    if (firstTime) {
-        const QDir shipped(appDir + QStringLiteral("/profiles"));
-        for (const QFileInfo &fi : shipped.entryInfoList({QStringLiteral("*.ini")}, QDir::Files))
-            QFile::copy(fi.filePath(), profiles + QLatin1Char('/') + fi.fileName());
-    }
-    return true;
+    return QDir().mkpath(folders.ConfigDir + QStringLiteral("/data"))
+           && QDir().mkpath(folders.UserDataDir + QStringLiteral("/profiles"));
 }

@@ -80,13 +80,14 @@ void useToolsFolder(const QString &folder, TRunTools &tools)
     take(Platform::Tool::MediaInfo, tools.MediaInfoDll);
 }
 
-QString profileFile(QString name, const QString &profilesDir, const QString &currentDir)
+QString profileFile(QString name, const QStringList &profilesDirs, const QString &currentDir)
 {
     if (!name.endsWith(QLatin1String(".ini"), Qt::CaseInsensitive))
         name += QLatin1String(".ini");
     QString f = absoluteIn(currentDir, name);
-    if (!isFile(f) && !hasFolderPart(name) && !profilesDir.isEmpty())
-        f = QDir::cleanPath(profilesDir + QLatin1Char('/') + name);
+    for (const QString &dir : profilesDirs)
+        if (!isFile(f) && !hasFolderPart(name) && !dir.isEmpty())
+            f = QDir::cleanPath(dir + QLatin1Char('/') + name);
     return isFile(f) ? f : QString();
 }
 
@@ -136,7 +137,7 @@ TRunParamsResult ParseRunParams(const QStringList &args, const TRunParamsContext
             if (name.toUpper() == QLatin1String("DEFAULT")) {
                 r.Steps << TRunStep{TRunStep::DefaultProfile, QString()};
             } else if (!name.isEmpty()) {
-                const QString f = profileFile(name, context.ProfilesDir, cwd);
+                const QString f = profileFile(name, {context.ProfilesDir, context.ShippedProfilesDir}, cwd);
                 if (!f.isEmpty())
                     r.Steps << TRunStep{TRunStep::LoadProfile, f};
             }

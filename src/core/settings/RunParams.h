@@ -39,6 +39,7 @@ struct TRunParamsResult {
 struct TRunParamsContext {
     QString CurrentDir;  // relative file names and folders; empty: the process's current folder
     QString ProfilesDir; // "-PROFILE=name" without a folder falls back to this folder
+    QString ShippedProfilesDir; // ... and then to this one
     TRunTools Tools;     // the locations found at start
     TRunParams Run;      // the values before the switches
 };

@@ -239,7 +239,7 @@ bool TEncoderPanel::SaveProfile(const QString &fileName)
 void TEncoderPanel::GetProfiles()
 {
     const QList<TProfileInfo> list =
-        m_app ? ::GetProfiles(m_app->ProfilesDir, m_app->LastProfileFile) : QList<TProfileInfo>();
+        m_app ? ::GetAppProfiles(*m_app) : QList<TProfileInfo>();
     m_profileSection->cbProfile->setProfiles(m_lastSessionText, m_defaultsText, list, m_extractText);
 }
 
@@ -266,7 +266,7 @@ void TEncoderPanel::applyProfileItem(int index)
         const QList<TProfileInfo> &list = m_profileSection->cbProfile->profiles();
         if (!list.isEmpty() && m_app) {
             const int i = index - 2 < list.size() ? index - 2 : 0;
-            LoadProfile(QDir(m_app->ProfilesDir).filePath(list.at(i).ShortFileName));
+            LoadProfile(list.at(i).FileName);
         }
     }
     InitControls();

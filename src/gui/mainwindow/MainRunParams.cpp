@@ -37,6 +37,7 @@ void TFormMain::ParseRunParams()
     TRunParamsContext context;
     context.CurrentDir = QDir::currentPath();
     context.ProfilesDir = AppParams.ProfilesDir;
+    context.ShippedProfilesDir = AppParams.ShippedProfilesDir;
     context.Tools = {AppParams.ffmpeg, AppParams.ffplay, AppParams.MediaInfoDll, AppParams.ToolsDir};
     context.Run = AppParams.RunParams;
     const TRunParamsResult r = ::ParseRunParams(m_runArguments, context);

@@ -277,6 +277,11 @@ void TFormMain::connectCommands()
     connect(a->actGoToHomePage, &QAction::triggered, this, [this] { OpenOnDesktop(this, QUrl(AppLinks::homePage()), Strings.Own.msgCannotOpenOnDesktop); });
     connect(a->actFacebook, &QAction::triggered, this, [this] { OpenOnDesktop(this, QUrl(AppLinks::facebook()), Strings.Own.msgCannotOpenOnDesktop); });
     connect(a->actTwitter, &QAction::triggered, this, [this] { OpenOnDesktop(this, QUrl(AppLinks::twitter()), Strings.Own.msgCannotOpenOnDesktop); });
+    // A page nobody named for this build has no command.
+    a->actGoToHomePage->setVisible(!AppLinks::homePage().isEmpty());
+    a->actFacebook->setVisible(!AppLinks::facebook().isEmpty());
+    a->actTwitter->setVisible(!AppLinks::twitter().isEmpty());
+    a->actCheckUpdate->setVisible(AppLinks::updateCheckBuilt());
 
     connect(a->actShowHideSettingsPanel, &QAction::triggered, this, &TFormMain::actShowHideSettingsPanelExecute);
     const auto showOnly = [this](TSettingsPanel::Section s) { return [this, s] { m_panel->showOnly(s); }; };
@@ -650,7 +655,7 @@ void TFormMain::actEscExecute()
 
 void TFormMain::actHelpExecute()
 {
-    OpenLocalOnDesktop(this, m_appDir + QLatin1Char('/') + AppLinks::quickStartPage(), Strings.Own.msgCannotOpenOnDesktop);
+    OpenLocalOnDesktop(this, AppParams.ShareDir + QLatin1Char('/') + AppLinks::quickStartPage(), Strings.Own.msgCannotOpenOnDesktop);
 }
 
 void TFormMain::actShowHideSettingsPanelExecute()

@@ -154,6 +154,12 @@ void TFormCheckUpdate::actCheckNowExecute()
     lblLatestVersionValue->clear();
     memo->setPlainText(
         FormatMsg(strings().CheckUpdate.CheckingUpdates).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    if (UpdateCheck::isOff(m_address)) {
+        m_result = UpdateCheck::offResult();
+        showResult();
+        btnCheckNow->setEnabled(true);
+        return;
+    }
     m_request->start(UpdateCheck::requestUrl(m_address));
 }
 
@@ -183,7 +189,11 @@ void TFormCheckUpdate::showResult()
         break;
     case TOutcome::UpdateAvailable:
         setStatusColors(StatusUpdateAvailable());
-        btnDownload->show();
+        btnDownload->setVisible(!UpdateCheck::downloadPage().isEmpty());
+        break;
+    case TOutcome::Off:
+        setStatusColors(StatusNone());
+        btnDownload->hide();
         break;
     }
 }

@@ -3,6 +3,7 @@
 
 #include "core/i18n/AppStrings.h"
 #include "core/reports/UpdateCheck.h"
+#include "core/base/AppLinks.h"
 
 #include "LocalHttpServer.h"
 
@@ -92,11 +93,37 @@ private slots:
             QCOMPARE(got.toString(), url);
     }
 
+    // The build names the address, or none (the default): then the check is off.
     void defaultAddressIsHttpsOnOurPath()
     {
-        const QUrl url = UpdateCheck::requestUrl(UpdateCheck::defaultAddress());
+        const QString address = UpdateCheck::defaultAddress();
+        if (address.isEmpty()) {
+            QVERIFY(UpdateCheck::isOff(address));
+            return;
+        }
+        const QUrl url = UpdateCheck::requestUrl(address);
         QCOMPARE(url.scheme(), QString("https"));
         QCOMPARE(url.path(), QString("/products/wavelore/ver.ini"));
+    }
+
+    void offWithoutAddress_data()
+    {
+        QTest::addColumn<QString>("configured");
+        QTest::addColumn<bool>("off");
+        QTest::newRow("empty") << QString() << true;
+        QTest::newRow("blanks") << QString("   ") << true;
+        // A user's own address is asked, unless the build has no check at all.
+        QTest::newRow("settings file's address") << QString("http://127.0.0.1:9/ver.ini") << !AppLinks::updateCheckBuilt();
+    }
+    void offWithoutAddress()
+    {
+        QFETCH(QString, configured);
+        QFETCH(bool, off);
+        QCOMPARE(UpdateCheck::isOff(configured), off);
+        const UpdateCheck::TResult r = UpdateCheck::offResult();
+        QVERIFY(!UpdateCheck::succeeded(r));
+        const TAppStrings strings;
+        QCOMPARE(UpdateCheck::resultText(r, strings), QString("The update check is off: no address to ask is set."));
     }
 
     // The whole check against a server on this machine.

@@ -1,8 +1,38 @@
 #include "core/settings/AppPaths.h"
 #include "core/base/IniFile.h"
+#include "core/encoding/Profiles.h"
 #include "core/platform/Platform.h"
 
 #include <QtTest>
+
+#include <optional>
+
+// Sets environment variables for one scope and puts the old values back.
+class EnvGuard
+{
+public:
+    explicit EnvGuard(const QList<QPair<QByteArray, QString>> &vars)
+    {
+        for (const auto &v : vars) {
+            m_old << qMakePair(v.first, qEnvironmentVariableIsSet(v.first.constData())
+                                            ? std::optional<QByteArray>(qgetenv(v.first.constData()))
+                                            : std::nullopt);
+            qputenv(v.first.constData(), v.second.toLocal8Bit());
+        }
+    }
+    ~EnvGuard()
+    {
+        for (const auto &o : m_old) {
+            if (o.second)
+                qputenv(o.first.constData(), *o.second);
+            else
+                qunsetenv(o.first.constData());
+        }
+    }
+
+private:
+    QList<QPair<QByteArray, std::optional<QByteArray>>> m_old;
+};
 
 class TestAppPaths : public QObject
 {
@@ -204,32 +234,162 @@ private slots:
         QVERIFY(QFileInfo(found).isAbsolute() && QFileInfo::exists(found));
     }
 
-    void settingsDirChoice()
+    // Fake program folders under <root>/fs: a portable copy, an installed prefix, a bare
+    // program file. Which is portable follows from the data beside or below the program
+    // file, never from whether its folder can be written.
+    void portableDecision_data()
     {
-        QCOMPARE(Platform::settingsDir(appDir()), appDir());
-        const QString ro = m_root.filePath("readonly");
-        QDir().mkpath(ro);
-        QFile::setPermissions(ro, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-        const bool writable = QFileInfo(ro).isWritable(); // root can write anyway
-        const QString chosen = Platform::settingsDir(ro);
-        QFile::setPermissions(ro, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        if (writable)
-            QCOMPARE(chosen, ro);
-        else
-            QVERIFY(chosen.endsWith("/wavelore") && chosen != ro);
-        QVERIFY(Platform::settingsDir(m_root.filePath("missing")).endsWith("/wavelore"));
+        QTest::addColumn<QStringList>("dirs");
+        QTest::addColumn<QString>("appDir");
+        QTest::addColumn<bool>("portable");
+        QTest::newRow("data beside the program") << QStringList{"p/lang"} << "p" << true;
+        QTest::newRow("installed prefix") << QStringList{"usr/bin", "usr/share/wavelore/lang"} << "usr/bin" << false;
+        QTest::newRow("prefix without our data") << QStringList{"opt/bin", "opt/share/other/lang"} << "opt/bin" << true;
+        QTest::newRow("data beside wins over a prefix")
+            << QStringList{"usr/bin/lang", "usr/share/wavelore/lang"} << "usr/bin" << true;
+        QTest::newRow("share folder without languages") << QStringList{"x/bin", "x/share/wavelore/profiles"} << "x/bin" << true;
+        QTest::newRow("bare program folder") << QStringList{"bare"} << "bare" << true;
+    }
+    void portableDecision()
+    {
+        QFETCH(QStringList, dirs);
+        QFETCH(QString, appDir);
+        QFETCH(bool, portable);
+        const QString fs = m_root.filePath("fs");
+        for (const QString &d : dirs)
+            QVERIFY(QDir().mkpath(fs + "/" + d));
+        // The folder can be written (the test's own, or root's): that must not matter.
+        QVERIFY(QFileInfo(fs + "/" + appDir).isWritable());
+        QCOMPARE(IsPortableInstance(fs + "/" + appDir), portable);
+        const TAppFolders f = LocateAppFolders(fs + "/" + appDir);
+        QCOMPARE(f.Portable, portable);
+        if (portable) {
+            QCOMPARE(f.ConfigDir, fs + "/" + appDir);
+            QCOMPARE(f.ShareDir, fs + "/" + appDir);
+        }
+        QDir(fs).removeRecursively();
     }
 
-    void prepareConfigDirSeedsProfilesOnce()
+    void systemProgramFolderIsNeverPortable()
     {
-        touch(appDir() + "/profiles/MP3 320.ini", "[Profile]\n");
-        const QString cfg = m_root.filePath("config/wavelore");
-        QVERIFY(PrepareConfigDir(appDir(), cfg));
-        QVERIFY(QFileInfo::exists(cfg + "/profiles/MP3 320.ini"));
-        QFile::remove(cfg + "/profiles/MP3 320.ini"); // the user deleted it: do not bring it back
-        QVERIFY(PrepareConfigDir(appDir(), cfg));
-        QVERIFY(!QFileInfo::exists(cfg + "/profiles/MP3 320.ini"));
-        QVERIFY(QFileInfo(cfg + "/data").isDir());
+        // Even without its data, nothing is written into /usr/bin.
+        QVERIFY(!IsPortableInstance("/usr/bin"));
+        QVERIFY(!IsPortableInstance("/usr/bin/"));
+        QVERIFY(!LocateAppFolders("/usr/local/bin").Portable);
+    }
+
+    // Shipped files come from the first folder that has them: the user's data folder, the
+    // program's own prefix, XDG_DATA_DIRS in order, /usr/share/wavelore.
+    void shareDirLookupOrder_data()
+    {
+        QTest::addColumn<QStringList>("langDirs"); // below <root>/fs
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("own prefix") << QStringList{"usr/share/wavelore"} << "usr/share/wavelore";
+        QTest::newRow("user's data folder first")
+            << QStringList{"home/.local/share/wavelore", "usr/share/wavelore", "xdg1/wavelore"} << "home/.local/share/wavelore";
+        QTest::newRow("own prefix before XDG_DATA_DIRS")
+            << QStringList{"xdg1/wavelore", "usr/share/wavelore", "xdg2/wavelore"} << "usr/share/wavelore";
+        QTest::newRow("XDG_DATA_DIRS in order") << QStringList{"xdg2/wavelore", "xdg1/wavelore"} << "xdg1/wavelore";
+        QTest::newRow("later XDG folder") << QStringList{"xdg2/wavelore"} << "xdg2/wavelore";
+        QTest::newRow("lower case only") << QStringList{"xdg1/Wavelore", "xdg2/wavelore"} << "xdg2/wavelore";
+        QTest::newRow("a folder without languages does not count")
+            << QStringList{"home/.local/share/wavelore/profiles/x", "xdg2/wavelore"} << "xdg2/wavelore";
+    }
+    void shareDirLookupOrder()
+    {
+        QFETCH(QStringList, langDirs);
+        QFETCH(QString, expected);
+        const QString fs = m_root.filePath("fs");
+        QVERIFY(QDir().mkpath(fs + "/usr/bin"));
+        for (const QString &d : langDirs)
+            QVERIFY(QDir().mkpath(fs + "/" + d + (d.contains("/profiles") ? QString() : QString("/lang"))));
+        const EnvGuard env({{"XDG_DATA_HOME", fs + "/home/.local/share"},
+                            {"XDG_DATA_DIRS", fs + "/xdg1:" + fs + "/xdg2"}});
+        QCOMPARE(FindShareDir(fs + "/usr/bin"), fs + "/" + expected);
+        QDir(fs).removeRecursively();
+    }
+
+    // An installed copy keeps the user's files in the XDG folders, in lower case, and
+    // writes nothing beside itself.
+    void installedFolders()
+    {
+        const QString fs = m_root.filePath("fs");
+        const QString appDir = fs + "/usr/bin";
+        QVERIFY(QDir().mkpath(appDir));
+        QVERIFY(QDir().mkpath(fs + "/usr/share/wavelore/lang"));
+        const EnvGuard env({{"XDG_DATA_HOME", fs + "/home/.local/share"},
+                            {"XDG_CONFIG_HOME", fs + "/home/.config"},
+                            {"XDG_DATA_DIRS", fs + "/xdg1"}});
+        const TAppFolders f = LocateAppFolders(appDir);
+        QVERIFY(!f.Portable);
+        QCOMPARE(f.ShareDir, fs + "/usr/share/wavelore");
+        QCOMPARE(f.ConfigDir, fs + "/home/.config/wavelore");
+        QCOMPARE(f.UserDataDir, fs + "/home/.local/share/wavelore");
+
+        TAppParams p;
+        InitAppParams(p, f);
+        QVERIFY(!p.Portable);
+        QCOMPARE(p.IniName, fs + "/home/.config/wavelore/WaveLore.ini");
+        QCOMPARE(p.ListFile_Directories, fs + "/home/.config/wavelore/data/directories.ini");
+        QCOMPARE(p.ProfilesDir, fs + "/home/.local/share/wavelore/profiles");
+        QCOMPARE(p.LastProfileFile, fs + "/home/.local/share/wavelore/profiles/__Last.ini");
+        QCOMPARE(p.ShippedProfilesDir, fs + "/usr/share/wavelore/profiles");
+        QCOMPARE(p.LangDir, fs + "/usr/share/wavelore/lang");
+        QCOMPARE(p.StylesDir, fs + "/usr/share/wavelore/styles");
+        QCOMPARE(p.AudioBitratesFile, fs + "/usr/share/wavelore/data/audio_bitrates.html");
+        QCOMPARE(p.LastDir, QDir::homePath());
+
+        QVERIFY(PrepareUserFolders(f));
+        QVERIFY(QFileInfo(f.ConfigDir + "/data").isDir());
+        QVERIFY(QFileInfo(f.UserDataDir + "/profiles").isDir());
+        // Shipped profiles are listed from where they are, not copied.
+        QCOMPARE(QDir(f.UserDataDir + "/profiles").entryList(QDir::Files), QStringList());
+        QCOMPARE(QDir(appDir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+
+        // The tools beside an installed copy are not searched for in the parent's folders.
+        writeVer(fs + "/usr/_common/ff/ffprobe.ver", "ffprobe", "32", DefaultFFmpegToolsVersion);
+        touch(fs + "/usr/_common/ff/" + Platform::toolFileName(Platform::Tool::FFprobe));
+        p.ffprobe.clear();
+        QVERIFY(ResolveFfprobePath(p, appDir) != fs + "/usr/_common/ff/" + Platform::toolFileName(Platform::Tool::FFprobe));
+        QDir(fs).removeRecursively();
+    }
+
+    void profilesListedTogether()
+    {
+        const auto profile = [](const QString &file, const QString &name, const QString &sort) {
+            touch(file, "[MAIN]\r\nAppName=Wavelore\r\nAppVer=2.11\r\nDisplayName=" + name.toUtf8()
+                            + "\r\nSortIndex=" + sort.toUtf8() + "\r\n");
+        };
+        const QString user = m_root.filePath("user/profiles");
+        const QString shipped = m_root.filePath("share/profiles");
+        profile(shipped + "/mp3.ini", "Shipped MP3", "2");
+        profile(shipped + "/flac.ini", "Shipped FLAC", "1");
+        profile(user + "/MP3.ini", "My MP3", "3"); // same name as a shipped one: the user's is listed
+        profile(user + "/mine.ini", "Mine", "0");
+        profile(user + "/__Last.ini", "Last", "0");
+        TAppParams p;
+        p.ProfilesDir = user;
+        p.ShippedProfilesDir = shipped;
+        p.LastProfileFile = user + "/__Last.ini";
+        const QList<TProfileInfo> list = GetAppProfiles(p);
+        QStringList names, files;
+        for (const TProfileInfo &i : list) {
+            names << i.DisplayName;
+            files << i.FileName;
+        }
+        QCOMPARE(names, (QStringList{"Mine", "Shipped FLAC", "My MP3"}));
+        QCOMPARE(files, (QStringList{user + "/mine.ini", shipped + "/flac.ini", user + "/MP3.ini"}));
+
+        // A portable copy has one folder for both: each profile once.
+        p.ShippedProfilesDir = user;
+        QCOMPARE(GetAppProfiles(p).size(), 2);
+    }
+
+    void prepareUserFoldersOfPortableCopyMakesNothing()
+    {
+        TAppFolders f{appDir(), true, appDir(), appDir(), appDir()};
+        QVERIFY(PrepareUserFolders(f));
+        QCOMPARE(QDir(appDir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     }
 
     void previewBatchFile()

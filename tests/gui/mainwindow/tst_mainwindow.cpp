@@ -184,9 +184,9 @@ private slots:
         QTest::newRow("errors") << "actShowHideFormErrors" << "Show / hide error log" << "F11" << false;
         QTest::newRow("tools info") << "actToolsInfo" << "Tools info..." << "Ctrl+Shift+I" << true;
         QTest::newRow("help") << "actHelp" << "Help" << "F1" << true;
-        QTest::newRow("home page") << "actGoToHomePage" << "Home page" << "" << true;
-        QTest::newRow("facebook") << "actFacebook" << "Facebook" << "" << true;
-        QTest::newRow("twitter") << "actTwitter" << "Twitter" << "" << true;
+        QTest::newRow("home page") << "actGoToHomePage" << "Home page" << "" << !AppLinks::homePage().isEmpty(); // hidden, so disabled, without an address
+        QTest::newRow("facebook") << "actFacebook" << "Facebook" << "" << !AppLinks::facebook().isEmpty();
+        QTest::newRow("twitter") << "actTwitter" << "Twitter" << "" << !AppLinks::twitter().isEmpty();
         QTest::newRow("check update") << "actCheckUpdate" << "Check for updates..." << "Ctrl+Shift+U" << true;
         QTest::newRow("about") << "actAbout" << "About..." << "Ctrl+Shift+F1" << true;
         QTest::newRow("panel") << "actShowHideSettingsPanel" << "Hide settings panel" << "Ctrl+Shift+P" << true;
@@ -856,18 +856,22 @@ private slots:
             QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &catcher, "open");
         auto w = makeWindow();
         w->actions()->actHelp->trigger();
-        w->actions()->actGoToHomePage->trigger();
-        w->actions()->actFacebook->trigger();
-        w->actions()->actTwitter->trigger();
+        // A page the build names has its command; one it does not name is hidden.
+        QList<QUrl> expected{QUrl::fromLocalFile(m_dir->filePath("docs/quickstart.html"))};
+        const QList<QPair<QAction *, QString>> links{{w->actions()->actGoToHomePage, AppLinks::homePage()},
+                                                    {w->actions()->actFacebook, AppLinks::facebook()},
+                                                    {w->actions()->actTwitter, AppLinks::twitter()}};
+        for (const auto &[action, address] : links) {
+            QCOMPARE(action->isVisible(), !address.isEmpty());
+            if (action->isVisible()) {
+                action->trigger();
+                expected << QUrl(address);
+            }
+        }
+        QCOMPARE(w->actions()->actCheckUpdate->isVisible(), AppLinks::updateCheckBuilt());
         for (const char *scheme : {"file", "https", "http"})
             QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
-        QCOMPARE(catcher.urls.size(), 4);
-        QCOMPARE(catcher.urls.at(0), QUrl::fromLocalFile(m_dir->filePath("docs/quickstart.html")));
-        QCOMPARE(catcher.urls.at(1), QUrl(AppLinks::homePage()));
-        QCOMPARE(catcher.urls.at(2), QUrl(AppLinks::facebook()));
-        QCOMPARE(catcher.urls.at(3), QUrl(AppLinks::twitter()));
-        for (const QUrl &u : catcher.urls.mid(1))
-            QVERIFY(u.isValid() && u.scheme() == "https");
+        QCOMPARE(catcher.urls, expected);
         // The page ships with the program.
         const QString shipped = qEnvironmentVariable("WAVELORE_SOURCE_DIR") + "/resources/docs/quickstart.html";
         QVERIFY2(QFileInfo(shipped).size() > 1000, qPrintable(shipped));

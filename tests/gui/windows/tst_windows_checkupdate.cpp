@@ -94,7 +94,8 @@ private slots:
         QCOMPARE(w.memo->toPlainText(), QString("Checking available updates.\nPlease wait..."));
         QVERIFY(done.wait(10000));
         QCOMPARE(w.memo->toPlainText(), text);
-        QCOMPARE(!w.btnDownload->isHidden(), download);
+        // "Download..." needs a page to open; the build names none unless a packager does.
+        QCOMPARE(!w.btnDownload->isHidden(), download && !UpdateCheck::downloadPage().isEmpty());
         QCOMPARE(w.lblLatestVersionValue->text(), latest);
         QVERIFY(w.btnCheckNow->isEnabled());
         const TStatusColors expected = colors == "update"   ? TFormCheckUpdate::StatusUpdateAvailable()
@@ -156,6 +157,20 @@ private slots:
         QVERIFY(!w.tmCheckUpdate->isActive());
     }
 
+    void offWithoutAddress()
+    {
+        TFormCheckUpdate w(nullptr, m_strings);
+        w.setUpdateAddress(QString());
+        QSignalSpy done(&w, &TFormCheckUpdate::checkFinished);
+        w.actCheckNowExecute();
+        // Nothing is asked, and the box says why.
+        QVERIFY(!w.isChecking());
+        QCOMPARE(w.memo->toPlainText(), QString("The update check is off: no address to ask is set."));
+        QVERIFY(w.btnCheckNow->isEnabled());
+        QVERIFY(w.btnDownload->isHidden());
+        QVERIFY(sameColors(w.statusColors(), TFormCheckUpdate::StatusNone()));
+    }
+
     void clearStatusAfterAResult()
     {
         LocalHttpServer server;
@@ -166,7 +181,7 @@ private slots:
         QSignalSpy done(&w, &TFormCheckUpdate::checkFinished);
         w.actCheckNowExecute();
         QVERIFY(done.wait(10000));
-        QVERIFY(!w.btnDownload->isHidden());
+        QCOMPARE(!w.btnDownload->isHidden(), !UpdateCheck::downloadPage().isEmpty());
         w.ClearStatus();
         QVERIFY(w.btnDownload->isHidden());
         QVERIFY(w.memo->toPlainText().isEmpty());
