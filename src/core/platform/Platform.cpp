@@ -118,6 +118,23 @@ QString userFolder(UserFolder folder)
     return clean;
 }
 
+QString startFolder()
+{
+    const QString music = userFolder(UserFolder::Music);
+    if (!music.isEmpty() && QFileInfo(music).isDir())
+        return music;
+    return QDir::homePath();
+}
+
+bool fileNamesIgnoreCase()
+{
+#ifdef Q_OS_WIN
+    return true;
+#else
+    return false;
+#endif
+}
+
 QString scriptExtension()
 {
 #ifdef Q_OS_WIN

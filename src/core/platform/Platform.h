@@ -35,6 +35,14 @@ enum class UserFolder { Desktop, Music, Documents };
 // directory set to the home folder itself as switched off.
 QString userFolder(UserFolder folder);
 
+// Where file dialogs start before the user has chosen a folder: the user's music
+// folder when the desktop reports one that exists, else the home folder.
+QString startFolder();
+
+// Whether two file names that differ only in letter case name one file: so on Windows,
+// not on Linux, where /srv/Music and /srv/music are two folders.
+bool fileNamesIgnoreCase();
+
 // Script files the program writes for the user: ".bat" on Windows, ".sh" elsewhere.
 QString scriptExtension();
 

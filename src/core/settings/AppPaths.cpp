@@ -30,7 +30,8 @@ void InitAppParams(TAppParams &p, const QString &appDir, const QString &configDi
     p.MediaInfoDll = p.ToolsDir + QLatin1Char('/') + Platform::toolRelativePath(Platform::Tool::MediaInfo);
     p.ListFile_Directories = cfg + QStringLiteral("/data/directories.ini");
     p.DirListFile = cfg + QStringLiteral("/directories.txt");
-    p.LastDir = appDir;
+    // The first file dialogs open among the user's files, not in the program's folder.
+    p.LastDir = Platform::startFolder();
     p.LanguageIni.clear();
     p.IniName = cfg + QStringLiteral("/WaveLore.ini");
     p.AudioBitratesFile = p.DataDir + QStringLiteral("/audio_bitrates.html");

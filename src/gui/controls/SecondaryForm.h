@@ -10,6 +10,7 @@
 
 class QHBoxLayout;
 class QPushButton;
+class QScrollArea;
 class TAppStrings;
 
 class TSecondaryForm : public QDialog
@@ -30,13 +31,22 @@ public:
     // Centred on the owner at every showing (false for windows that keep their place).
     void setCentreOnShow(bool centre) { m_centreOnShow = centre; }
 
+    // Makes the window no larger than the available area (its limits lowered where they
+    // ask for more) and moves it inside. Runs at every showing with the screen's area.
+    void fitToScreen(const QRect &available);
+
 protected:
     const TAppStrings &strings() const { return m_strings; }
     // A button that closes the window.
     QPushButton *makeCloseButton(const QSize &fixedSize = QSize());
-    // The bottom row: the buttons aligned to the right in the order given, each of
-    // fixedSize when one is given.
-    static QHBoxLayout *buttonRow(const QList<QPushButton *> &buttons, const QSize &fixedSize = QSize());
+    // The bottom row: the buttons aligned to the right in the order given, each at least
+    // of minimumSize when one is given and wider where its text needs it.
+    static QHBoxLayout *buttonRow(const QList<QPushButton *> &buttons, const QSize &minimumSize = QSize());
+    // The window's content above its buttons, in a frameless scroll area: on a small
+    // screen the content scrolls and the buttons stay in view.
+    static QScrollArea *scrollable(QWidget *content);
+    // The window's size that shows the scroll area's content whole.
+    QSize sizeForContent(const QScrollArea *area) const;
     void showEvent(QShowEvent *event) override;
 
 private:

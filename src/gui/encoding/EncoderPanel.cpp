@@ -10,6 +10,7 @@
 #include "core/encoding/OutputNaming.h"
 #include "core/encoding/ProfileItemLook.h"
 #include "core/encoding/Profiles.h"
+#include "core/platform/Platform.h"
 #include "gui/encoding/AdditionalSection.h"
 #include "gui/encoding/AudioSection.h"
 #include "gui/encoding/OutputSection.h"
@@ -54,7 +55,7 @@ TEncoderPanel::TEncoderPanel(const TAppParams *app, QObject *parent)
     });
     connect(m_additionalSection, &TAdditionalSection::ffmpegHelpRequested, this, &TEncoderPanel::showFFmpegHelp);
     connect(m_profileSection->cbProfile, &QComboBox::activated, this, &TEncoderPanel::applyProfileItem);
-    m_outputSection->setFallbackFolder(QCoreApplication::applicationDirPath());
+    m_outputSection->setFallbackFolder(Platform::startFolder());
     // The panel scrolls: a wheel turn over an unfocused list or box must not change it.
     m_wheelGuard = new TWheelGuard(this);
     for (QWidget *section : {static_cast<QWidget *>(m_outputSection), static_cast<QWidget *>(m_profileSection),

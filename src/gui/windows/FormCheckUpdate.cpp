@@ -97,7 +97,8 @@ void TFormCheckUpdate::SetLang()
     btnCheckNow->setText(t.CheckNow);
     btnDownload->setText(t.btnDownload);
     btnDownload->setToolTip(t.GoToDownloadPage);
-    btnClose->setText(t.actClose);
+    // The built-in "Close" never follows the language; the main window's word does.
+    btnClose->setText(strings().Main.Close);
     // A shown result is told again in the new language.
     if (isChecking())
         memo->setPlainText(FormatMsg(t.CheckingUpdates).replace(QLatin1String("\r\n"), QLatin1String("\n")));

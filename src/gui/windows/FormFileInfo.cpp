@@ -28,6 +28,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QSyntaxHighlighter>
@@ -152,6 +153,10 @@ TFormFileInfo::TFormFileInfo(QWidget *owner, const TAppStrings &strings, const Q
     m_generalCaptions[9]->setText(QStringLiteral("MD5:"));
     m_generalValues[8]->installEventFilter(this);
     m_generalValues[9]->installEventFilter(this);
+    // The checksums are shown whole: eight and 32 digits in groups of two and four.
+    const QFontMetrics fm(m_generalValues[9]->font());
+    m_generalValues[8]->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("ff ff ff ff")) + 6);
+    m_generalValues[9]->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("ffff ffff ffff ffff ffff ffff ffff ffff")) + 6);
 
     pages = new QTabWidget(this);
     pages->addTab(buildBasicPage(), QString());
@@ -166,10 +171,15 @@ TFormFileInfo::TFormFileInfo(QWidget *owner, const TAppStrings &strings, const Q
     m_btnCopy->setObjectName(QStringLiteral("btnCopy"));
     connect(m_btnSave, &QPushButton::clicked, this, &TFormFileInfo::actSaveExecute);
     connect(m_btnCopy, &QPushButton::clicked, this, &TFormFileInfo::copyReport);
+    // On a small screen the content scrolls; the buttons stay in view.
+    auto *body = new QWidget;
+    auto *bodyLayout = new QVBoxLayout(body);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    bodyLayout->addLayout(top);
+    bodyLayout->addWidget(m_gbGeneral);
+    bodyLayout->addWidget(pages, 1);
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(m_gbGeneral);
-    layout->addWidget(pages, 1);
+    layout->addWidget(scrollable(body), 1);
     layout->addLayout(buttonRow({m_btnCopy, m_btnSave, m_btnClose}));
 
     setMediaInfoView(mivHtml);

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QEvent>
 #include <QFontComboBox>
 #include <QFormLayout>
@@ -13,6 +14,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -52,12 +55,29 @@ TFileAnalysis fileAnalysisFromIndex(int index)
 
 } // namespace
 
+QString ShortcutResultMessage(const TOwnModuleStrings &t, TShortcutResult result, const QString &desktopDir,
+                              const QString &fileName)
+{
+    const QString file = QDir::toNativeSeparators(QDir(desktopDir).filePath(fileName));
+    switch (result) {
+    case TShortcutResult::Created:
+        return FormatMsg(t.stShortcutCreated, file);
+    case TShortcutResult::AlreadyThere:
+        return FormatMsg(t.stShortcutExists, file);
+    case TShortcutResult::NoFolder:
+        return FormatMsg(t.stShortcutNoDesktop, QDir::toNativeSeparators(desktopDir));
+    case TShortcutResult::Failed:
+        break;
+    }
+    return FormatMsg(t.stShortcutFailed, desktopDir.isEmpty() ? fileName : file);
+}
+
 TFormOptions::TFormOptions(QWidget *owner, const TAppStrings &strings, TAppParams *params,
                            const TLangIniList *languages)
-    : TSecondaryForm(owner, strings, QSize(540, 520), QSize(540, 520)), m_params(params), m_languages(languages)
+    : TSecondaryForm(owner, strings, DesignedSize, DesignedSize), m_params(params), m_languages(languages)
 {
     setObjectName(QStringLiteral("FormOptions"));
-    setMaximumSize(540, 520); // a fixed-size window
+    setMaximumSize(DesignedSize); // a fixed-size window, as large as its texts need (fitSize)
 
     gbLanguage = new QGroupBox(this);
     cbLanguage = new QComboBox(gbLanguage);
@@ -140,11 +160,14 @@ TFormOptions::TFormOptions(QWidget *owner, const TAppStrings &strings, TAppParam
     right->addWidget(chRecurseSubdirs);
     right->addStretch(1);
     right->addWidget(btnCreateShortcutOnDesktop);
-    auto *body = new QHBoxLayout;
+    m_body = new QWidget;
+    auto *body = new QHBoxLayout(m_body);
+    body->setContentsMargins(0, 0, 0, 0);
     body->addWidget(pnFileList, 1);
     body->addLayout(right, 1);
+    m_scroll = scrollable(m_body);
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(body, 1);
+    layout->addWidget(m_scroll, 1);
     layout->addLayout(buttonRow({btnClose}));
 
     // The change handlers: each acts at once, and not while the window fills its controls.
@@ -226,6 +249,30 @@ void TFormOptions::SetLang()
     chRecurseSubdirs->setText(FormatMsg(t.chRecurseSubdirs).replace(QLatin1String("\r\n"), QLatin1String("\n")));
     btnCreateShortcutOnDesktop->setText(t.btnCreateShortcutOnDesktop);
     btnClose->setText(strings().Main.Close);
+    fitSize();
+}
+
+void TFormOptions::fitSize()
+{
+    // The designed size, or more where the texts of a language need it; the screen
+    // may still make it smaller, and then the content scrolls.
+    const QSize need = sizeForContent(m_scroll).expandedTo(DesignedSize);
+    setMinimumSize(DesignedSize.boundedTo(need));
+    setMaximumSize(need);
+    resize(need);
+    if (isVisible() && screen())
+        fitToScreen(screen()->availableGeometry());
+}
+
+void TFormOptions::changeEvent(QEvent *event)
+{
+    // The values may have changed elsewhere (settings loaded, the list's own menus).
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        InitControls();
+    // Another style draws larger or smaller: the window follows.
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange)
+        fitSize();
+    TSecondaryForm::changeEvent(event);
 }
 
 void TFormOptions::setFileAnalysisItems()
@@ -320,10 +367,4 @@ void TFormOptions::showEvent(QShowEvent *event)
     TSecondaryForm::showEvent(event);
 }
 
-void TFormOptions::changeEvent(QEvent *event)
-{
-    // The values may have changed elsewhere (settings loaded, the list's own menus).
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        InitControls();
-    TSecondaryForm::changeEvent(event);
-}
+

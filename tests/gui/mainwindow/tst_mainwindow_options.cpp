@@ -30,6 +30,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QtTest>
@@ -255,10 +256,17 @@ private slots:
     void shortcutButtonCreatesTheLauncherOnce()
     {
         auto w = makeWindow();
+        // A desktop folder that is not there is not made; the status bar says why.
         w->ShortcutDesktopDir = m_dir->filePath("Desktop");
+        w->FormOptions->btnCreateShortcutOnDesktop->click();
+        QVERIFY(!QFileInfo::exists(m_dir->filePath("Desktop")));
+        QVERIFY2(w->statusBar()->currentMessage().contains(m_dir->filePath("Desktop")),
+                 qPrintable(w->statusBar()->currentMessage()));
+        QVERIFY(QDir().mkpath(m_dir->filePath("Desktop")));
         w->FormOptions->btnCreateShortcutOnDesktop->click();
         const QString launcher = m_dir->filePath("Desktop/Wavelore.desktop");
         QVERIFY(QFileInfo(launcher).isExecutable());
+        QCOMPARE(w->statusBar()->currentMessage(), "Shortcut created: " + launcher);
         QFile f(launcher);
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray text = f.readAll();
