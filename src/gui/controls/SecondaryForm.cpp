@@ -18,6 +18,11 @@ TSecondaryForm::TSecondaryForm(QWidget *owner, const TAppStrings &strings, const
     resize(designedClientSize);
 }
 
+void TSecondaryForm::SetStyleColors(const QString &styleName, const TColorSet &)
+{
+    m_styleName = styleName;
+}
+
 void TSecondaryForm::setStaysOnTop(bool on)
 {
     if (staysOnTop() == on)

@@ -4,6 +4,8 @@
 // designed size, a place above the main window (centred on it when shown), and the
 // stay-on-top switch that follows the main window's.
 
+#include "core/settings/VisualStyleRules.h"
+
 #include <QDialog>
 #include <QList>
 #include <QSize>
@@ -22,6 +24,11 @@ public:
 
     // Applies the texts of the string table.
     virtual void SetLang() = 0;
+    // Applies the colours of a visual style to the window's own controls; set is the
+    // style's colour set (for the Windows style: the desktop's colours). The style
+    // sheet and palette of the style itself reach every window by themselves.
+    virtual void SetStyleColors(const QString &styleName, const TColorSet &set);
+    QString styleName() const { return m_styleName; }
 
     // Keeps the window above everything while the main window stays on top; the
     // window is shown again if changing the flag hid it.
@@ -52,4 +59,5 @@ protected:
 private:
     const TAppStrings &m_strings;
     bool m_centreOnShow = true;
+    QString m_styleName;
 };

@@ -120,6 +120,20 @@ private:
     QIcon m_checkPicture;
 };
 
+// A check box drawn on a dark row: the styles draw its frame a shade darker than the
+// window and fill it with the base colour, both lost on a dark row. The box then gets
+// a light frame, a fill a step lighter than the row and a light check mark.
+void ContrastCheckBox(QPalette &pal, const QColor &rowBackground)
+{
+    if (!rowBackground.isValid() || rowBackground.lightness() >= 128)
+        return;
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        pal.setColor(g, QPalette::Window, QColor(176, 176, 176));
+        pal.setColor(g, QPalette::Base, rowBackground.lighter(170));
+        pal.setColor(g, QPalette::Text, QColor(240, 240, 240));
+    }
+}
+
 class TFileGridDelegate : public QStyledItemDelegate
 {
 public:
@@ -171,6 +185,9 @@ public:
             check.rect = checkRect(option);
             check.state &= ~QStyle::State_HasFocus;
             check.state |= index.data(Qt::CheckStateRole).toInt() == Qt::Checked ? QStyle::State_On : QStyle::State_Off;
+            ContrastCheckBox(check.palette, opt.state.testFlag(QStyle::State_Selected)
+                                                ? opt.palette.color(QPalette::Highlight)
+                                                : opt.backgroundBrush.color());
             style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &check, p, w);
         } else {
             const QIcon icon = m_grid->iconFor(index.data(TFileListModel::ValueRole).toInt());

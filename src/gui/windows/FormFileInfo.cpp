@@ -263,7 +263,7 @@ QWidget *TFormFileInfo::buildMediaInfoPage()
     m_html->setOpenLinks(false);
     m_meMediaInfo = memo(m_mediaInfoViews, "meMediaInfo");
     m_meJson = memo(m_mediaInfoViews, "meJson");
-    new TJsonHighlighter(m_meJson->document());
+    m_jsonHighlighter = new TJsonHighlighter(m_meJson->document());
     m_mediaInfoViews->addWidget(m_html);       // mivHtml
     m_mediaInfoViews->addWidget(m_meMediaInfo); // mivText
     m_mediaInfoViews->addWidget(m_meJson);      // mivJson
@@ -545,9 +545,17 @@ void TFormFileInfo::UpdateList(const TVideoFileInfo &info, int a, int v)
     setUpdatesEnabled(true);
 }
 
+void TFormFileInfo::SetStyleColors(const QString &styleName, const TColorSet &set)
+{
+    TSecondaryForm::SetStyleColors(styleName, set);
+    m_params.DarkStyle = IsDarkStyleName(styleName);
+    applyRowColours();
+}
+
 void TFormFileInfo::applyRowColours()
 {
     const bool dark = m_params.DarkStyle;
+    static_cast<TJsonHighlighter *>(m_jsonHighlighter)->setDark(dark);
     for (QTreeWidgetItemIterator it(m_ngDetails); *it; ++it) {
         const QColor c = rowColour((*it)->data(0, Qt::UserRole).toInt(), dark);
         (*it)->setBackground(0, c.isValid() ? QBrush(c) : QBrush());

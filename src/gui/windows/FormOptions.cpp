@@ -2,8 +2,10 @@
 
 #include "core/i18n/AppStrings.h"
 #include "core/i18n/LangIniList.h"
+#include "gui/appearance/VisualStyles.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -250,6 +252,29 @@ void TFormOptions::SetLang()
     btnCreateShortcutOnDesktop->setText(t.btnCreateShortcutOnDesktop);
     btnClose->setText(strings().Main.Close);
     fitSize();
+}
+
+void TFormOptions::SetStyleColors(const QString &styleName, const TColorSet &set)
+{
+    TSecondaryForm::SetStyleColors(styleName, set);
+    // The "File list" panel takes the header-panel colours of the style's family; the
+    // Windows colours are the desktop's own.
+    if (ColorSetIndex(styleName) == WindowsColorSetIndex) {
+        pnFileList->setPalette(QPalette());
+        pnFileList->setAutoFillBackground(false);
+    } else {
+        QPalette p = pnFileList->palette();
+        const QColor back = ToQColor(set[csHeaderPanelBackground]);
+        p.setColor(QPalette::Window, back);
+        p.setColor(QPalette::Mid, ToQColor(set[csHeaderPanelBorder]));
+        const TColor text = ReadableTextColor(FromQColor(QApplication::palette().color(QPalette::WindowText)),
+                                              set[csHeaderPanelBackground], set[csHeaderPanelBackground]);
+        p.setColor(QPalette::WindowText, ToQColor(text));
+        p.setColor(QPalette::Text, ToQColor(text));
+        pnFileList->setPalette(p);
+        pnFileList->setAutoFillBackground(true);
+    }
+    pnFileList->setObjectName(QStringLiteral("pnFileList"));
 }
 
 void TFormOptions::fitSize()

@@ -49,6 +49,7 @@ public:
     TFormOptions(QWidget *owner, const TAppStrings &strings, TAppParams *params = nullptr,
                  const TLangIniList *languages = nullptr);
     void SetLang() override;
+    void SetStyleColors(const QString &styleName, const TColorSet &set) override;
 
     void setHooks(TOptionsHooks hooks);
     // The style box: filled from names() ("Windows" alone without handlers), showing
