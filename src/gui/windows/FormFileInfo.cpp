@@ -49,6 +49,8 @@ public:
     using QSyntaxHighlighter::QSyntaxHighlighter;
     void setDark(bool dark)
     {
+        if (m_dark == dark)
+            return;
         m_dark = dark;
         rehighlight();
     }
@@ -555,7 +557,8 @@ void TFormFileInfo::SetStyleColors(const QString &styleName, const TColorSet &se
 void TFormFileInfo::applyRowColours()
 {
     const bool dark = m_params.DarkStyle;
-    static_cast<TJsonHighlighter *>(m_jsonHighlighter)->setDark(dark);
+    if (m_jsonHighlighter)
+        static_cast<TJsonHighlighter *>(m_jsonHighlighter)->setDark(dark);
     for (QTreeWidgetItemIterator it(m_ngDetails); *it; ++it) {
         const QColor c = rowColour((*it)->data(0, Qt::UserRole).toInt(), dark);
         (*it)->setBackground(0, c.isValid() ? QBrush(c) : QBrush());

@@ -94,6 +94,7 @@ TFormOptions::TFormOptions(QWidget *owner, const TAppStrings &strings, TAppParam
     lblVisualStyle->setBuddy(cbVisualStyle);
 
     pnFileList = new QGroupBox(this);
+    pnFileList->setObjectName(QStringLiteral("pnFileList"));
     lblFontName = new QLabel(pnFileList);
     cbFontName = new QFontComboBox(pnFileList);
     cbFontName->setObjectName(QStringLiteral("cbFontName"));
@@ -274,7 +275,6 @@ void TFormOptions::SetStyleColors(const QString &styleName, const TColorSet &set
         pnFileList->setPalette(p);
         pnFileList->setAutoFillBackground(true);
     }
-    pnFileList->setObjectName(QStringLiteral("pnFileList"));
 }
 
 void TFormOptions::fitSize()
