@@ -126,15 +126,6 @@ QString startFolder()
     return QDir::homePath();
 }
 
-bool fileNamesIgnoreCase()
-{
-#ifdef Q_OS_WIN
-    return true;
-#else
-    return false;
-#endif
-}
-
 QString scriptExtension()
 {
 #ifdef Q_OS_WIN

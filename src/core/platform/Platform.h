@@ -39,10 +39,6 @@ QString userFolder(UserFolder folder);
 // folder when the desktop reports one that exists, else the home folder.
 QString startFolder();
 
-// Whether two file names that differ only in letter case name one file: so on Windows,
-// not on Linux, where /srv/Music and /srv/music are two folders.
-bool fileNamesIgnoreCase();
-
 // Script files the program writes for the user: ".bat" on Windows, ".sh" elsewhere.
 QString scriptExtension();
 

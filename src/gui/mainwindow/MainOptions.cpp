@@ -5,6 +5,7 @@
 
 #include "core/filelist/DirListFile.h"
 #include "core/platform/DesktopShortcut.h"
+#include "core/platform/FileIdentity.h"
 #include "core/platform/Platform.h"
 #include "gui/encoding/EncoderPanel.h"
 #include "gui/filelist/FileGrid.h"

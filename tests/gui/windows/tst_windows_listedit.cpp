@@ -3,6 +3,7 @@
 
 #include "core/filelist/DirListFile.h"
 #include "core/i18n/AppStrings.h"
+#include "core/platform/FileIdentity.h"
 #include "core/platform/Platform.h"
 #include "gui/windows/FormListFileEdit.h"
 
