@@ -90,9 +90,25 @@ QScrollArea *TSecondaryForm::scrollable(QWidget *content)
 QSize TSecondaryForm::sizeForContent(const QScrollArea *area) const
 {
     // A scroll area's own hint stops at a few dozen lines; the content's is the whole.
+    // The window's rows are stacked: the area, then the buttons.
     const QSize whole = area->widget()->sizeHint() + QSize(2 * area->frameWidth(), 2 * area->frameWidth());
-    const QSize extra = (whole - area->sizeHint()).expandedTo(QSize(0, 0));
-    return (layout() ? layout()->totalSizeHint() : sizeHint()) + extra;
+    QLayout *l = layout();
+    if (!l)
+        return whole;
+    l->invalidate();
+    int w = 0, h = 0, rows = 0;
+    for (int i = 0; i < l->count(); ++i) {
+        QLayoutItem *item = l->itemAt(i);
+        const QSize s = item->widget() == area ? whole : item->sizeHint();
+        if (item->isEmpty() && item->widget() != area)
+            continue;
+        w = std::max(w, s.width());
+        h += s.height();
+        ++rows;
+    }
+    const QMargins m = l->contentsMargins();
+    const int spacing = std::max(0, l->spacing());
+    return QSize(w + m.left() + m.right(), h + m.top() + m.bottom() + spacing * std::max(0, rows - 1));
 }
 
 void TSecondaryForm::showEvent(QShowEvent *event)

@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QMimeData>
 #include <QTableWidget>
+#include <QToolBar>
 #include <QtTest>
 
 using List = QList<TListFileRec>;
