@@ -155,10 +155,11 @@ TFormFileInfo::TFormFileInfo(QWidget *owner, const TAppStrings &strings, const Q
     m_generalCaptions[9]->setText(QStringLiteral("MD5:"));
     m_generalValues[8]->installEventFilter(this);
     m_generalValues[9]->installEventFilter(this);
-    // The checksums are shown whole: eight and 32 digits in groups of two and four.
-    const QFontMetrics fm(m_generalValues[9]->font());
-    m_generalValues[8]->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("ff ff ff ff")) + 6);
-    m_generalValues[9]->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("ffff ffff ffff ffff ffff ffff ffff ffff")) + 6);
+    // The checksums are shown whole (eight and 32 digits): never narrower than their text.
+    for (QLabel *l : {m_generalValues[8], m_generalValues[9]}) {
+        l->setMinimumWidth(0);
+        l->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
+    }
 
     pages = new QTabWidget(this);
     pages->addTab(buildBasicPage(), QString());

@@ -281,9 +281,10 @@ void TFormListFileEdit::InitControls()
     actRemoveSelected->setEnabled(selected > 0);
     actSelectAll->setEnabled(selected < rows);
     actUnselectAll->setEnabled(selected > 0 && rows > 0);
-    const QList<int> visual = selectedVisualRows();
-    actMoveUp->setEnabled(!visual.isEmpty() && visual.first() > 0);
-    actMoveDown->setEnabled(!visual.isEmpty() && visual.last() < rows - 1);
+    // On at the first or last place too: the key is then taken and changes nothing,
+    // where it would otherwise move the list's cursor and lose the selection.
+    actMoveUp->setEnabled(selected > 0);
+    actMoveDown->setEnabled(selected > 0);
 }
 
 QList<int> TFormListFileEdit::selectedVisualRows() const

@@ -19,6 +19,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -296,7 +297,7 @@ void TFormOptions::changeEvent(QEvent *event)
         InitControls();
     // Another style draws larger or smaller: the window follows.
     if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange)
-        fitSize();
+        QTimer::singleShot(0, this, &TFormOptions::fitSize);
     TSecondaryForm::changeEvent(event);
 }
 
@@ -389,6 +390,9 @@ void TFormOptions::changeListLook(const std::function<void(TMainSettings &)> &ch
 void TFormOptions::showEvent(QShowEvent *event)
 {
     InitControls();
+    // The style in force decides how large the texts are drawn.
+    ensurePolished();
+    fitSize();
     TSecondaryForm::showEvent(event);
 }
 

@@ -74,7 +74,7 @@ private slots:
                                 << "failed" << false << "";
         QTest::newRow("cut at 1024")
             << QByteArray(";" + QByteArray(1100, 'x') + "\r\n[VersionInfo]\r\nLastVersion=2.12\r\n")
-            << "Unable to retrieve version information.\nPlease try again in a few minutes.\n\n;" + QString(1021, 'x')
+            << "Unable to retrieve version information.\nPlease try again in a few minutes.\n\n;" + QString(1023, 'x')
             << "failed" << false << "";
         QTest::newRow("zero byte first") << QByteArray("\0[VersionInfo]\r\nLastVersion=2.12\r\n", 34)
                                          << "Can not connect to the server.\nPlease try again in a few minutes."

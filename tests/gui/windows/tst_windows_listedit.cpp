@@ -207,8 +207,10 @@ private slots:
         for (int v = 0; v < w.grid->rowCount(); ++v)
             QCOMPARE(w.grid->item(w.grid->verticalHeader()->logicalIndex(v), TFormListFileEdit::colNo)->text(),
                      QString::number(v + 1));
-        QCOMPARE(w.actMoveUp->isEnabled(), selectedAfter.first() > 0);
-        QCOMPARE(w.actMoveDown->isEnabled(), selectedAfter.last() < 3);
+        QVERIFY(w.actMoveUp->isEnabled() && w.actMoveDown->isEnabled());
+        w.grid->clearSelection();
+        w.InitControls();
+        QVERIFY(!w.actMoveUp->isEnabled() && !w.actMoveDown->isEnabled());
     }
 
     void dragHandleIsShown()
@@ -217,6 +219,7 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.LoadGridData({{true, "/a"}, {true, "/b"}}, QString());
+        QTest::qWait(20);
         QHeaderView *h = w.grid->verticalHeader();
         QVERIFY(h->isVisible());
         QVERIFY(h->width() > 4);

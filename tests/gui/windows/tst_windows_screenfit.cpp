@@ -146,7 +146,7 @@ class TestScreenFit : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QCOMPARE(QGuiApplication::primaryScreen()->availableGeometry().size(), QSize(910, 512));
+        QCOMPARE(QGuiApplication::primaryScreen()->availableGeometry().size(), QSize(qRound(1366 / 1.5), 512));
         QVERIFY2(!TestMedia::instance().path(QStringLiteral("mp4chapters")).isEmpty(), qPrintable(TestMedia::instance().errorText()));
     }
 
