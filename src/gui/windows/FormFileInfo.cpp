@@ -155,8 +155,9 @@ TFormFileInfo::TFormFileInfo(QWidget *owner, const TAppStrings &strings, const Q
     m_generalCaptions[9]->setText(QStringLiteral("MD5:"));
     m_generalValues[8]->installEventFilter(this);
     m_generalValues[9]->installEventFilter(this);
-    // The checksums are shown whole (eight and 32 digits): never narrower than their text.
-    for (QLabel *l : {m_generalValues[8], m_generalValues[9]}) {
+    // The general values, the checksums' 32 digits among them, are shown whole: never
+    // narrower than their text (the content scrolls where the screen is too narrow).
+    for (QLabel *l : std::as_const(m_generalValues)) {
         l->setMinimumWidth(0);
         l->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     }
