@@ -62,18 +62,17 @@ bool SkipReasonOf(const QString &fileName, TSkipReason *reason)
 
 QString AddReportMessage(const TAddReport &r, const TOwnModuleStrings &t)
 {
-    const QString added = QString::number(r.Added);
     if (r.Skipped.isEmpty())
-        return FormatMsg(t.stFilesAdded, added);
+        return FormatPlural(t.stFilesAdded, r.Added, t.PluralRule);
     QStringList parts;
     for (TSkipReason reason : kReasons) {
         const int n = r.count(reason);
         if (n > 0)
-            parts << FormatMsg(countText(reason, t), QString::number(n));
+            parts << FormatPlural(countText(reason, t), n, t.PluralRule);
     }
     const QString skipped =
         QString::number(r.Skipped.size()) + QStringLiteral(" (") + parts.join(QStringLiteral(", ")) + QLatin1Char(')');
-    return FormatMsg(t.stFilesAddedSkipped, added, skipped);
+    return FormatPlural(t.stFilesAddedSkipped, r.Added, t.PluralRule, skipped);
 }
 
 QString AddReportDetails(const TAddReport &r, const TOwnModuleStrings &t, int maxPerReason)

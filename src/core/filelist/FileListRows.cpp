@@ -454,3 +454,36 @@ TColor DarkenRowColor(TColor c, bool darkStyle)
     const auto part = [keep](int v) { return std::clamp(int(v * keep), 0, 255); };
     return RGBColor(part(ColorRed(c)), part(ColorGreen(c)), part(ColorBlue(c)));
 }
+
+int RetranslateStatusCells(TFileListModel &m, const TStatusWords &from, const TStatusWords &to)
+{
+    const QList<std::pair<const QString *, const QString *>> words = {
+        {&from.Ready, &to.Ready},     {&from.Converting, &to.Converting}, {&from.Done, &to.Done},
+        {&from.Skipped, &to.Skipped}, {&from.Aborted, &to.Aborted},       {&from.OK_Renamed, &to.OK_Renamed},
+        {&from.OK_Overwritten, &to.OK_Overwritten}, {&from.Error, &to.Error}};
+    int changed = 0;
+    for (int row = 0; row < m.rowCount(); ++row) {
+        const QString cell = m.value(row, colStatus).toString();
+        if (cell.isEmpty())
+            continue;
+        QString now;
+        for (const auto &[old, fresh] : words) {
+            if (old->isEmpty())
+                continue;
+            if (cell == *old) {
+                now = *fresh;
+                break;
+            }
+            // "Error (1)": the word, then the exit code in brackets.
+            if (old == &from.Error && cell.startsWith(*old + QStringLiteral(" (")) && cell.endsWith(QLatin1Char(')'))) {
+                now = *fresh + cell.mid(old->size());
+                break;
+            }
+        }
+        if (!now.isEmpty() && now != cell) {
+            m.setValue(row, colStatus, now);
+            ++changed;
+        }
+    }
+    return changed;
+}

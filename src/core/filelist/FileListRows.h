@@ -128,6 +128,15 @@ int AppendFileRows(TFileListModel &m, const TAnalysedFile &f, bool checked, int 
 int AppendCueSheetRows(TFileListModel &m, const TAnalysedCueSheet &sheet, int chapterIconIndex,
                        const TRowTexts &texts);
 
+// The words of the Status column in one language.
+struct TStatusWords {
+    QString Ready, Converting, Done, Skipped, Aborted, Error, OK_Renamed, OK_Overwritten;
+};
+// Rewrites the Status cells written in the words from in the words to: a language
+// switch leaves no cell in the old language. "Error (3)" keeps its number; a cell in
+// neither language stays as it is. Returns how many cells changed.
+int RetranslateStatusCells(TFileListModel &m, const TStatusWords &from, const TStatusWords &to);
+
 // Text colour of a row that is not selected: the list's font colour when checked, else grey.
 TColor RowTextColor(bool checked, bool darkStyle, TColor fontColor, TColor inactiveCaptionText);
 // Lowers red, green and blue by 12 percent (26 with a dark style), clamped to 0..255.

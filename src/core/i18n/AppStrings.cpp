@@ -4,6 +4,9 @@
 
 #include <QFileInfo>
 
+#include <QStringList>
+
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -164,4 +167,30 @@ QString FormatMsg(const QString &text, const QString &arg1, const QString &arg2)
     out += arg2;
     out += QStringView(s).mid(second + placeholder.size());
     return out;
+}
+
+int PluralFormIndex(qint64 n, const QString &rule)
+{
+    const qint64 a = n < 0 ? -n : n;
+    const QString r = rule.trimmed().toLower();
+    if (r == QLatin1String("one-few-many")) {
+        // Polish: 1 plik, 2-4 pliki (not 12-14), 5 plików.
+        if (a == 1)
+            return 0;
+        if (a % 10 >= 2 && a % 10 <= 4 && !(a % 100 >= 12 && a % 100 <= 14))
+            return 1;
+        return 2;
+    }
+    if (r == QLatin1String("zero-one-other")) // French: 0 and 1 take the singular
+        return a <= 1 ? 0 : 1;
+    return a == 1 ? 0 : 1;
+}
+
+QString FormatPlural(const QString &text, qint64 n, const QString &rule, const QString &arg)
+{
+    const QStringList forms = text.split(QLatin1Char('|'));
+    const int index = std::min(PluralFormIndex(n, rule), int(forms.size()) - 1);
+    QString form = forms.at(index);
+    form.replace(QLatin1String("%n"), QString::number(n));
+    return FormatMsg(form, arg);
 }

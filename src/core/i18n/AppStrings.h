@@ -91,3 +91,12 @@ public:
 // the first "%s" takes arg1 and the next "%s" of the text takes arg2. Placeholders
 // are found in the text only, never inside an argument; a third "%s" stays as it is.
 QString FormatMsg(const QString &text, const QString &arg1 = QString(), const QString &arg2 = QString());
+
+// Texts with plural forms, as Qt's "%n" texts: the forms are separated by "|", "%n"
+// stands for the number. The language's rule (the PluralRule text) picks the form:
+// "one-other" (English, German, Spanish: 1 file, 0 files), "zero-one-other" (French:
+// 0 and 1 singular), "one-few-many" (Polish: 1, 2-4 except 12-14, the rest). A text
+// with fewer forms uses its last one.
+int PluralFormIndex(qint64 n, const QString &rule);
+// The chosen form with "%n" filled in, then expanded as FormatMsg with arg.
+QString FormatPlural(const QString &text, qint64 n, const QString &rule, const QString &arg = QString());

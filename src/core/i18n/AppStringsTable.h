@@ -76,7 +76,7 @@
     X(actShowOptions, "actShowOptions", "Options...") \
     X(actBrowseOutDir, "actBrowseOutDir", "Browse...") \
     X(actExploreOutDir, "actExploreOutDir", "Explore...") \
-    X(actSaveBAT, "actSaveBAT", "Save BAT file...") \
+    X(actSaveBAT, "actSaveBAT", "Save batch script...") \
     X(actShowHideFormErrors, "actShowHideFormErrors", "Show / hide error log") \
     X(actShowHideFileInfo, "actShowHideFileInfo", "Show / hide file information") \
     X(actShowProgressWindow, "actShowProgressWindow", "Show progress window") \
@@ -224,7 +224,7 @@
     X(actSetDefault_WAV, "actSetDefault_WAV", "Set the default parameters of the WAV encoder") \
     X(pnEncoderWAV, "pnEncoderWAV", "WAV encoder settings") \
     X(lblWavEncoder, "lblWavEncoder", "WAV audio encoder:") \
-    X(actShowSelectedFileProperties, "actShowSelectedFileProperties", "Show the system 'File Properties' dialog box...") \
+    X(actShowSelectedFileProperties, "actShowSelectedFileProperties", "Show the file's properties...") \
     X(AacEncoder, "AacEncoder", "AAC encoder:") \
     X(cbAacFFmpegEncodingMethod, "cbAacFFmpegEncodingMethod", "Encoding method:") \
     X(chAacFFmpegQuality, "chAacFFmpegQuality", "Quality-based encoding") \
@@ -373,7 +373,7 @@
     X(colNo, "colNo", "No") \
     X(colActive, "colActive", "Active") \
     X(colDirectory, "colDirectory", "Directory") \
-    X(lblDragInfo, "lblDragInfo", "You can drop folders from the Explorer")
+    X(lblDragInfo, "lblDragInfo", "You can drop folders from the file manager")
 
 #define WL_STRINGS_CHECKUPDATE(X) \
     X(Caption, "Caption", "Check for updates") \
@@ -398,11 +398,11 @@
     X(actUndoRemove, "actUndoRemove", "Undo removing from the list") \
     X(actRemoveSelected, "actRemoveSelected", "Remove selected files from list") \
     X(stEmptyListHint, "stEmptyListHint", "Drop audio or video files here, or use Add files") \
-    X(stFilesAdded, "stFilesAdded", "Added %s files") \
-    X(stFilesAddedSkipped, "stFilesAddedSkipped", "Added %s files; skipped %s") \
-    X(stSkippedDuplicate, "stSkippedDuplicate", "%s duplicate") \
-    X(stSkippedNotMedia, "stSkippedNotMedia", "%s not media") \
-    X(stSkippedMissing, "stSkippedMissing", "%s missing") \
+    X(stFilesAdded, "stFilesAdded", "Added %n file|Added %n files") \
+    X(stFilesAddedSkipped, "stFilesAddedSkipped", "Added %n file; skipped %s|Added %n files; skipped %s") \
+    X(stSkippedDuplicate, "stSkippedDuplicate", "%n duplicate|%n duplicates") \
+    X(stSkippedNotMedia, "stSkippedNotMedia", "%n not media") \
+    X(stSkippedMissing, "stSkippedMissing", "%n missing") \
     X(stSkipDuplicateTitle, "stSkipDuplicateTitle", "Already on the list:") \
     X(stSkipNotMediaTitle, "stSkipNotMediaTitle", "Not a media file:") \
     X(stSkipMissingTitle, "stSkipMissingTitle", "File not found:") \
@@ -467,7 +467,82 @@
     X(msgOutputLength, "msgOutputLength", "The output lasts %s seconds, but %s seconds were asked for.") \
     X(msgEncoderMissing, "msgEncoderMissing", "The FFmpeg in use has no %s encoder, so nothing was converted.\\n\\nChoose %s in the encoder settings and start again.") \
     X(msgEncoderMissingNoAlternative, "msgEncoderMissingNoAlternative", "The FFmpeg in use has no %s encoder, so nothing was converted.") \
-    X(UpdateCheckOff, "UpdateCheckOff", "The update check is off: no address to ask is set.")
+    X(UpdateCheckOff, "UpdateCheckOff", "The update check is off: no address to ask is set.") \
+    /* ---- plural forms, list editor, shortcut and script, the encoder lists' words */ \
+    X(PluralRule, "PluralRule", "one-other") \
+    X(actMoveUp, "actMoveUp", "Move up") \
+    X(actMoveDown, "actMoveDown", "Move down") \
+    X(stDragToMove, "stDragToMove", "Drag a row by its grip to move it") \
+    X(stShortcutCreated, "stShortcutCreated", "Shortcut created: %s") \
+    X(stShortcutExists, "stShortcutExists", "A shortcut is already there: %s") \
+    X(stShortcutNoDesktop, "stShortcutNoDesktop", "No shortcut was created: the desktop folder \"%s\" does not exist.") \
+    X(stShortcutFailed, "stShortcutFailed", "The shortcut could not be written: %s") \
+    X(stScriptWritten, "stScriptWritten", "Batch script written: %s") \
+    X(lstCBR, "lstCBR", "CBR - Constant bitrate") \
+    X(lstABR, "lstABR", "ABR - Average bitrate") \
+    X(lstVBRLamePreset, "lstVBRLamePreset", "VBR - Variable / LAME preset") \
+    X(lstVBR, "lstVBR", "VBR - Variable bitrate") \
+    X(lstCVBR, "lstCVBR", "CVBR - Constrained VBR") \
+    X(lstVBRNominal, "lstVBRNominal", "VBR - Nominal bitrate") \
+    X(lstVBRPreset, "lstVBRPreset", "VBR - Preset") \
+    X(lstVBRMinMax, "lstVBRMinMax", "VBR - Min / Max") \
+    X(lstHighestQuality, "lstHighestQuality", "Highest quality") \
+    X(lstRecommended, "lstRecommended", "Recommended") \
+    X(lstLameDefault, "lstLameDefault", "LAME default") \
+    X(lstGoodQuality, "lstGoodQuality", "Good quality") \
+    X(lstMediumQuality, "lstMediumQuality", "Medium quality") \
+    X(lstLowQuality, "lstLowQuality", "Low quality") \
+    X(lstPoorQuality, "lstPoorQuality", "Poor quality") \
+    X(lstHighQuality, "lstHighQuality", "High quality") \
+    X(lstVeryHigh, "lstVeryHigh", "Very high") \
+    X(lstBest, "lstBest", "Best") \
+    X(lstLowest, "lstLowest", "Lowest") \
+    X(lstDefault, "lstDefault", "Default") \
+    X(lstMedium, "lstMedium", "Medium") \
+    X(lstLRStereo, "lstLRStereo", "L/R stereo") \
+    X(lstJointStereo, "lstJointStereo", "Mid/Side stereo (Joint stereo)") \
+    X(lstUseBitReservoir, "lstUseBitReservoir", "Use bit reservoir") \
+    X(lstDisabled, "lstDisabled", "Disabled") \
+    X(lstYesSlow, "lstYesSlow", "Yes (SLOW)") \
+    X(lstNone, "lstNone", "None") \
+    X(lstMono, "lstMono", "1 - Mono") \
+    X(lstStereo, "lstStereo", "2 - Stereo") \
+    X(lstLowComplexity, "lstLowComplexity", "Low complexity") \
+    X(lstHighEfficiency, "lstHighEfficiency", "High efficiency") \
+    X(lstStereoOnly, "lstStereoOnly", "Stereo only") \
+    X(lstLowDelay, "lstLowDelay", "Low delay AAC") \
+    X(lstEnhancedLowDelay, "lstEnhancedLowDelay", "Enhanced low delay AAC") \
+    X(lstLongTermPrediction, "lstLongTermPrediction", "Long term prediction") \
+    X(lstMainPrediction, "lstMainPrediction", "Main-type prediction") \
+    X(lstPerChannel, "lstPerChannel", "~ %s kbps / channel") \
+    X(lstTwoLoop, "lstTwoLoop", "Two loop searching (TLS) method") \
+    X(lstAnmr, "lstAnmr", "ANMR trellis-based (EXPERIMENTAL / SLOW)") \
+    X(lstConstantQuantizer, "lstConstantQuantizer", "Constant quantizer method") \
+    X(lstLowComplexityFastest, "lstLowComplexityFastest", "Low complexity & quality / Fastest") \
+    X(lstHighestComplexity, "lstHighestComplexity", "The highest complexity & quality / Slow") \
+    X(lstTuneSpeech, "lstTuneSpeech", "Tune low bitrates for speech") \
+    X(lstTuneMusic, "lstTuneMusic", "Tune low bitrates for music") \
+    X(lstLowestDelay, "lstLowestDelay", "Restrict to only the lowest delay modes") \
+    X(lstModeAuto, "lstModeAuto", "The mode is chosen automatically") \
+    X(lstIndependent, "lstIndependent", "Channels are independently coded") \
+    X(lstFixedCoefficients, "lstFixedCoefficients", "Fixed pre-defined coefficients") \
+    X(lstLevinson, "lstLevinson", "Levinson-Durbin recursion with Welch window") \
+    X(lstCholesky, "lstCholesky", "Cholesky factorization") \
+    X(lstEstimate, "lstEstimate", "Estimate") \
+    X(lstFullSearch, "lstFullSearch", "full search") \
+    X(lstLogSearch, "lstLogSearch", "log search") \
+    X(lstWvLow, "lstWvLow", "Low compression. Fast") \
+    X(lstWvNormal, "lstWvNormal", "Normal compression. Encoder default") \
+    X(lstWvHigh, "lstWvHigh", "High compression. Medium speed") \
+    X(lstWvVeryHigh, "lstWvVeryHigh", "Very high compression. Slow") \
+    X(lstWvPredefined, "lstWvPredefined", "Very high. Predefined filters (%s)") \
+    X(lstWvCustom, "lstWvCustom", "Very high. Custom filters (%s)") \
+    X(lstSignedPlanar, "lstSignedPlanar", "Signed %s, planar / Bit depth: %s") \
+    X(lstUnsignedPlanar, "lstUnsignedPlanar", "Unsigned %s, planar / Bit depth: %s") \
+    X(lstFloatPlanar, "lstFloatPlanar", "Float, planar / Bit depth: %s") \
+    X(lstPcmSigned, "lstPcmSigned", "PCM signed %s little-endian") \
+    X(lstPcmUnsigned, "lstPcmUnsigned", "PCM unsigned %s") \
+    X(lstFloatLE, "lstFloatLE", "%s floating point little-endian")
 
 #define WL_BUILTIN_NONE(B)
 

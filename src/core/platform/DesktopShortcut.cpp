@@ -84,8 +84,8 @@ TShortcutResult CreateDesktopShortcut(const QString &desktopDir, const TDesktopS
     // Whatever the user keeps under that name is left as it is.
     if (QFileInfo::exists(file) || QFileInfo(file).isSymLink())
         return TShortcutResult::AlreadyThere;
-    if (!QDir().mkpath(desktopDir))
-        return TShortcutResult::Failed;
+    if (!QFileInfo(desktopDir).isDir())
+        return TShortcutResult::NoFolder;
     QSaveFile f(file);
     if (!f.open(QIODevice::WriteOnly))
         return TShortcutResult::Failed;

@@ -22,9 +22,11 @@ QString DesktopExecValue(const QString &target);
 // The text of the entry.
 QString DesktopEntryText(const TDesktopShortcut &shortcut);
 
-enum class TShortcutResult { Created, AlreadyThere, Failed };
+// NoFolder: the desktop folder is not there; it is not made, since a folder the
+// desktop does not show would only hide the launcher.
+enum class TShortcutResult { Created, AlreadyThere, NoFolder, Failed };
 
-// Writes the entry into desktopDir (created when missing) unless a file of that name is
+// Writes the entry into desktopDir, which must exist, unless a file of that name is
 // already there. The file is written atomically and made executable. trustTool is the
 // "gio" to mark it trusted with (empty: not marked); it runs from an argument list and
 // its failure does not matter, as some desktops have no such mark.

@@ -107,6 +107,14 @@ QString userFolder(UserFolder folder)
     return clean;
 }
 
+QString startFolder()
+{
+    const QString music = userFolder(UserFolder::Music);
+    if (!music.isEmpty() && QFileInfo(music).isDir())
+        return music;
+    return QDir::homePath();
+}
+
 QString scriptExtension()
 {
 #ifdef Q_OS_WIN

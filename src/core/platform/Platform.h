@@ -31,6 +31,10 @@ enum class UserFolder { Desktop, Music, Documents };
 // directory set to the home folder itself as switched off.
 QString userFolder(UserFolder folder);
 
+// Where file dialogs start before the user has chosen a folder: the user's music
+// folder when the desktop reports one that exists, else the home folder.
+QString startFolder();
+
 // Script files the program writes for the user: ".bat" on Windows, ".sh" elsewhere.
 QString scriptExtension();
 

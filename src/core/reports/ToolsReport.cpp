@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 
 #include <zlib.h>
@@ -138,15 +139,35 @@ QStringList FFmpegLibraryFiles(const QString &folder, bool windowsTools, bool on
                                   ? QStringList{QStringLiteral("av*.dll"), QStringLiteral("sw*.dll"), QStringLiteral("post*.dll")}
                                   : QStringList{QStringLiteral("libav*.so*"), QStringLiteral("libsw*.so*"),
                                                 QStringLiteral("libpostproc*.so*")};
-    QStringList out;
+    QStringList found;
     const QDir dir(folder);
     for (const QString &mask : masks) {
         for (const QString &name : dir.entryList({mask}, QDir::Files | QDir::System, QDir::Name)) {
             if (onlyFFmpegNames && !ffmpegName.match(name).hasMatch())
                 continue;
-            out << dir.filePath(name);
+            found << dir.filePath(name);
         }
     }
+    // A library is usually there three times: the file and the symbolic links that name
+    // its version. It is listed once, under its own name when it lies in this folder.
+    QStringList keys;
+    QHash<QString, QString> chosen;
+    for (const QString &f : std::as_const(found)) {
+        const QFileInfo fi(f);
+        const QString key = fi.canonicalFilePath();
+        if (key.isEmpty()) // a link to nothing
+            continue;
+        const auto it = chosen.find(key);
+        if (it == chosen.end()) {
+            keys << key;
+            chosen.insert(key, f);
+        } else if (QFileInfo(it.value()).isSymLink() && !fi.isSymLink()) {
+            it.value() = f;
+        }
+    }
+    QStringList out;
+    for (const QString &key : std::as_const(keys))
+        out << chosen.value(key);
     return out;
 }
 

@@ -132,6 +132,10 @@ QString resultText(const TResult &result, const TAppStrings &strings)
         text = FormatMsg(strings.Own.UpdateCheckOff);
         break;
     }
+    // What the server sent follows, so a user can see what the answer was.
+    const QString fetched = result.Fetched.trimmed();
+    if (!fetched.isEmpty())
+        text += QStringLiteral("\n\n") + fetched;
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     return text;
 }

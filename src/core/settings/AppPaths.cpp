@@ -129,8 +129,8 @@ void InitAppParams(TAppParams &p, const TAppFolders &folders)
     p.MediaInfoDll = p.ToolsDir + QLatin1Char('/') + Platform::toolRelativePath(Platform::Tool::MediaInfo);
     p.ListFile_Directories = cfg + QStringLiteral("/data/directories.ini");
     p.DirListFile = cfg + QStringLiteral("/directories.txt");
-    // An installed program's folder is no place to start looking for media.
-    p.LastDir = folders.Portable ? appDir : QDir::homePath();
+    // The first file dialogs open among the user's files, not in the program's folder.
+    p.LastDir = Platform::startFolder();
     p.LanguageIni.clear();
     p.IniName = cfg + QStringLiteral("/WaveLore.ini");
     p.AudioBitratesFile = p.DataDir + QStringLiteral("/audio_bitrates.html");

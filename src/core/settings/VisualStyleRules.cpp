@@ -578,3 +578,39 @@ TSystemColors SystemColorsFromPalette(const QMap<QString, TColor> &palette, cons
                            std::min(255, ColorBlue(s.Base) + 20));
     return s;
 }
+
+TColor ColorTowardsWhite(TColor c, int percent)
+{
+    const auto channel = [percent](int v) {
+        return std::clamp(v + int(std::lround(percent * (255 - v) / 100.0)), 0, 255);
+    };
+    return RGBColor(channel(ColorRed(c)), channel(ColorGreen(c)), channel(ColorBlue(c)));
+}
+
+TControlColors StyleControlColors(const QString &styleName, const TColorSet &set, TColor buttonFace,
+                                  TColor buttonShadow, TColor base, TColor highlight)
+{
+    const bool windows = IsWindowsStyleName(styleName);
+    const bool dark = IsDarkStyleName(styleName);
+    TControlColors c;
+    c.EncoderHeader = ColorTowardsWhite(buttonFace, dark ? 4 : -32);
+    c.PanelBorder = windows ? RGBColor(185, 185, 185) : buttonShadow;
+    c.NoOptionsText = StyleKeyIs(styleName, "COBALT") ? ColorLighter(c.EncoderHeader, 150)
+                      : dark                          ? ColorLighter(c.EncoderHeader, 60)
+                                                      : ColorDarker(c.EncoderHeader, 35);
+    c.AacPanel = ColorTowardsWhite(buttonFace, dark ? 15 : 35);
+    c.ComboGridLines = ColorDarker(base, 5);
+    if (StyleKeyIs(styleName, "TABLETDARK") || StyleKeyIs(styleName, "AURIC"))
+        c.ComboSelection = highlight;
+    else if (StyleKeyIs(styleName, "CARBON"))
+        c.ComboSelection = ColorLighter(highlight, 20);
+    else
+        c.ComboSelection = dark ? ColorLighter(highlight, 15) : ColorDarker(highlight, 15);
+    c.ComboHorizontalLines = windows;
+    // The hint's face is the list's background, its edge the list's hot marks.
+    c.HintBackground1 = set[csGridBackground];
+    c.HintBackground2 = set[csGridBackground];
+    c.HintBorder = set[csGridIndicatorHotBackground];
+    c.HintText = ReadableTextColor(set[csGridFont], c.HintBackground1, c.HintBackground2);
+    return c;
+}

@@ -13,6 +13,10 @@
 
 #include <array>
 
+// The application object's property that holds the name of the style in force, for
+// controls that paint themselves.
+constexpr const char *ActiveStyleProperty = "wlVisualStyle";
+
 // "Windows" is the desktop's own look; every other style comes from a file.
 QString WindowsStyleName();
 // An empty name or one whose key is WINDOWS.
@@ -164,3 +168,27 @@ constexpr qint64 MaxStyleSheetSize = 1024 * 1024;
 
 // The desktop colours a style's palette amounts to; roles it does not give keep base's.
 TSystemColors SystemColorsFromPalette(const QMap<QString, TColor> &palette, const TSystemColors &base = {});
+
+// A colour moved n % towards white: c + round(n * (255 - c) / 100) per channel,
+// clamped; a negative n moves it away from white.
+TColor ColorTowardsWhite(TColor c, int percent);
+
+// The colour steps of a style for the program's own controls beyond the list.
+struct TControlColors {
+    // The encoder pages' header panels (and the FLAC panels), their borders, the
+    // "no options" note of the Audio section, and the AAC page.
+    TColor EncoderHeader = clWhite;
+    TColor PanelBorder = clBlack;
+    TColor NoOptionsText = clBlack;
+    TColor AacPanel = clWhite;
+    // The column combo boxes: vertical grid lines, the selected row, and whether rows
+    // are parted by horizontal lines (the Windows style only).
+    TColor ComboGridLines = clWhite;
+    TColor ComboSelection = clWhite;
+    bool ComboHorizontalLines = false;
+    // The hint window: background (a gradient of two), border and text.
+    TColor HintBackground1 = clWhite, HintBackground2 = clWhite, HintBorder = clBlack, HintText = clBlack;
+};
+// buttonFace, buttonShadow, base and highlight are the style's palette colours.
+TControlColors StyleControlColors(const QString &styleName, const TColorSet &set, TColor buttonFace,
+                                  TColor buttonShadow, TColor base, TColor highlight);

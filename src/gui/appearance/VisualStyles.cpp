@@ -85,7 +85,42 @@ QPalette sheetPalette(const QMap<QString, TColor> &colors, const QPalette &start
     return p;
 }
 
+QString css(TColor c)
+{
+    return QStringLiteral("#%1%2%3")
+        .arg(ColorRed(c), 2, 16, QLatin1Char('0'))
+        .arg(ColorGreen(c), 2, 16, QLatin1Char('0'))
+        .arg(ColorBlue(c), 2, 16, QLatin1Char('0'));
+}
+
 } // namespace
+
+QString OwnControlsSheet(const QString &styleName, const QPalette &palette)
+{
+    if (IsWindowsStyleName(styleName))
+        return QString();
+    const TColorSet set = StyleColorSet(styleName, SystemColorsOf(palette));
+    const TControlColors c =
+        StyleControlColors(styleName, set, FromQColor(palette.color(QPalette::Button)),
+                           FromQColor(palette.color(QPalette::Dark)), FromQColor(palette.color(QPalette::Base)),
+                           FromQColor(palette.color(QPalette::Highlight)));
+    QString out;
+    // The hint window.
+    out += QStringLiteral("\nQToolTip { color: %1; background-color: %2; border: 1px solid %3; padding: 3px; }\n")
+               .arg(css(c.HintText), css(c.HintBackground1), css(c.HintBorder));
+    // The splitter: its normal and hot colours.
+    out += QStringLiteral("QSplitter::handle { background-color: %1; }\nQSplitter::handle:hover { background-color: %2; }\n")
+               .arg(css(set[csSplitterNormal]), css(set[csSplitterHot]));
+    // The track bars: track, progress, and a thumb 14 points high.
+    out += QStringLiteral("QSlider::groove:horizontal { height: 4px; background: %1; border: 1px solid %2; border-radius: 2px; }\n"
+                          "QSlider::sub-page:horizontal { background: %3; border: 1px solid %2; border-radius: 2px; }\n"
+                          "QSlider::handle:horizontal { width: 10px; margin: -5px 0; background: %4; border: 1px solid %5;"
+                          " border-radius: 3px; }\n"
+                          "QSlider::handle:horizontal:hover { background: %6; border-color: %7; }\n")
+               .arg(css(set[csTrackTrack]), css(set[csTrackBorder]), css(set[csTrackProgress]), css(set[csTrackThumb]),
+                    css(set[csTrackThumbBorder]), css(set[csTrackThumbHot]), css(set[csTrackThumbHotBorder]));
+    return out;
+}
 
 QColor ToQColor(TColor c)
 {
@@ -247,11 +282,16 @@ void TVisualStyles::apply(int index)
                 if (QStyle *s = QStyleFactory::create(QStringLiteral("Fusion")))
                     QApplication::setStyle(s);
             const TStyleSheetFile &sheet = m_sheets.at(index);
-            QApplication::setPalette(sheetPalette(sheet.Palette, QApplication::style()->standardPalette()));
-            app->setStyleSheet(sheet.Sheet);
+            const QPalette palette = sheetPalette(sheet.Palette, QApplication::style()->standardPalette());
+            QApplication::setPalette(palette);
+            // The program's own controls in the colours of the style's family.
+            app->setStyleSheet(sheet.Sheet + OwnControlsSheet(m_list.at(index).Name, palette));
         }
     }
     m_active = m_list.at(index);
+    // Controls that paint themselves read the style in force from here.
+    if (app)
+        app->setProperty(ActiveStyleProperty, m_active.Name);
     m_changingStyle = false;
 }
 

@@ -62,6 +62,10 @@ private:
     bool m_changingStyle = false;
 };
 
+// Rules for the program's own controls in a style (hint window, splitter, track bars),
+// added to the style's sheet; empty for the Windows style, which keeps the desktop's.
+QString OwnControlsSheet(const QString &styleName, const QPalette &palette);
+
 // The desktop colours a palette gives, for the colour rules.
 TSystemColors SystemColorsOf(const QPalette &palette);
 QColor ToQColor(TColor c);

@@ -1,6 +1,9 @@
 #include "gui/controls/MultiColumnCombo.h"
 
+#include "core/settings/VisualStyleRules.h"
+
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QEvent>
 #include <QPainter>
 #include <QStandardItemModel>
@@ -92,6 +95,20 @@ void TMultiColumnCombo::recomputeWidths()
     update();
 }
 
+namespace {
+
+TColor FromQColorValue(const QColor &c)
+{
+    return RGBColor(c.red(), c.green(), c.blue());
+}
+
+QColor ToQColorValue(TColor c)
+{
+    return QColor(ColorRed(c), ColorGreen(c), ColorBlue(c));
+}
+
+} // namespace
+
 QColor TMultiColumnCombo::kindColor(int kind) const
 {
     const QColor base = palette().color(QPalette::Base);
@@ -108,12 +125,24 @@ void TMultiColumnCombo::paintCells(QPainter *p, const QRect &r, int row, bool se
     const int kind = itemData(row, KindRole).toInt();
     const QString note = rowNote(row);
     p->save();
+    // The style's shades: its selection, lines between columns, and in the Windows
+    // style lines between rows.
+    const QString styleName = qApp ? qApp->property(ActiveStyleProperty).toString() : QString();
+    const TControlColors look = StyleControlColors(
+        styleName, TColorSet{}, FromQColorValue(pal.color(QPalette::Button)), FromQColorValue(pal.color(QPalette::Dark)),
+        FromQColorValue(pal.color(QPalette::Base)), FromQColorValue(pal.color(QPalette::Highlight)));
+    const QColor selection = ToQColorValue(look.ComboSelection);
     if (inPopup)
-        p->fillRect(r, selected ? pal.color(QPalette::Highlight) : pal.color(QPalette::Base));
-    const QColor text = selected && inPopup ? pal.color(QPalette::HighlightedText)
+        p->fillRect(r, selected ? selection : pal.color(QPalette::Base));
+    const QColor text = selected && inPopup ? ToQColorValue(ReadableTextColor(FromQColorValue(pal.color(QPalette::HighlightedText)),
+                                                                              look.ComboSelection, look.ComboSelection))
                         : isEnabled()       ? pal.color(QPalette::Text)
                                             : pal.color(QPalette::Disabled, QPalette::Text);
-    const QColor grid = pal.color(QPalette::Base).darker(105);
+    const QColor grid = ToQColorValue(look.ComboGridLines);
+    if (inPopup && look.ComboHorizontalLines) {
+        p->setPen(grid);
+        p->drawLine(r.left(), r.bottom(), r.right(), r.bottom());
+    }
     int x = r.left();
     const QList<TShownCell> shown = shownCells(row, r, inPopup);
     for (int c = 0; c < shown.size(); ++c) {

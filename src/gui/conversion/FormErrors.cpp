@@ -3,6 +3,7 @@
 #include "core/base/AppParams.h"
 #include "core/conversion/ErrorLog.h"
 #include "core/i18n/AppStrings.h"
+#include "gui/controls/TextAreaColors.h"
 #include "gui/conversion/MonospaceFont.h"
 
 #include <QCoreApplication>
@@ -118,15 +119,14 @@ void TFormErrors::SetStyleColors(const TColorSet &set)
 {
     const auto q = [](TColor c) { return QColor(ColorRed(c), ColorGreen(c), ColorBlue(c)); };
     const TColor base = set[csGridColumnsBackground];
-    QPalette pal = me->palette();
-    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
-        pal.setColor(g, QPalette::Base, q(base));
-        pal.setColor(g, QPalette::Text, q(ReadableShade(set[csGridFont], base)));
-        pal.setColor(g, QPalette::Highlight, q(set[csGridSelection]));
-        pal.setColor(g, QPalette::HighlightedText,
-                     q(ReadableTextColor(set[csGridSelectedText], set[csGridSelection], set[csGridSelection])));
-    }
-    me->setPalette(pal);
+    SetTextAreaColors(me, q(base), q(ReadableShade(set[csGridFont], base)), q(set[csGridSelection]),
+                      q(ReadableTextColor(set[csGridSelectedText], set[csGridSelection], set[csGridSelection])));
+}
+
+void TFormErrors::SetStyleColors(const QString &styleName, const TColorSet &set)
+{
+    TSecondaryForm::SetStyleColors(styleName, set);
+    SetStyleColors(set);
 }
 
 void TFormErrors::setUi(const TFormErrorsUi &ui)

@@ -42,6 +42,7 @@ public:
     void setUi(const TFormErrorsUi &ui);
     // The log's colours: the file list's cells of a visual style's colour set.
     void SetStyleColors(const TColorSet &set);
+    void SetStyleColors(const QString &styleName, const TColorSet &set) override;
 
     QStringList lines() const { return m_lines; }
     void actClearLogExecute();

@@ -484,6 +484,12 @@ void TFormProgress::SetStyleColors(const TColorSet &set)
     setBar(pbFile->value());
 }
 
+void TFormProgress::SetStyleColors(const QString &styleName, const TColorSet &set)
+{
+    TSecondaryForm::SetStyleColors(styleName, set);
+    SetStyleColors(set);
+}
+
 QColor TFormProgress::barColor() const
 {
     return pbFile->palette().color(QPalette::Highlight);

@@ -51,6 +51,7 @@ public:
     // The bar's colours from a visual style's colour set: background, border, text and
     // the three levels.
     void SetStyleColors(const TColorSet &set);
+    void SetStyleColors(const QString &styleName, const TColorSet &set) override;
     QColor barColor() const;
 
     // The memo is refreshed at most this often while FFmpeg writes.

@@ -10,6 +10,8 @@
 #include "core/encoding/OutputNaming.h"
 #include "core/encoding/ProfileItemLook.h"
 #include "core/encoding/Profiles.h"
+#include "core/platform/Platform.h"
+#include "core/settings/VisualStyleRules.h"
 #include "gui/encoding/AdditionalSection.h"
 #include "gui/encoding/AudioSection.h"
 #include "gui/encoding/OutputSection.h"
@@ -17,6 +19,7 @@
 #include "gui/encoding/ProfileSection.h"
 #include "core/i18n/AppStrings.h"
 
+#include <QFrame>
 #include <QCoreApplication>
 #include <QApplication>
 #include <QMessageBox>
@@ -55,7 +58,7 @@ TEncoderPanel::TEncoderPanel(const TAppParams *app, QObject *parent)
     });
     connect(m_additionalSection, &TAdditionalSection::ffmpegHelpRequested, this, &TEncoderPanel::showFFmpegHelp);
     connect(m_profileSection->cbProfile, &QComboBox::activated, this, &TEncoderPanel::applyProfileItem);
-    m_outputSection->setFallbackFolder(QCoreApplication::applicationDirPath());
+    m_outputSection->setFallbackFolder(Platform::startFolder());
     // The panel scrolls: a wheel turn over an unfocused list or box must not change it.
     m_wheelGuard = new TWheelGuard(this);
     for (QWidget *section : {static_cast<QWidget *>(m_outputSection), static_cast<QWidget *>(m_profileSection),
@@ -389,6 +392,33 @@ void TEncoderPanel::setStyleName(const QString &styleName)
 {
     m_profileSection->cbProfile->setStyleName(styleName);
     m_additionalSection->setDark(IsDarkStyleName(styleName));
+
+    // The encoder pages' headers, the AAC page and the Audio section's note take the
+    // style's shades of its button face.
+    const QPalette app = QApplication::palette();
+    const auto t = [](const QColor &c) { return RGBColor(c.red(), c.green(), c.blue()); };
+    const auto q = [](TColor c) { return QColor(ColorRed(c), ColorGreen(c), ColorBlue(c)); };
+    const TControlColors c = StyleControlColors(styleName, TColorSet{}, t(app.color(QPalette::Button)),
+                                                t(app.color(QPalette::Dark)), t(app.color(QPalette::Base)),
+                                                t(app.color(QPalette::Highlight)));
+    for (QFrame *header : findChildren<QFrame *>(QStringLiteral("pnEncoderHeader"))) {
+        QPalette p = header->palette();
+        p.setColor(QPalette::Midlight, q(c.EncoderHeader));
+        p.setColor(QPalette::WindowText, q(ReadableTextColor(t(app.color(QPalette::WindowText)), c.EncoderHeader,
+                                                             c.EncoderHeader)));
+        header->setPalette(p);
+    }
+    if (auto *aac = findChild<QFrame *>(QStringLiteral("pnEncoderAAC"))) {
+        QPalette p = aac->palette();
+        p.setColor(QPalette::Window, q(c.AacPanel));
+        aac->setPalette(p);
+        aac->setAutoFillBackground(true);
+    }
+    if (auto *note = findChild<QLabel *>(QStringLiteral("lblAudioNoSpecificOptions"))) {
+        QPalette p = note->palette();
+        p.setColor(QPalette::PlaceholderText, q(c.NoOptionsText));
+        note->setPalette(p);
+    }
 }
 
 void TEncoderPanel::setAvailableEncoders(const QSet<QString> &encoders)

@@ -7,6 +7,7 @@
 #include "gui/controls/HtmlLabel.h"
 #include "gui/controls/MultiColumnCombo.h"
 #include "gui/controls/ParamOrderCombo.h"
+#include "gui/encoding/ListTexts.h"
 #include "gui/encoding/PanelBinder.h"
 
 #include <QCheckBox>
@@ -95,7 +96,16 @@ TPageBuilder::TControl TPageBuilder::make(const TPanelRow &row)
     case TRowKind::List:
     case TRowKind::Keyword: {
         auto *cb = new TMultiColumnCombo;
-        cb->setRows(rowsOf(row.List));
+        const QList<QStringList> english = rowsOf(row.List);
+        cb->setRows(english);
+        // A list's words follow the language; a keyword's own value stays as FFmpeg takes it.
+        const int firstShown = row.Kind == TRowKind::Keyword ? 1 : 0;
+        m_b->text([cb, english, firstShown](const TAppStrings &t) {
+            for (int r = 0; r < english.size(); ++r)
+                for (int col = firstShown; col < english.at(r).size(); ++col)
+                    if (!english.at(r).at(col).isEmpty())
+                        cb->setCell(r, col, ListText(t, english.at(r).at(col)));
+        });
         c.Widget = cb;
         break;
     }

@@ -10,6 +10,7 @@
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QHeaderView>
+#include <QTimer>
 #include <QKeyEvent>
 #include <QStyleOptionHeader>
 #include <QMimeData>
@@ -120,6 +121,20 @@ private:
     QIcon m_checkPicture;
 };
 
+// A check box drawn on a dark row: the styles draw its frame a shade darker than the
+// window and fill it with the base colour, both lost on a dark row. The box then gets
+// a light frame, a fill a step lighter than the row and a light check mark.
+void ContrastCheckBox(QPalette &pal, const QColor &rowBackground)
+{
+    if (!rowBackground.isValid() || rowBackground.lightness() >= 128)
+        return;
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        pal.setColor(g, QPalette::Window, QColor(176, 176, 176));
+        pal.setColor(g, QPalette::Base, rowBackground.lighter(170));
+        pal.setColor(g, QPalette::Text, QColor(240, 240, 240));
+    }
+}
+
 class TFileGridDelegate : public QStyledItemDelegate
 {
 public:
@@ -171,6 +186,9 @@ public:
             check.rect = checkRect(option);
             check.state &= ~QStyle::State_HasFocus;
             check.state |= index.data(Qt::CheckStateRole).toInt() == Qt::Checked ? QStyle::State_On : QStyle::State_Off;
+            ContrastCheckBox(check.palette, opt.state.testFlag(QStyle::State_Selected)
+                                                ? opt.palette.color(QPalette::Highlight)
+                                                : opt.backgroundBrush.color());
             style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &check, p, w);
         } else {
             const QIcon icon = m_grid->iconFor(index.data(TFileListModel::ValueRole).toInt());
@@ -618,6 +636,15 @@ void TFileGrid::setModel(TFileListModel *model)
     m_view->setSortingEnabled(true);
     connect(model, &TFileListModel::footerChanged, m_footer, qOverload<>(&QWidget::update));
     connect(model, &QAbstractItemModel::headerDataChanged, this, &TFileGrid::fitDefaultWidths);
+    // New statuses, sizes and totals widen their columns while they are at their default.
+    connect(model, &TFileListModel::footerChanged, this, &TFileGrid::scheduleFit);
+    connect(model, &QAbstractItemModel::rowsInserted, this, &TFileGrid::scheduleFit);
+    connect(model, &QAbstractItemModel::modelReset, this, &TFileGrid::scheduleFit);
+    connect(model, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &from, const QModelIndex &to) {
+                if (from.column() <= colStatus && to.column() >= colSize)
+                    scheduleFit();
+            });
     // Rows arriving at a sorted list take their places; dragged rows end the sort.
     connect(m_view, &TFileGridView::rowsDragged, this, [this] {
         m_view->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
@@ -632,6 +659,34 @@ int TFileGrid::captionFitWidth(int col) const
     return IsValidFileListColumn(col) ? h->captionFitWidth(col) : 0;
 }
 
+int TFileGrid::contentFitWidth(int col) const
+{
+    // Sizes and statuses are short and read whole ("OK - Umbenannt", "1 023.45 MB"),
+    // in their cells and in the footer.
+    if (!m_model || (col != colSize && col != colStatus))
+        return 0;
+    const QFontMetrics cells(m_view->font());
+    const int margin = 2 * (m_view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_view) + 1) + 4;
+    int widest = 0;
+    for (int row = 0; row < m_model->rowCount(); ++row)
+        widest = std::max(widest, cells.horizontalAdvance(m_model->data(m_model->index(row, col)).toString()) + margin);
+    const QString footer = m_model->footerText(col);
+    if (!footer.isEmpty())
+        widest = std::max(widest, QFontMetrics(m_footer->font()).horizontalAdvance(footer) + 8 + 2);
+    return widest;
+}
+
+void TFileGrid::scheduleFit()
+{
+    if (m_fitPending)
+        return;
+    m_fitPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_fitPending = false;
+        fitDefaultWidths();
+    });
+}
+
 void TFileGrid::fitDefaultWidths()
 {
     QHeaderView *h = m_view->horizontalHeader();
@@ -641,7 +696,7 @@ void TFileGrid::fitDefaultWidths()
     for (int col = 0; col < FileListColumnCount; ++col) {
         if (FileListColumn(col).Tag != 0)
             continue;
-        const int wanted = std::max(designed.at(col).Width, captionFitWidth(col));
+        const int wanted = std::max({designed.at(col).Width, captionFitWidth(col), contentFitWidth(col)});
         const int before = m_defaultWidths.at(col);
         if (wanted == before)
             continue;

@@ -111,8 +111,11 @@ private:
     TFileGridView *m_view;
     TFooterStrip *m_footer;
     void fitDefaultWidths();
+    int contentFitWidth(int col) const;
+    void scheduleFit();
     QList<int> m_hiddenWidths;
     QList<int> m_defaultWidths; // designed widths, widened to fit the captions
+    bool m_fitPending = false;
     std::function<QIcon(int)> m_iconProvider;
     TColorSet m_colors{};
     bool m_ownColors = false; // a style's set, not the palette's

@@ -68,9 +68,13 @@ void TFileListActions::SetLang(const TMainModuleStrings &t) const
     SetActionTexts(actRenumberFiles, t.actRenumberFiles);
     SetActionTexts(actLoadFileList, t.actLoadFileList);
     SetActionTexts(actSaveFileList, t.actSaveFileList);
-    // Names the selected row's folder once the list commands fill it in.
-    SetActionTexts(actExploreDirectory, FormatMsg(t.actExploreDirectory, QString()));
+    SetActionTexts(actExploreDirectory, exploreCaption(actExploreDirectory, t));
     SetActionTexts(actShowSelectedFileProperties, t.actShowSelectedFileProperties);
+}
+
+QString TFileListActions::exploreCaption(const QAction *explore, const TMainModuleStrings &t)
+{
+    return FormatMsg(t.actExploreDirectory, explore->property(FolderProperty).toString());
 }
 
 void TFileListActions::SetLang(const TMainModuleStrings &t, const TOwnModuleStrings &own) const

@@ -4,6 +4,7 @@
 // main window only places them in its menus and toolbars.
 
 #include <QList>
+#include <QString>
 
 class QAction;
 class QMenu;
@@ -22,6 +23,10 @@ struct TFileListActions {
     QAction *actUndoRemove, *actRemoveSelected;
 
     QList<QAction *> all() const;
+    // "Open directory" names the selected row's folder, kept in this property of the
+    // action; its caption in the language in force.
+    static constexpr const char *FolderProperty = "wlFolder";
+    static QString exploreCaption(const QAction *explore, const TMainModuleStrings &t);
     void SetLang(const TMainModuleStrings &t) const;
     void SetLang(const TMainModuleStrings &t, const TOwnModuleStrings &own) const;
 };

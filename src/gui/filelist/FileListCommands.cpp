@@ -8,6 +8,7 @@
 #include "core/filelist/SelectionTracker.h"
 #include "core/i18n/AppStrings.h"
 #include "core/media/CodecTables.h"
+#include "core/platform/Platform.h"
 #include "gui/controls/DesktopOpen.h"
 #include "gui/filelist/FileGrid.h"
 
@@ -384,8 +385,10 @@ void TFileListCommands::InitControls()
     const bool valid = IsValidRowIndex(*m_model, row);
     a->actExploreDirectory->setEnabled(valid);
     a->actShowSelectedFileProperties->setEnabled(valid);
-    const QString caption = FormatMsg(m_strings->Main.actExploreDirectory,
-                                      valid ? QDir::toNativeSeparators(GetNgDirectory(*m_model, row)) : QString());
+    // The folder stays with the command, so its caption keeps it when the texts change.
+    a->actExploreDirectory->setProperty(TFileListActions::FolderProperty,
+                                        valid ? QDir::toNativeSeparators(GetNgDirectory(*m_model, row)) : QString());
+    const QString caption = TFileListActions::exploreCaption(a->actExploreDirectory, m_strings->Main);
     a->actExploreDirectory->setText(caption);
     a->actExploreDirectory->setToolTip(caption);
 }
@@ -427,8 +430,30 @@ void TFileListCommands::actUncheckSelectedExecute()
     changed();
 }
 
+namespace {
+
+TStatusWords statusWordsOf(const TMainModuleStrings &t)
+{
+    return {t.Ready, t.Converting, t.Done, t.Skipped, t.Aborted, t.Error, t.OK_Renamed, t.OK_Overwritten};
+}
+
+bool sameWords(const TStatusWords &a, const TStatusWords &b)
+{
+    return a.Ready == b.Ready && a.Converting == b.Converting && a.Done == b.Done && a.Skipped == b.Skipped
+           && a.Aborted == b.Aborted && a.Error == b.Error && a.OK_Renamed == b.OK_Renamed
+           && a.OK_Overwritten == b.OK_Overwritten;
+}
+
+} // namespace
+
 void TFileListCommands::applyOwnTexts()
 {
+    // After a language switch the Status cells are told in the new language too.
+    const TStatusWords words = statusWordsOf(m_strings->Main);
+    if (!sameWords(words, m_statusWords)) {
+        RetranslateStatusCells(*m_model, m_statusWords, words);
+        m_statusWords = words;
+    }
     // The texts of the program's own commands follow the language like the others.
     const TOwnModuleStrings &own = m_strings->Own;
     if (m_actions.actUndoRemove->text() != own.actUndoRemove || m_actions.actRemoveSelected->text() != own.actRemoveSelected)
@@ -620,7 +645,7 @@ void TFileListCommands::dropPaths(const QStringList &paths)
 
 QString TFileListCommands::initialFolder() const
 {
-    return m_params->LastDir.isEmpty() ? QCoreApplication::applicationDirPath() : m_params->LastDir;
+    return m_params->LastDir.isEmpty() ? Platform::startFolder() : m_params->LastDir;
 }
 
 void TFileListCommands::UpdateInitialFolders(const QString &dir)

@@ -145,4 +145,6 @@ private:
     TFileListUi m_ui;
     TRemovedRows m_lastRemoved;
     bool m_refreshPending = false;
+    // The Status column's words as last written, so a language switch can rewrite them.
+    TStatusWords m_statusWords;
 };

@@ -22,11 +22,13 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QToolBar>
@@ -258,6 +260,8 @@ void TFormMain::conversionEnded(const TBatchResult &r)
     if (batOnly && r.ReachedEnd && !r.ScriptWritten && AppParams.RunParams.Silent < 1)
         showWarning(QStringLiteral("msgScriptNotWritten"),
                     FormatMsg(Strings.Own.msgScriptNotWritten, m_scriptFile, r.ScriptError));
+    if (batOnly && r.ScriptWritten)
+        statusBar()->showMessage(FormatMsg(Strings.Own.stScriptWritten, QDir::toNativeSeparators(m_scriptFile)), 15000);
     // The ending follows a batch that ran its course (or was aborted by the user); an
     // unattended run ends also after an early stop, so a script never waits for it.
     if (r.ReachedEnd)

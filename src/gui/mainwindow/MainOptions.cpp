@@ -5,6 +5,7 @@
 
 #include "core/filelist/DirListFile.h"
 #include "core/platform/DesktopShortcut.h"
+#include "core/platform/FileIdentity.h"
 #include "core/platform/Platform.h"
 #include "gui/encoding/EncoderPanel.h"
 #include "gui/filelist/FileGrid.h"
@@ -19,6 +20,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStatusBar>
 #include <QSysInfo>
 #include <QTimer>
 
@@ -121,7 +123,7 @@ void TFormMain::actEditOutputDirListExecute()
     if (!FormListFileEdit)
         return;
     QList<TListFileRec> &list = AppParams.ArrListOutputDirectories;
-    RemoveDirListDuplicates(list, true);
+    RemoveDirListDuplicates(list, Platform::fileNamesIgnoreCase());
     const QString current = m_encoderPanel->output().OutDir;
     FormListFileEdit->setFolderStart(current, AppParams.LastDir);
     FormListFileEdit->LoadGridData(list, current);
@@ -129,7 +131,7 @@ void TFormMain::actEditOutputDirListExecute()
     if (FormListFileEdit->exec() != QDialog::Accepted)
         return;
     FormListFileEdit->SaveGridData(list);
-    RemoveDirListDuplicates(list, true);
+    RemoveDirListDuplicates(list, Platform::fileNamesIgnoreCase());
     LoadComboList();
     InitControls();
 }
@@ -142,6 +144,6 @@ void TFormMain::actCreateDesktopShortcutExecute()
     // The program's own caption: the window's may show a selected file or a batch's progress.
     s.Description = QStringLiteral("Wavelore %1  [%2-bit]").arg(QStringLiteral(WAVELORE_VERSION)).arg(QSysInfo::WordSize);
     const QString desktop = ShortcutDesktopDir.isEmpty() ? Platform::desktopDir() : ShortcutDesktopDir;
-    // Failures are not reported: the button offers a convenience, nothing depends on it.
-    CreateDesktopShortcut(desktop, s, FindTrustTool());
+    const TShortcutResult result = CreateDesktopShortcut(desktop, s, FindTrustTool());
+    statusBar()->showMessage(ShortcutResultMessage(Strings.Own, result, desktop, s.FileName), 15000);
 }

@@ -5,6 +5,7 @@
 
 #include "gui/appearance/VisualStyles.h"
 #include "gui/controls/FlipPanel.h"
+#include "gui/controls/SecondaryForm.h"
 #include "gui/conversion/FormErrors.h"
 #include "gui/conversion/FormProgress.h"
 #include "gui/encoding/EncoderPanel.h"
@@ -112,10 +113,9 @@ void TFormMain::SetStyleColors(const QString &styleName)
     // desktop's palette as the style left it.
     const TColorSet set = StyleColorSet(styleName, SystemColorsOf(QApplication::palette()));
     m_grid->setStyleColors(windows ? nullptr : &set, dark);
-    if (FormProgress)
-        FormProgress->SetStyleColors(set);
-    if (FormErrors)
-        FormErrors->SetStyleColors(set);
+    // Every secondary window: progress, errors, file information, command line and the rest.
+    for (TSecondaryForm *f : findChildren<TSecondaryForm *>())
+        f->SetStyleColors(styleName, set);
 
     // The flip panels' headers take the set's header colours; the Windows style draws
     // them from the palette.

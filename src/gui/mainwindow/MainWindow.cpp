@@ -4,6 +4,7 @@
 #include "gui/controls/DesktopOpen.h"
 
 #include "core/base/AppLinks.h"
+#include "core/i18n/QtTranslations.h"
 #include "core/settings/AppContext.h"
 #include "core/settings/CloseSequence.h"
 #include "core/settings/WindowPlacement.h"
@@ -494,6 +495,7 @@ void TFormMain::SetLang()
     const bool wasUpdating = m_updatingControls;
     setUpdatingControls(true);
     m_mnemonics->hold(); // one assignment for all the new texts
+    InstallQtTranslations(Strings.LanguageName); // the standard buttons follow the language
     m_actions->SetLang(Strings, m_panel->isCollapsed());
     m_listCommands->actions().SetLang(Strings.Main);
     m_encoderCommands->actions().SetLang(Strings.Main);

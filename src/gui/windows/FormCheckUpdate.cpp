@@ -2,7 +2,9 @@
 
 #include "core/i18n/AppStrings.h"
 #include "gui/controls/DesktopOpen.h"
+#include "gui/controls/TextAreaColors.h"
 
+#include <QApplication>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -14,7 +16,8 @@
 
 TStatusColors TFormCheckUpdate::StatusNone()
 {
-    const QPalette p;
+    // The style in force: taken anew at every use, so a style switch is followed.
+    const QPalette p = QApplication::palette();
     return {p.color(QPalette::Button), p.color(QPalette::WindowText)};
 }
 
@@ -97,7 +100,8 @@ void TFormCheckUpdate::SetLang()
     btnCheckNow->setText(t.CheckNow);
     btnDownload->setText(t.btnDownload);
     btnDownload->setToolTip(t.GoToDownloadPage);
-    btnClose->setText(t.actClose);
+    // The built-in "Close" never follows the language; the main window's word does.
+    btnClose->setText(strings().Main.Close);
     // A shown result is told again in the new language.
     if (isChecking())
         memo->setPlainText(FormatMsg(t.CheckingUpdates).replace(QLatin1String("\r\n"), QLatin1String("\n")));
@@ -120,15 +124,21 @@ void TFormCheckUpdate::setMonospaceFont(const TFontParams &font)
 
 void TFormCheckUpdate::setStatusColors(const TStatusColors &c)
 {
-    QPalette p = memo->palette();
-    p.setColor(QPalette::Base, c.Background);
-    p.setColor(QPalette::Text, c.Font);
-    memo->setPalette(p);
+    m_statusColors = c;
+    SetTextAreaColors(memo, c.Background, c.Font);
 }
 
 TStatusColors TFormCheckUpdate::statusColors() const
 {
-    return {memo->palette().color(QPalette::Base), memo->palette().color(QPalette::Text)};
+    return m_statusColors;
+}
+
+void TFormCheckUpdate::SetStyleColors(const QString &styleName, const TColorSet &set)
+{
+    TSecondaryForm::SetStyleColors(styleName, set);
+    // The idle colours are the style's own: they change with it.
+    if (!m_result || m_result->Outcome == UpdateCheck::TOutcome::NoUpdates)
+        setStatusColors(StatusNone());
 }
 
 void TFormCheckUpdate::ClearStatus()

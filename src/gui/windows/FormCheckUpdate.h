@@ -29,6 +29,7 @@ class TFormCheckUpdate : public TSecondaryForm
 public:
     TFormCheckUpdate(QWidget *owner, const TAppStrings &strings);
     void SetLang() override;
+    void SetStyleColors(const QString &styleName, const TColorSet &set) override;
 
     // The version file's address (the settings file's "UpdateCheckUrl").
     void setUpdateAddress(const QString &address) { m_address = address; }
@@ -74,4 +75,5 @@ private:
     TUpdateCheckRequest *m_request;
     QString m_address = UpdateCheck::defaultAddress();
     std::optional<UpdateCheck::TResult> m_result;
+    TStatusColors m_statusColors;
 };

@@ -75,6 +75,12 @@ void TFormCmdLine::SetStyleColors(bool dark)
     m_highlighter->setDarkScheme(dark);
 }
 
+void TFormCmdLine::SetStyleColors(const QString &styleName, const TColorSet &set)
+{
+    TSecondaryForm::SetStyleColors(styleName, set);
+    SetStyleColors(IsDarkStyleName(styleName));
+}
+
 void TFormCmdLine::setMonospaceFont(const TFontParams &font)
 {
     if (font.Name.isEmpty())

@@ -18,6 +18,7 @@ public:
     void SetLang() override;
     // The dark highlighting scheme for a dark visual style.
     void SetStyleColors(bool dark);
+    void SetStyleColors(const QString &styleName, const TColorSet &set) override;
     void setMonospaceFont(const TFontParams &font);
     // Replaces the memo's text in one update: the FFmpeg path, the parameters and the
     // output name, each on its own line; then, after an empty line, FFplay's command.

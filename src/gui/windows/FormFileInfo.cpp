@@ -28,6 +28,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QSyntaxHighlighter>
@@ -48,6 +49,8 @@ public:
     using QSyntaxHighlighter::QSyntaxHighlighter;
     void setDark(bool dark)
     {
+        if (m_dark == dark)
+            return;
         m_dark = dark;
         rehighlight();
     }
@@ -152,6 +155,12 @@ TFormFileInfo::TFormFileInfo(QWidget *owner, const TAppStrings &strings, const Q
     m_generalCaptions[9]->setText(QStringLiteral("MD5:"));
     m_generalValues[8]->installEventFilter(this);
     m_generalValues[9]->installEventFilter(this);
+    // The general values, the checksums' 32 digits among them, are shown whole: never
+    // narrower than their text (the content scrolls where the screen is too narrow).
+    for (QLabel *l : std::as_const(m_generalValues)) {
+        l->setMinimumWidth(0);
+        l->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
+    }
 
     pages = new QTabWidget(this);
     pages->addTab(buildBasicPage(), QString());
@@ -166,10 +175,15 @@ TFormFileInfo::TFormFileInfo(QWidget *owner, const TAppStrings &strings, const Q
     m_btnCopy->setObjectName(QStringLiteral("btnCopy"));
     connect(m_btnSave, &QPushButton::clicked, this, &TFormFileInfo::actSaveExecute);
     connect(m_btnCopy, &QPushButton::clicked, this, &TFormFileInfo::copyReport);
+    // On a small screen the content scrolls; the buttons stay in view.
+    auto *body = new QWidget;
+    auto *bodyLayout = new QVBoxLayout(body);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    bodyLayout->addLayout(top);
+    bodyLayout->addWidget(m_gbGeneral);
+    bodyLayout->addWidget(pages, 1);
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(m_gbGeneral);
-    layout->addWidget(pages, 1);
+    layout->addWidget(scrollable(body), 1);
     layout->addLayout(buttonRow({m_btnCopy, m_btnSave, m_btnClose}));
 
     setMediaInfoView(mivHtml);
@@ -253,7 +267,7 @@ QWidget *TFormFileInfo::buildMediaInfoPage()
     m_html->setOpenLinks(false);
     m_meMediaInfo = memo(m_mediaInfoViews, "meMediaInfo");
     m_meJson = memo(m_mediaInfoViews, "meJson");
-    new TJsonHighlighter(m_meJson->document());
+    m_jsonHighlighter = new TJsonHighlighter(m_meJson->document());
     m_mediaInfoViews->addWidget(m_html);       // mivHtml
     m_mediaInfoViews->addWidget(m_meMediaInfo); // mivText
     m_mediaInfoViews->addWidget(m_meJson);      // mivJson
@@ -535,9 +549,18 @@ void TFormFileInfo::UpdateList(const TVideoFileInfo &info, int a, int v)
     setUpdatesEnabled(true);
 }
 
+void TFormFileInfo::SetStyleColors(const QString &styleName, const TColorSet &set)
+{
+    TSecondaryForm::SetStyleColors(styleName, set);
+    m_params.DarkStyle = IsDarkStyleName(styleName);
+    applyRowColours();
+}
+
 void TFormFileInfo::applyRowColours()
 {
     const bool dark = m_params.DarkStyle;
+    if (m_jsonHighlighter)
+        static_cast<TJsonHighlighter *>(m_jsonHighlighter)->setDark(dark);
     for (QTreeWidgetItemIterator it(m_ngDetails); *it; ++it) {
         const QColor c = rowColour((*it)->data(0, Qt::UserRole).toInt(), dark);
         (*it)->setBackground(0, c.isValid() ? QBrush(c) : QBrush());

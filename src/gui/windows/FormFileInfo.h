@@ -17,6 +17,7 @@
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class QSyntaxHighlighter;
 class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
@@ -46,6 +47,8 @@ public:
     // The tools the window runs (ffmpeg for the choosers and the report, ffprobe,
     // MediaInfo, and the tools report), the style's darkness and the monospace font.
     void setAppParams(const TAppParams &params, const QString &appDir);
+    // Dark styles get the dark row colours and JSON colours at once.
+    void SetStyleColors(const QString &styleName, const TColorSet &set) override;
     void setMonospaceFont(const QFont &font);
 
     // Fills the whole window from info and the tools run here; stream numbers from 1.
@@ -105,6 +108,7 @@ private:
 
     QPlainTextEdit *m_meDetails;
     QTreeWidget *m_ngDetails;
+    QSyntaxHighlighter *m_jsonHighlighter = nullptr;
 
     THexView *m_hex;
     QLabel *m_lblHexContent, *m_lblHexOffset, *m_hexContent, *m_hexOffset;

@@ -2,6 +2,8 @@
 
 #include "core/filelist/DirListFile.h"
 #include "core/i18n/AppStrings.h"
+#include "core/platform/FileIdentity.h"
+#include "core/platform/Platform.h"
 
 #include <QAbstractItemDelegate>
 #include <QAction>
@@ -47,6 +49,13 @@ TFormListFileEdit::TFormListFileEdit(QWidget *owner, const TAppStrings &strings)
     actSaveList = make("actSaveList", QStringLiteral("document-save-as"));
     actSelectAll = make("actSelectAll", QStringLiteral("edit-select-all"));
     actUnselectAll = make("actUnselectAll", QString());
+    actMoveUp = make("actMoveUp", QStringLiteral("go-up"));
+    actMoveDown = make("actMoveDown", QStringLiteral("go-down"));
+    actMoveUp->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Up));
+    actMoveDown->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Down));
+    for (QAction *a : {actMoveUp, actMoveDown})
+        a->setShortcutContext(Qt::WindowShortcut);
+    addActions({actMoveUp, actMoveDown});
     connect(actAddNewRow, &QAction::triggered, this, &TFormListFileEdit::actAddNewRowExecute);
     connect(actAddNewFolder, &QAction::triggered, this, &TFormListFileEdit::actAddNewFolderExecute);
     connect(actRemoveSelected, &QAction::triggered, this, &TFormListFileEdit::actRemoveSelectedExecute);
@@ -54,6 +63,8 @@ TFormListFileEdit::TFormListFileEdit(QWidget *owner, const TAppStrings &strings)
     connect(actSaveList, &QAction::triggered, this, &TFormListFileEdit::actSaveListExecute);
     connect(actSelectAll, &QAction::triggered, this, &TFormListFileEdit::actSelectAllExecute);
     connect(actUnselectAll, &QAction::triggered, this, &TFormListFileEdit::actUnselectAllExecute);
+    connect(actMoveUp, &QAction::triggered, this, [this] { moveSelectedRows(-1); });
+    connect(actMoveDown, &QAction::triggered, this, [this] { moveSelectedRows(1); });
 
     toolBar = new QToolBar(this);
     toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -62,13 +73,14 @@ TFormListFileEdit::TFormListFileEdit(QWidget *owner, const TAppStrings &strings)
     toolBar->addActions({actLoadList, actSaveList});
     toolBar->addSeparator();
     toolBar->addActions({actSelectAll, actUnselectAll});
+    toolBar->addSeparator();
+    toolBar->addActions({actMoveUp, actMoveDown});
 
     grid = new QTableWidget(0, ColumnCount, this);
     grid->setObjectName(QStringLiteral("ngList"));
     grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
-    grid->verticalHeader()->hide();
     grid->horizontalHeader()->setSectionsMovable(false);
     grid->horizontalHeader()->setSectionResizeMode(colNo, QHeaderView::Fixed);
     grid->horizontalHeader()->setSectionResizeMode(colActive, QHeaderView::ResizeToContents);
@@ -76,9 +88,13 @@ TFormListFileEdit::TFormListFileEdit(QWidget *owner, const TAppStrings &strings)
     grid->setColumnWidth(colNo, 44);
     grid->setContextMenuPolicy(Qt::ActionsContextMenu);
     grid->addActions({actAddNewRow, actAddNewFolder, actRemoveSelected, actLoadList, actSaveList, actSelectAll,
-                      actUnselectAll});
-    // Rows move by dragging their header handle; "grid order" is the order on screen.
+                      actUnselectAll, actMoveUp, actMoveDown});
+    // Rows move by dragging their header, which shows a grip; "grid order" is the order
+    // on screen.
     grid->verticalHeader()->setSectionsMovable(true);
+    grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid->verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    grid->verticalHeader()->viewport()->setCursor(Qt::OpenHandCursor);
     connect(grid->verticalHeader(), &QHeaderView::sectionMoved, this, &TFormListFileEdit::renumber);
     grid->viewport()->installEventFilter(this);
     grid->installEventFilter(this);
@@ -135,6 +151,12 @@ void TFormListFileEdit::SetLang()
     actSaveList->setText(t.actSaveList);
     actSelectAll->setText(t.actSelectAll);
     actUnselectAll->setText(t.actUnselectAll);
+    actMoveUp->setText(strings().Own.actMoveUp);
+    actMoveDown->setText(strings().Own.actMoveDown);
+    for (QAction *a : {actMoveUp, actMoveDown})
+        a->setToolTip(a->text() + QStringLiteral(" (") + a->shortcut().toString(QKeySequence::NativeText)
+                      + QLatin1Char(')'));
+    grid->verticalHeader()->setToolTip(strings().Own.stDragToMove);
     grid->setHorizontalHeaderLabels({t.colNo, t.colActive, t.colDirectory});
     lblDragInfo->setText(t.lblDragInfo);
     btnOk->setText(t.actOk);
@@ -163,6 +185,7 @@ int TFormListFileEdit::appendRow(bool active, const QString &value)
     grid->setItem(row, colNo, no);
     grid->setItem(row, colActive, check);
     grid->setItem(row, colValue, val);
+    grid->setVerticalHeaderItem(row, new QTableWidgetItem(QStringLiteral("\u2261"))); // the grip
     renumber();
     return row;
 }
@@ -236,7 +259,9 @@ bool TFormListFileEdit::AddDirectoryToList(const QString &folder)
         return false;
     for (int row = 0; row < grid->rowCount(); ++row) {
         const QTableWidgetItem *val = grid->item(row, colValue);
-        if (val && NormaliseDirListValue(val->text()).compare(wanted, Qt::CaseInsensitive) == 0)
+        if (val && NormaliseDirListValue(val->text()).compare(wanted, Platform::fileNamesIgnoreCase()
+                                                                              ? Qt::CaseInsensitive
+                                                                              : Qt::CaseSensitive) == 0)
             return false;
     }
     appendRow(true, wanted);
@@ -256,6 +281,39 @@ void TFormListFileEdit::InitControls()
     actRemoveSelected->setEnabled(selected > 0);
     actSelectAll->setEnabled(selected < rows);
     actUnselectAll->setEnabled(selected > 0 && rows > 0);
+    // On at the first or last place too: the key is then taken and changes nothing,
+    // where it would otherwise move the list's cursor and lose the selection.
+    actMoveUp->setEnabled(selected > 0);
+    actMoveDown->setEnabled(selected > 0);
+}
+
+QList<int> TFormListFileEdit::selectedVisualRows() const
+{
+    QList<int> visual;
+    for (const QModelIndex &i : grid->selectionModel()->selectedRows())
+        visual << grid->verticalHeader()->visualIndex(i.row());
+    std::sort(visual.begin(), visual.end());
+    return visual;
+}
+
+void TFormListFileEdit::moveSelectedRows(int step)
+{
+    finishEditing();
+    const QList<int> visual = selectedVisualRows();
+    if (visual.isEmpty() || (step < 0 && visual.first() == 0) || (step > 0 && visual.last() == grid->rowCount() - 1))
+        return;
+    QHeaderView *h = grid->verticalHeader();
+    // The selected rows move as a block, each by one place; the nearest first, so none
+    // jumps over another.
+    QList<int> order = visual;
+    if (step > 0)
+        std::reverse(order.begin(), order.end());
+    for (const int v : std::as_const(order))
+        h->moveSection(v, v + step);
+    const int current = grid->currentRow();
+    if (current >= 0)
+        grid->scrollTo(grid->model()->index(current, colValue));
+    InitControls();
 }
 
 void TFormListFileEdit::actAddNewRowExecute()

@@ -32,8 +32,8 @@ public:
     void LoadGridData(const QList<TListFileRec> &list, const QString &currentValue);
     // The rows in grid order whose value is not empty.
     void SaveGridData(QList<TListFileRec> &list) const;
-    // Adds folder (normalised) as an active row unless a row names it already, ignoring
-    // case. Returns whether it added.
+    // Adds folder (normalised) as an active row unless a row names it already (letter
+    // case counts where the file system tells it apart). Returns whether it added.
     bool AddDirectoryToList(const QString &folder);
     void InitControls();
 
@@ -60,6 +60,8 @@ public:
     QLabel *lblDragInfo;
     QAction *actAddNewRow, *actAddNewFolder, *actRemoveSelected, *actLoadList, *actSaveList, *actSelectAll,
         *actUnselectAll;
+    // Move the selected rows one place up or down (Alt+Up, Alt+Down).
+    QAction *actMoveUp, *actMoveDown;
     QPushButton *btnOk;
     QPushButton *btnCancel;
 
@@ -75,6 +77,8 @@ private:
     void renumber();
     void finishEditing();
     QList<int> rowsInGridOrder() const;
+    QList<int> selectedVisualRows() const; // places on screen, ascending
+    void moveSelectedRows(int step);
 
     QString m_dataDir;
     QString m_outputFolder;

@@ -2,10 +2,13 @@
 
 #include "core/i18n/AppStrings.h"
 #include "core/i18n/LangIniList.h"
+#include "gui/appearance/VisualStyles.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QEvent>
 #include <QFontComboBox>
 #include <QFormLayout>
@@ -13,7 +16,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSpinBox>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -52,12 +58,29 @@ TFileAnalysis fileAnalysisFromIndex(int index)
 
 } // namespace
 
+QString ShortcutResultMessage(const TOwnModuleStrings &t, TShortcutResult result, const QString &desktopDir,
+                              const QString &fileName)
+{
+    const QString file = QDir::toNativeSeparators(QDir(desktopDir).filePath(fileName));
+    switch (result) {
+    case TShortcutResult::Created:
+        return FormatMsg(t.stShortcutCreated, file);
+    case TShortcutResult::AlreadyThere:
+        return FormatMsg(t.stShortcutExists, file);
+    case TShortcutResult::NoFolder:
+        return FormatMsg(t.stShortcutNoDesktop, QDir::toNativeSeparators(desktopDir));
+    case TShortcutResult::Failed:
+        break;
+    }
+    return FormatMsg(t.stShortcutFailed, desktopDir.isEmpty() ? fileName : file);
+}
+
 TFormOptions::TFormOptions(QWidget *owner, const TAppStrings &strings, TAppParams *params,
                            const TLangIniList *languages)
-    : TSecondaryForm(owner, strings, QSize(540, 520), QSize(540, 520)), m_params(params), m_languages(languages)
+    : TSecondaryForm(owner, strings, DesignedSize, DesignedSize), m_params(params), m_languages(languages)
 {
     setObjectName(QStringLiteral("FormOptions"));
-    setMaximumSize(540, 520); // a fixed-size window
+    setMaximumSize(DesignedSize); // a fixed-size window, as large as its texts need (fitSize)
 
     gbLanguage = new QGroupBox(this);
     cbLanguage = new QComboBox(gbLanguage);
@@ -72,6 +95,7 @@ TFormOptions::TFormOptions(QWidget *owner, const TAppStrings &strings, TAppParam
     lblVisualStyle->setBuddy(cbVisualStyle);
 
     pnFileList = new QGroupBox(this);
+    pnFileList->setObjectName(QStringLiteral("pnFileList"));
     lblFontName = new QLabel(pnFileList);
     cbFontName = new QFontComboBox(pnFileList);
     cbFontName->setObjectName(QStringLiteral("cbFontName"));
@@ -140,11 +164,14 @@ TFormOptions::TFormOptions(QWidget *owner, const TAppStrings &strings, TAppParam
     right->addWidget(chRecurseSubdirs);
     right->addStretch(1);
     right->addWidget(btnCreateShortcutOnDesktop);
-    auto *body = new QHBoxLayout;
+    m_body = new QWidget;
+    auto *body = new QHBoxLayout(m_body);
+    body->setContentsMargins(0, 0, 0, 0);
     body->addWidget(pnFileList, 1);
     body->addLayout(right, 1);
+    m_scroll = scrollable(m_body);
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(body, 1);
+    layout->addWidget(m_scroll, 1);
     layout->addLayout(buttonRow({btnClose}));
 
     // The change handlers: each acts at once, and not while the window fills its controls.
@@ -226,6 +253,52 @@ void TFormOptions::SetLang()
     chRecurseSubdirs->setText(FormatMsg(t.chRecurseSubdirs).replace(QLatin1String("\r\n"), QLatin1String("\n")));
     btnCreateShortcutOnDesktop->setText(t.btnCreateShortcutOnDesktop);
     btnClose->setText(strings().Main.Close);
+    fitSize();
+}
+
+void TFormOptions::SetStyleColors(const QString &styleName, const TColorSet &set)
+{
+    TSecondaryForm::SetStyleColors(styleName, set);
+    // The "File list" panel takes the header-panel colours of the style's family; the
+    // Windows colours are the desktop's own.
+    if (ColorSetIndex(styleName) == WindowsColorSetIndex) {
+        pnFileList->setPalette(QPalette());
+        pnFileList->setAutoFillBackground(false);
+    } else {
+        QPalette p = pnFileList->palette();
+        const QColor back = ToQColor(set[csHeaderPanelBackground]);
+        p.setColor(QPalette::Window, back);
+        p.setColor(QPalette::Mid, ToQColor(set[csHeaderPanelBorder]));
+        const TColor text = ReadableTextColor(FromQColor(QApplication::palette().color(QPalette::WindowText)),
+                                              set[csHeaderPanelBackground], set[csHeaderPanelBackground]);
+        p.setColor(QPalette::WindowText, ToQColor(text));
+        p.setColor(QPalette::Text, ToQColor(text));
+        pnFileList->setPalette(p);
+        pnFileList->setAutoFillBackground(true);
+    }
+}
+
+void TFormOptions::fitSize()
+{
+    // The designed size, or more where the texts of a language need it; the screen
+    // may still make it smaller, and then the content scrolls.
+    const QSize need = sizeForContent(m_scroll).expandedTo(DesignedSize);
+    setMinimumSize(DesignedSize.boundedTo(need));
+    setMaximumSize(need);
+    resize(need);
+    if (isVisible() && screen())
+        fitToScreen(screen()->availableGeometry());
+}
+
+void TFormOptions::changeEvent(QEvent *event)
+{
+    // The values may have changed elsewhere (settings loaded, the list's own menus).
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        InitControls();
+    // Another style draws larger or smaller: the window follows.
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange)
+        QTimer::singleShot(0, this, &TFormOptions::fitSize);
+    TSecondaryForm::changeEvent(event);
 }
 
 void TFormOptions::setFileAnalysisItems()
@@ -317,13 +390,10 @@ void TFormOptions::changeListLook(const std::function<void(TMainSettings &)> &ch
 void TFormOptions::showEvent(QShowEvent *event)
 {
     InitControls();
+    // The style in force decides how large the texts are drawn.
+    ensurePolished();
+    fitSize();
     TSecondaryForm::showEvent(event);
 }
 
-void TFormOptions::changeEvent(QEvent *event)
-{
-    // The values may have changed elsewhere (settings loaded, the list's own menus).
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        InitControls();
-    TSecondaryForm::changeEvent(event);
-}
+

@@ -7,8 +7,10 @@
 #include "gui/controls/SecondaryForm.h"
 
 #include "core/base/AppParams.h"
+#include "core/platform/DesktopShortcut.h"
 #include "core/settings/SettingsFile.h"
 
+#include <QSize>
 #include <QStringList>
 
 #include <functional>
@@ -18,8 +20,16 @@ class QComboBox;
 class QFontComboBox;
 class QGroupBox;
 class QLabel;
+class QScrollArea;
 class QSpinBox;
 class TLangIniList;
+
+struct TOwnModuleStrings;
+
+// What "Create shortcut on the Desktop" tells in the status bar: the file written or
+// found, or why there is none.
+QString ShortcutResultMessage(const TOwnModuleStrings &t, TShortcutResult result, const QString &desktopDir,
+                              const QString &fileName);
 
 // What the window reads and changes outside its own record of options.
 struct TOptionsHooks {
@@ -39,6 +49,7 @@ public:
     TFormOptions(QWidget *owner, const TAppStrings &strings, TAppParams *params = nullptr,
                  const TLangIniList *languages = nullptr);
     void SetLang() override;
+    void SetStyleColors(const QString &styleName, const TColorSet &set) override;
 
     void setHooks(TOptionsHooks hooks);
     // The style box: filled from names() ("Windows" alone without handlers), showing
@@ -73,6 +84,8 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    static constexpr QSize DesignedSize{540, 520};
+    void fitSize();
     void changeListLook(const std::function<void(TMainSettings &)> &change);
     void setFileAnalysisItems();
 
@@ -84,6 +97,8 @@ private:
     std::function<void(const QString &)> m_applyStyle;
     bool m_updating = false;
 
+    QWidget *m_body;
+    QScrollArea *m_scroll;
     QGroupBox *gbLanguage;
     QGroupBox *pnFileList;
     QLabel *lblVisualStyle;

@@ -32,8 +32,9 @@ TFormToolsInfo::TFormToolsInfo(QWidget *owner, const TAppStrings &strings)
 void TFormToolsInfo::SetLang()
 {
     setWindowTitle(strings().ToolsInfo.Caption);
-    m_btnClose->setText(strings().ToolsInfo.actClose);
-    m_btnClose->setToolTip(strings().ToolsInfo.actClose);
+    // The built-in "Close" never follows the language; the main window's word does.
+    m_btnClose->setText(strings().Main.Close);
+    m_btnClose->setToolTip(strings().Main.Close);
 }
 
 void TFormToolsInfo::setMonospaceFont(const QFont &font)

@@ -245,6 +245,10 @@ private slots:
         QTest::newRow("one of each")
             << 0 << QList<int>{missing, dup, media} << "Added 0 files; skipped 3 (1 duplicate, 1 not media, 1 missing)"
             << "Already on the list:\n  /f1\n\nNot a media file:\n  /f2\n\nFile not found:\n  /f0";
+        QTest::newRow("one file") << 1 << QList<int>{} << "Added 1 file" << "";
+        QTest::newRow("one file, two duplicates")
+            << 1 << QList<int>{dup, dup} << "Added 1 file; skipped 2 (2 duplicates)"
+            << "Already on the list:\n  /f0\n  /f1";
         QTest::newRow("more than shown")
             << 7 << QList<int>{missing, missing, missing} << "Added 7 files; skipped 3 (3 missing)"
             << "File not found:\n  /f0\n  /f1\n  ... and 1 more";

@@ -356,7 +356,7 @@ void TestAppStrings::tellingEnglishTexts_data()
         {"CheckUpdate", "CheckingUpdates", "Checking available updates.\\nPlease wait..."},
         {"CheckUpdate", "ConnectionFailed", "Can not connect to the server.\\nPlease try again in a few minutes."},
         {"CheckUpdate", "CannotCheck", "Unable to retrieve version information.\\nPlease try again in a few minutes."},
-        {"DirectoryList", "lblDragInfo", "You can drop folders from the Explorer"},
+        {"DirectoryList", "lblDragInfo", "You can drop folders from the file manager"},
         {"DirectoryList", "colActive", "Active"},
         {"DirectoryList", "Caption", "Directories"},
         {"FileInfo", "lblBitsPerPixel", "Bits per pixel:"},

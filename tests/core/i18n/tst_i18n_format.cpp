@@ -12,7 +12,46 @@ private Q_SLOTS:
     void format_data();
     void format();
     void tableMessages();
+    void plural_data();
+    void plural();
 };
+
+// The form a count takes in each rule, and "%n" and "%s" filled in.
+void TestFormatMsg::plural_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("rule");
+    QTest::addColumn<int>("n");
+    QTest::addColumn<QString>("expected");
+    const QString en = QStringLiteral("Added %n file; %s|Added %n files; %s");
+    const QString pl = QStringLiteral("%n plik|%n pliki|%n plików");
+    const QString fr = QStringLiteral("%n fichier|%n fichiers");
+    QTest::newRow("English 1") << en << "one-other" << 1 << "Added 1 file; x";
+    QTest::newRow("English 0") << en << "one-other" << 0 << "Added 0 files; x";
+    QTest::newRow("English 21") << en << "one-other" << 21 << "Added 21 files; x";
+    QTest::newRow("unknown rule is English's") << en << "klingon" << 1 << "Added 1 file; x";
+    QTest::newRow("French 0") << fr << "zero-one-other" << 0 << "0 fichier";
+    QTest::newRow("French 1") << fr << "zero-one-other" << 1 << "1 fichier";
+    QTest::newRow("French 2") << fr << "zero-one-other" << 2 << "2 fichiers";
+    QTest::newRow("Polish 1") << pl << "one-few-many" << 1 << "1 plik";
+    QTest::newRow("Polish 2") << pl << "one-few-many" << 2 << "2 pliki";
+    QTest::newRow("Polish 4") << pl << "one-few-many" << 4 << "4 pliki";
+    QTest::newRow("Polish 5") << pl << "one-few-many" << 5 << "5 plików";
+    QTest::newRow("Polish 12") << pl << "one-few-many" << 12 << "12 plików";
+    QTest::newRow("Polish 22") << pl << "one-few-many" << 22 << "22 pliki";
+    QTest::newRow("Polish 0") << pl << "one-few-many" << 0 << "0 plików";
+    QTest::newRow("one form for all") << QStringLiteral("duplikaty: %n") << "one-few-many" << 5 << "duplikaty: 5";
+    QTest::newRow("fewer forms than the rule") << QStringLiteral("%n a|%n b") << "one-few-many" << 5 << "5 b";
+    QTest::newRow("no forms, old text") << QStringLiteral("Added %s files") << "one-other" << 1 << "Added x files";
+}
+void TestFormatMsg::plural()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, rule);
+    QFETCH(int, n);
+    QFETCH(QString, expected);
+    QCOMPARE(FormatPlural(text, n, rule, QStringLiteral("x")), expected);
+}
 
 void TestFormatMsg::format_data()
 {

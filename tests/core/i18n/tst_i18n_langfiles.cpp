@@ -7,6 +7,7 @@
 #include "core/i18n/AppStrings.h"
 #include "core/i18n/LangIniList.h"
 #include "core/i18n/LanguageSetup.h"
+#include "core/i18n/QtTranslations.h"
 
 #include <QDir>
 #include <QFile>
@@ -61,14 +62,23 @@ bool writeBytes(const QString &path, const QByteArray &bytes)
 
 // The placeholders and escapes of a text, sorted: a translation may move them, not
 // drop, add or change them.
+// The placeholders and escapes of a text. A text with plural forms ("|") has them in
+// every form; forms that differ show as such.
 QStringList markers(const QString &text)
 {
-    static const QRegularExpression re(QStringLiteral(R"(%s|\\n|\\t)"));
-    QStringList out;
-    for (auto it = re.globalMatch(text); it.hasNext();)
-        out << it.next().captured();
-    out.sort();
-    return out;
+    static const QRegularExpression re(QStringLiteral(R"(%s|%n|\\n|\\t)"));
+    QList<QStringList> forms;
+    for (const QString &form : text.split(QLatin1Char('|'))) {
+        QStringList out;
+        for (auto it = re.globalMatch(form); it.hasNext();)
+            out << it.next().captured();
+        out.sort();
+        forms << out;
+    }
+    for (const QStringList &f : std::as_const(forms))
+        if (f != forms.first())
+            return {QStringLiteral("(forms differ)")};
+    return forms.first();
 }
 
 void fillWithSentinels(TAppStrings &s)
@@ -99,6 +109,10 @@ private Q_SLOTS:
 
     void damagedFileFallsBackToEnglish_data();
     void damagedFileFallsBackToEnglish();
+    void pluralForms_data() { addShippedFileRows(); }
+    void pluralForms();
+    void qtTranslationsFollow_data();
+    void qtTranslationsFollow();
 
 private:
     TIniFile m_english;
@@ -328,6 +342,56 @@ void TestLangFiles::damagedFileFallsBackToEnglish()
     const TLangIniList list = PrepareLangIniList(dir);
     QVERIFY(list.GetItemByShortFileName(QStringLiteral("German.ini")));
     QCOMPARE(list.GetItemByShortFileName(QStringLiteral("Damaged.ini")) != nullptr, !language.isEmpty());
+}
+
+// Each file names a plural rule the program knows, and its plural texts have no more
+// forms than that rule picks from; "Added 1 files" never shows.
+void TestLangFiles::pluralForms()
+{
+    QFETCH(QString, file);
+    QVERIFY2(!file.isEmpty(), qPrintable(shippedLangDir() + QStringLiteral(" holds no language file")));
+    TAppStrings s;
+    s.LoadFromFile(file);
+    const QHash<QString, int> rules{{QStringLiteral("one-other"), 2},
+                                    {QStringLiteral("zero-one-other"), 2},
+                                    {QStringLiteral("one-few-many"), 3}};
+    QVERIFY2(rules.contains(s.Own.PluralRule), qPrintable(s.Own.PluralRule));
+    const int forms = rules.value(s.Own.PluralRule);
+    for (const QString *text : {&s.Own.stFilesAdded, &s.Own.stFilesAddedSkipped, &s.Own.stSkippedDuplicate,
+                                &s.Own.stSkippedNotMedia, &s.Own.stSkippedMissing}) {
+        QVERIFY2(text->count(QLatin1Char('|')) < forms, qPrintable(*text));
+        QVERIFY2(text->contains(QLatin1String("%n")), qPrintable(*text));
+    }
+    // One file and many files read differently where the language tells them apart.
+    if (s.Own.stFilesAdded.contains(QLatin1Char('|')))
+        QVERIFY(FormatPlural(s.Own.stFilesAdded, 1, s.Own.PluralRule)
+                != QString(FormatPlural(s.Own.stFilesAdded, 7, s.Own.PluralRule)).replace(QLatin1Char('7'), QLatin1Char('1')));
+}
+
+// Qt's standard buttons follow the language; English and unknown names give Qt's own.
+void TestLangFiles::qtTranslationsFollow_data()
+{
+    QTest::addColumn<QString>("languageFile");
+    QTest::addColumn<QString>("cancel");
+    QTest::addColumn<bool>("installed");
+    QTest::newRow("German") << "German.ini" << "Abbrechen" << true;
+    QTest::newRow("French") << "French.ini" << "Annuler" << true;
+    QTest::newRow("Spanish") << "Spanish.ini" << "Cancelar" << true;
+    QTest::newRow("Polish") << "Polish.ini" << "Anuluj" << true;
+    QTest::newRow("English after Polish") << "" << "Cancel" << false;
+}
+void TestLangFiles::qtTranslationsFollow()
+{
+    QFETCH(QString, languageFile);
+    QFETCH(QString, cancel);
+    QFETCH(bool, installed);
+    TAppStrings s;
+    if (!languageFile.isEmpty())
+        s.LoadFromFile(QDir(shippedLangDir()).filePath(languageFile));
+    QCOMPARE(InstallQtTranslations(s.LanguageName), installed);
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), cancel);
+    QCOMPARE(LanguageOfEnglishName(QStringLiteral("Portuguese (Brazil)")), QLocale::Portuguese);
+    QCOMPARE(LanguageOfEnglishName(QStringLiteral("Klingon")), QLocale::AnyLanguage);
 }
 
 QTEST_GUILESS_MAIN(TestLangFiles)

@@ -57,7 +57,8 @@ private slots:
 
     void createsExecutableLauncherOnce()
     {
-        const QString desk = m_dir.filePath("Desktop"); // not there yet: created
+        const QString desk = m_dir.filePath("Desktop");
+        QVERIFY(QDir().mkpath(desk));
         QCOMPARE(CreateDesktopShortcut(desk, shortcut(), QString()), TShortcutResult::Created);
         const QString file = desk + "/Wavelore.desktop";
         QVERIFY(QFileInfo(file).isExecutable());
@@ -83,6 +84,7 @@ private slots:
         const QString tool = fakeTrustTool();
         QVERIFY(!tool.isEmpty());
         const QString desk = m_dir.filePath("Desk top $HOME");
+        QVERIFY(QDir().mkpath(desk));
         QCOMPARE(CreateDesktopShortcut(desk, shortcut(), tool), TShortcutResult::Created);
         // Each argument arrives whole: no shell split the blanks or expanded "$HOME".
         QCOMPARE(QString::fromUtf8(readBytes(m_dir.filePath("gio.args"))),
@@ -92,6 +94,8 @@ private slots:
     void trustToolThatFailsStillLeavesTheLauncher()
     {
         const QString desk = m_dir.filePath("Desktop3");
+        QVERIFY(QDir().mkpath(desk));
+        QVERIFY(QDir().mkpath(m_dir.filePath("Desktop4")));
         QCOMPARE(CreateDesktopShortcut(desk, shortcut(), "/bin/false"), TShortcutResult::Created);
         QVERIFY(QFileInfo::exists(desk + "/Wavelore.desktop"));
         QCOMPARE(CreateDesktopShortcut(m_dir.filePath("Desktop4"), shortcut(), m_dir.filePath("no-such-gio")),
@@ -105,11 +109,22 @@ private slots:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         QCOMPARE(CreateDesktopShortcut(m_dir.filePath("blocked/Desktop"), shortcut(), QString()),
-                 TShortcutResult::Failed);
+                 TShortcutResult::NoFolder);
+        QCOMPARE(CreateDesktopShortcut(m_dir.filePath("blocked"), shortcut(), QString()), TShortcutResult::NoFolder);
         QCOMPARE(CreateDesktopShortcut(QString(), shortcut(), QString()), TShortcutResult::Failed);
         TDesktopShortcut none = shortcut();
         none.Target.clear();
         QCOMPARE(CreateDesktopShortcut(m_dir.filePath("D5"), none, QString()), TShortcutResult::Failed);
+    }
+
+    // The desktop folder is never made: a launcher in a folder the desktop does not show
+    // would be lost, and the user is told instead.
+    void missingDesktopFolderIsNotMade()
+    {
+        const QString desk = m_dir.filePath("NoDesktop/Desktop");
+        QCOMPARE(CreateDesktopShortcut(desk, shortcut(), QString()), TShortcutResult::NoFolder);
+        QVERIFY(!QFileInfo::exists(desk));
+        QVERIFY(!QFileInfo::exists(m_dir.filePath("NoDesktop")));
     }
 
     void descriptionWithLineBreakStaysOneLine()

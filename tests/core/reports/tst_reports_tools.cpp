@@ -376,6 +376,20 @@ private Q_SLOTS:
                                                       QStringLiteral("swscale-6.dll"), QStringLiteral("postproc-56.dll")};
         QTest::newRow("no libraries") << "ffmpeg" << elf(true, true, 3, 62, true) << QStringList{QStringLiteral("x.txt")}
                                       << QStringList();
+        // "name>target": a symbolic link. A link and its target are one library, listed
+        // once under the file's own name; a link to a file elsewhere stands for it.
+        QTest::newRow("version links") << "ffmpeg" << elf(true, true, 3, 62, true)
+                                       << QStringList{QStringLiteral("libavutil.so.57.28.100"),
+                                                      QStringLiteral("libavutil.so.57>libavutil.so.57.28.100"),
+                                                      QStringLiteral("libavutil.so>libavutil.so.57"),
+                                                      QStringLiteral("libavcodec.so.59>libavcodec.so.59.37.100"),
+                                                      QStringLiteral("libavcodec.so.59.37.100"),
+                                                      QStringLiteral("sub/libswscale.so.6.7.100"),
+                                                      QStringLiteral("libswscale.so.6>sub/libswscale.so.6.7.100"),
+                                                      QStringLiteral("libswresample.so.4>missing.so.4")}
+                                       << QStringList{QStringLiteral("libavcodec.so.59.37.100"),
+                                                      QStringLiteral("libavutil.so.57.28.100"),
+                                                      QStringLiteral("libswscale.so.6")};
     }
     void librariesSection()
     {
@@ -391,8 +405,14 @@ private Q_SLOTS:
             f.write(bytes);
         };
         writeIn(ffmpegName, ffmpegBytes);
-        for (const QString &f : files)
-            writeIn(f, elf(true, true, 3, 62, false));
+        for (const QString &f : files) {
+            const QStringList link = f.split(QLatin1Char('>'));
+            QDir(folder).mkpath(QFileInfo(link.first()).path());
+            if (link.size() == 2)
+                QVERIFY(QFile::link(link.at(1), folder + QLatin1Char('/') + link.first()));
+            else
+                writeIn(f, elf(true, true, 3, 62, false));
+        }
         TToolPaths tools;
         tools.ffmpeg = folder + QLatin1Char('/') + ffmpegName;
         const QString report = ToolsReportFor(tools, 18, {});

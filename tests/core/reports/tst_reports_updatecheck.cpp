@@ -243,18 +243,25 @@ private slots:
         QVERIFY(!done.wait(600));
     }
 
+    // The result, then what the server sent.
     void resultTexts_data()
     {
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("text");
         QTest::newRow("newer") << QByteArray("[VersionInfo]\nLastVersion=2.12\nReleaseDate=30 Nov 2026\n")
-                               << "A new version is available.\n\nLatestVersion=2.12\nReleaseDate=30 Nov 2026";
-        QTest::newRow("equal") << QByteArray("[VersionInfo]\nLastVersion=2.11\n")
-                               << "No updates available.\nYou have the latest version.";
+                               << "A new version is available.\n\nLatestVersion=2.12\nReleaseDate=30 Nov 2026"
+                                  "\n\n[VersionInfo]\nLastVersion=2.12\nReleaseDate=30 Nov 2026";
+        QTest::newRow("equal, CR LF") << QByteArray("[VersionInfo]\r\nLastVersion=2.11\r\n")
+                                      << "No updates available.\nYou have the latest version.\n\n"
+                                         "[VersionInfo]\nLastVersion=2.11";
         QTest::newRow("lower") << QByteArray("[VersionInfo]\nLastVersion=1.5\n")
-                               << "No updates available.\nYou have the latest version.";
+                               << "No updates available.\nYou have the latest version.\n\n[VersionInfo]\nLastVersion=1.5";
         QTest::newRow("cannot check") << QByteArray("[VersionInfo]\nLastVersion=3\n")
-                                      << "Unable to retrieve version information.\nPlease try again in a few minutes.";
+                                      << "Unable to retrieve version information.\nPlease try again in a few minutes.\n\n"
+                                         "[VersionInfo]\nLastVersion=3";
+        QTest::newRow("an error page") << QByteArray("<html>404 Not Found</html>")
+                                       << "Unable to retrieve version information.\nPlease try again in a few minutes.\n\n"
+                                          "<html>404 Not Found</html>";
         QTest::newRow("no connection") << QByteArray()
                                        << "Can not connect to the server.\nPlease try again in a few minutes.";
     }

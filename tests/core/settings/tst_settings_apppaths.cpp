@@ -67,6 +67,43 @@ private slots:
         QDir().mkpath(appDir());
     }
 
+    // The first file dialogs start in the music folder the desktop reports, and in the
+    // home folder when it reports none or the folder is not there.
+    void startFolderIsTheMusicFolder_data()
+    {
+        QTest::addColumn<QString>("musicEntry"); // the line in user-dirs.dirs; {home}, {root}
+        QTest::addColumn<bool>("makeFolder");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("music folder") << "\"{root}/My Music\"" << true << "{root}/My Music";
+        QTest::newRow("music folder missing") << "\"{root}/My Music\"" << false << "{home}";
+        QTest::newRow("switched off") << "\"$HOME/\"" << false << "{home}";
+    }
+    void startFolderIsTheMusicFolder()
+    {
+        QFETCH(QString, musicEntry);
+        QFETCH(bool, makeFolder);
+        QFETCH(QString, expected);
+        QTemporaryDir config;
+        const QString root = m_root.path();
+        const QString entry = QString(musicEntry).replace("{root}", root);
+        touch(config.filePath("user-dirs.dirs"), ("XDG_MUSIC_DIR=" + entry + "\n").toUtf8());
+        if (makeFolder)
+            QVERIFY(QDir().mkpath(root + "/My Music"));
+        const bool hadConfig = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+        const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+        const QString start = Platform::startFolder();
+        TAppParams p;
+        InitAppParams(p, appDir());
+        if (hadConfig)
+            qputenv("XDG_CONFIG_HOME", oldConfig);
+        else
+            qunsetenv("XDG_CONFIG_HOME");
+        const QString want = QString(expected).replace("{root}", root).replace("{home}", QDir::homePath());
+        QCOMPARE(start, want);
+        QCOMPARE(p.LastDir, want);
+    }
+
     void initAppParamsLayout()
     {
         TAppParams p;
@@ -79,7 +116,9 @@ private slots:
         QCOMPARE(p.LastProfileFile, QString("/opt/wavelore/profiles/__Last.ini"));
         QCOMPARE(p.ListFile_Directories, QString("/opt/wavelore/data/directories.ini"));
         QCOMPARE(p.FileNamePrefixTxt, QString("/opt/wavelore/data/FileNamePrefix.txt"));
-        QCOMPARE(p.LastDir, QString("/opt/wavelore"));
+        // The first dialogs open among the user's files, not in the program's folder.
+        QCOMPARE(p.LastDir, Platform::startFolder());
+        QVERIFY(!p.LastDir.startsWith(QLatin1String("/opt/wavelore")));
         QVERIFY(p.LanguageIni.isEmpty());
         QCOMPARE(p.FileAnalysis, faFull);
         QCOMPARE(p.StyleName, QString("Windows"));

@@ -1,5 +1,6 @@
 #include "core/settings/AppPaths.h"
 #include "core/base/IniFile.h"
+#include "core/platform/Platform.h"
 #include "core/settings/SettingsFile.h"
 
 #include <QThread>
@@ -454,7 +455,7 @@ private slots:
         QTest::newRow("empty styles dir keeps") << "StylesDir=" << "StylesDir" << m_dir.filePath("styles");
         QTest::newRow("language") << "LanguageIni=German.ini" << "LanguageIni" << "German.ini";
         QTest::newRow("last dir") << "LastDir=/srv/media" << "LastDir" << "/srv/media";
-        QTest::newRow("empty last dir keeps") << "LastDir=" << "LastDir" << m_dir.path();
+        QTest::newRow("empty last dir keeps") << "LastDir=" << "LastDir" << Platform::startFolder();
         QTest::newRow("empty font name keeps") << "ListFontName=" << "ListFontName" << "Segoe UI";
         QTest::newRow("tools dir trailing dot")
             << QString("ToolsDir=%1/./").arg(m_dir.path()) << "ToolsDir" << m_dir.path();

@@ -4,6 +4,7 @@
 #include "core/filelist/FileListRows.h"
 #include "core/filelist/ListFiles.h"
 #include "core/filelist/SelectionTracker.h"
+#include "core/platform/Platform.h"
 #include "core/i18n/AppStrings.h"
 #include "TestMedia.h"
 
@@ -359,7 +360,7 @@ private slots:
         QVERIFY(rows.at(7).second.startsWith(QLatin1String("rw")));
     }
 
-    // The dialogs start in LastDir (the program's folder while it is empty), and the
+    // The dialogs start in LastDir (the music folder while it is empty), and the
     // folder of files or a folder chosen becomes the new LastDir, which the settings file keeps.
     void dialogsStartInLastDir()
     {
@@ -387,7 +388,50 @@ private slots:
         Fixture g;
         g.params.LastDir.clear();
         g.actions->actAddFiles->trigger();
-        QCOMPARE(g.dialogs, QStringList{"Add files | " + QCoreApplication::applicationDirPath()});
+        QCOMPARE(g.dialogs, QStringList{"Add files | " + Platform::startFolder()});
+    }
+
+    // After a language switch the Status cells speak the new language (the exit code of
+    // an error stays), and "Open directory" still names the selected row's folder.
+    void languageSwitchRewritesStatusAndFolder_data()
+    {
+        QTest::addColumn<QString>("from"); // language files, "" for English
+        QTest::addColumn<QString>("to");
+        QTest::newRow("English to French") << "" << "French.ini";
+        QTest::newRow("German to French") << "German.ini" << "French.ini";
+        QTest::newRow("Polish to English") << "Polish.ini" << "";
+    }
+    void languageSwitchRewritesStatusAndFolder()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        const QString langDir = qEnvironmentVariable("WAVELORE_SOURCE_DIR") + QStringLiteral("/resources/lang/");
+        Fixture f;
+        const auto load = [&](const QString &file) {
+            f.strings.SetEN();
+            if (!file.isEmpty())
+                f.strings.LoadFromFile(langDir + file);
+        };
+        load(from);
+        f.plainRows(5);
+        const TMainModuleStrings &t = f.strings.Main;
+        const QStringList before{t.Done, t.Error + " (1)", t.Aborted, t.OK_Renamed, "something else"};
+        for (int r = 0; r < before.size(); ++r)
+            f.model.setValue(r, colStatus, before.at(r));
+        f.select({2});
+        f.cmd->InitControls();
+        load(to);
+        QVERIFY(f.strings.Main.Done != before.first() || from == to);
+        // What the main window does on a switch: the commands' texts, then the rules.
+        f.actions->SetLang(f.strings.Main);
+        QVERIFY2(f.actions->actExploreDirectory->text().contains("/m"), qPrintable(f.actions->actExploreDirectory->text()));
+        f.cmd->InitControls();
+        const QStringList after{t.Done, t.Error + " (1)", t.Aborted, t.OK_Renamed, "something else"};
+        QStringList cells;
+        for (int r = 0; r < before.size(); ++r)
+            cells << f.model.value(r, colStatus).toString();
+        QCOMPARE(cells, after);
+        QCOMPARE(f.actions->actExploreDirectory->text(), FormatMsg(t.actExploreDirectory, "/m"));
     }
 
     void dialogCaption_data()
@@ -517,13 +561,13 @@ private slots:
         f.actions->actAddFiles->trigger();
         QVERIFY(f.wait());
         QCOMPARE(report.count(), 1);
-        QCOMPARE(report.at(0).at(0).toString(), QStringLiteral("Added 1 files"));
+        QCOMPARE(report.at(0).at(0).toString(), QStringLiteral("Added 1 file"));
         QCOMPARE(report.at(0).at(1).toString(), QString());
         f.cmd->LoadFileList(lst);
         QVERIFY(f.wait());
         QCOMPARE(report.count(), 2);
         QCOMPARE(report.at(1).at(0).toString(),
-                 QStringLiteral("Added 1 files; skipped 4 (1 duplicate, 1 not media, 2 missing)"));
+                 QStringLiteral("Added 1 file; skipped 4 (1 duplicate, 1 not media, 2 missing)"));
         const QString details = report.at(1).at(1).toString();
         for (const QString &part : {QStringLiteral("Already on the list:\n  ") + tm.path(QStringLiteral("mp3")),
                                     QStringLiteral("Not a media file:\n  ") + txt,

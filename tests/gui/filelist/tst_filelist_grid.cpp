@@ -62,6 +62,50 @@ private slots:
         checkAligned();
     }
 
+    // Sizes, statuses and their totals read whole: the columns widen while they are at
+    // their default width ("OK - Rena..." was cut), and a width the user chose stays.
+    void sizeAndStatusReadWhole_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<qint64>("size");
+        QTest::newRow("short") << "Done" << qint64(1000);
+        QTest::newRow("German rename") << "OK - Umbenannt" << qint64(1000);
+        QTest::newRow("French overwrite") << QString("OK - Écrasé et remplacé") << qint64(1023) * 1024 * 1024 * 1000;
+        QTest::newRow("error with a code") << "Erreur (-1094995529)" << qint64(999);
+    }
+    void sizeAndStatusReadWhole()
+    {
+        QFETCH(QString, status);
+        QFETCH(qint64, size);
+        TFileListModel m;
+        fill(m, 3);
+        TFileGrid g;
+        g.setModel(&m);
+        g.resize(900, 300);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        m.setValue(1, colStatus, status);
+        m.setValue(2, colSize, size);
+        m.CalcFooter();
+        QTest::qWait(20);
+        const QFontMetrics fm(g.view()->font());
+        for (const int col : {colStatus, colSize}) {
+            const int width = g.view()->columnWidth(col);
+            for (int r = 0; r < m.rowCount(); ++r) {
+                const QString text = m.data(m.index(r, col)).toString();
+                QVERIFY2(width >= fm.horizontalAdvance(text) + 8, qPrintable(QString("%1 in %2").arg(text).arg(width)));
+            }
+            const QString footer = m.footerText(col);
+            QVERIFY2(width >= QFontMetrics(g.footer()->font()).horizontalAdvance(footer) + 8,
+                     qPrintable(QString("footer %1 in %2").arg(footer).arg(width)));
+        }
+        // A width the user set is the user's.
+        g.view()->horizontalHeader()->resizeSection(colStatus, 40);
+        m.setValue(0, colStatus, status + status);
+        QTest::qWait(20);
+        QCOMPARE(g.view()->columnWidth(colStatus), 40);
+    }
+
     void columnLayoutRoundTrip()
     {
         TFileListModel m;

@@ -108,6 +108,47 @@ private slots:
         }
     }
 
+    // The check boxes of the list stand out from their rows in every shipped style, dark
+    // ones included (Carbon drew its boxes #262626 on #202020).
+    void checkBoxesShow_data()
+    {
+        QTest::addColumn<QString>("style");
+        QTest::addColumn<bool>("checked");
+        for (const char *style : {"Windows", "Carbon", "Auric", "TabletDark", "Iceberg Classico", "High Contrast"})
+            for (bool checked : {false, true})
+                QTest::newRow(qPrintable(QString("%1, %2").arg(style, checked ? "checked" : "unchecked")))
+                    << QString(style) << checked;
+    }
+    void checkBoxesShow()
+    {
+        QFETCH(QString, style);
+        QFETCH(bool, checked);
+        TVisualStyles styles(qEnvironmentVariable("WAVELORE_SOURCE_DIR") + "/resources/styles");
+        QVERIFY(styles.SetStyle(style));
+        TFileListModel m;
+        fill(m, 3, checked);
+        TFileGrid g;
+        g.setModel(&m);
+        const TColorSet set = StyleColorSet(style, SystemColorsOf(QApplication::palette()));
+        g.setStyleColors(IsWindowsStyleName(style) ? nullptr : &set, IsDarkStyleName(style));
+        g.resize(700, 300);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        const QImage img = g.view()->viewport()->grab().toImage();
+        const QRect cell = g.view()->visualRect(m.index(1, colActive));
+        const QColor bg = img.pixelColor(cell.left() + 1, cell.top() + 2);
+        const int side = g.view()->style()->pixelMetric(QStyle::PM_IndicatorWidth);
+        const QRect box(cell.center().x() - side / 2 + 1, cell.center().y() - side / 2 + 1, side, side);
+        double best = 1;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x)
+                best = std::max(best, ContrastRatio(FromQColor(img.pixelColor(x, y)), FromQColor(bg)));
+        // Dark rows get a frame that reads (3:1, as for any control); light styles keep
+        // the desktop's own box, drawn in its pale grey.
+        const double wanted = IsDarkStyleName(style) ? 3.0 : 1.4;
+        QVERIFY2(best >= wanted, qPrintable(QStringLiteral("box on %1: contrast %2").arg(bg.name()).arg(best)));
+    }
+
     // Back to the desktop's colours after a style's.
     void followsThePaletteAgain()
     {

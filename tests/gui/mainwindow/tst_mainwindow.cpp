@@ -153,7 +153,7 @@ private slots:
         QTest::newRow("convert") << "actConvert" << "Convert" << "Ctrl+E" << false;
         QTest::newRow("add files") << "actAddFiles" << "Add files..." << "Ctrl+O" << true;
         QTest::newRow("add folder") << "actAddFolder" << "Add folder..." << "Ctrl+F" << true;
-        QTest::newRow("save bat") << "actSaveBAT" << "Save BAT file..." << "" << false;
+        QTest::newRow("save bat") << "actSaveBAT" << "Save batch script..." << "" << false;
         QTest::newRow("options") << "actShowOptions" << "Options..." << "F12" << true;
         QTest::newRow("stay on top") << "actStayOnTop" << "Stay on top" << "" << true;
         QTest::newRow("tray") << "actMinimizeToTray" << "Minimize to system tray" << "Ctrl+Shift+M" << true;
@@ -170,7 +170,7 @@ private slots:
         QTest::newRow("save list") << "actSaveFileList" << "Save file list..." << "Ctrl+Shift+S" << false;
         QTest::newRow("file info") << "actShowHideFileInfo" << "Show / hide file information" << "F10" << false;
         QTest::newRow("properties") << "actShowSelectedFileProperties"
-                                    << "Show the system 'File Properties' dialog box..." << "" << false;
+                                    << "Show the file's properties..." << "" << false;
         QTest::newRow("progress") << "actShowProgressWindow" << "Show progress window" << "F8" << false;
         QTest::newRow("load profile") << "actLoadProfile" << "Load encoder settings..." << "Ctrl+P" << true;
         QTest::newRow("save profile") << "actSaveProfile" << "Save encoder settings..." << "Ctrl+S" << true;

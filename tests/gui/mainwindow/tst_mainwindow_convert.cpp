@@ -30,6 +30,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QToolBar>
 #include <QtTest>
@@ -262,8 +263,9 @@ private slots:
         QSignalSpy finished(w.get(), &TFormMain::conversionFinished);
         w->actions()->actSaveBAT->trigger();
         QVERIFY(finished.count() > 0 || finished.wait(60000));
-        QCOMPARE(askedCaption, QString("Save BAT file"));
+        QCOMPARE(askedCaption, QString("Save batch script"));
         QVERIFY(!askedDir.isEmpty());
+        QCOMPARE(w->statusBar()->currentMessage(), "Batch script written: " + m_media->filePath(name));
 
         QFile f(m_media->filePath(name));
         QVERIFY(f.open(QIODevice::ReadOnly));

@@ -30,6 +30,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QtTest>
@@ -255,10 +256,17 @@ private slots:
     void shortcutButtonCreatesTheLauncherOnce()
     {
         auto w = makeWindow();
+        // A desktop folder that is not there is not made; the status bar says why.
         w->ShortcutDesktopDir = m_dir->filePath("Desktop");
+        w->FormOptions->btnCreateShortcutOnDesktop->click();
+        QVERIFY(!QFileInfo::exists(m_dir->filePath("Desktop")));
+        QVERIFY2(w->statusBar()->currentMessage().contains(m_dir->filePath("Desktop")),
+                 qPrintable(w->statusBar()->currentMessage()));
+        QVERIFY(QDir().mkpath(m_dir->filePath("Desktop")));
         w->FormOptions->btnCreateShortcutOnDesktop->click();
         const QString launcher = m_dir->filePath("Desktop/Wavelore.desktop");
         QVERIFY(QFileInfo(launcher).isExecutable());
+        QCOMPARE(w->statusBar()->currentMessage(), "Shortcut created: " + launcher);
         QFile f(launcher);
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray text = f.readAll();
@@ -297,9 +305,10 @@ private slots:
         out.OutDir = "/current/out";
         w->encoderPanel()->setOutput(out);
 
-        // Cancel: nothing changes, but duplicates are gone before the editor opens.
+        // Cancel: nothing changes, but duplicates are gone before the editor opens. On
+        // Linux /music is another folder than /Music; /Music/. is /Music.
         runEditor(*w, [](TFormListFileEdit &e) { e.AddDirectoryToList("/added"); }, false);
-        QCOMPARE(describe(w->AppParams.ArrListOutputDirectories), QString("1:/Music | 1:/other"));
+        QCOMPARE(describe(w->AppParams.ArrListOutputDirectories), QString("0:/music | 1:/Music | 1:/other"));
 
         // The current output folder comes as an extra checked row; OK keeps it.
         QStringList shown;
@@ -308,18 +317,19 @@ private slots:
                       QList<TListFileRec> rows;
                       e.SaveGridData(rows);
                       shown << describe(rows);
-                      e.grid->item(1, TFormListFileEdit::colActive)->setCheckState(Qt::Unchecked);
+                      e.grid->item(2, TFormListFileEdit::colActive)->setCheckState(Qt::Unchecked);
                   },
                   true);
-        QCOMPARE(shown, QStringList{"1:/Music | 1:/other | 1:/current/out"});
-        QCOMPARE(describe(w->AppParams.ArrListOutputDirectories), QString("1:/Music | 0:/other | 1:/current/out"));
+        QCOMPARE(shown, QStringList{"0:/music | 1:/Music | 1:/other | 1:/current/out"});
+        QCOMPARE(describe(w->AppParams.ArrListOutputDirectories),
+                 QString("0:/music | 1:/Music | 0:/other | 1:/current/out"));
         // Unchecked: off the box, but kept in the file.
         QCOMPARE(boxItems(w->encoderPanel()->outputSection()->cbOutDir), QStringList({"/Music", "/current/out"}));
 
         QVERIFY(w->close());
         QList<TListFileRec> back;
         ReadDirListFile(dirList(), back, true);
-        QCOMPARE(describe(back), QString("1:/Music | 0:/other | 1:/current/out"));
+        QCOMPARE(describe(back), QString("0:/music | 1:/Music | 0:/other | 1:/current/out"));
         QFile f(dirList());
         QVERIFY(f.open(QIODevice::ReadOnly));
         QVERIFY(f.readAll().startsWith("\xEF\xBB\xBF;Encoding: UTF-8\r\n;\r\n;List of directories\r\n;\r\n[Item_01]\r\n"));

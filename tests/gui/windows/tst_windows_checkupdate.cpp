@@ -55,21 +55,27 @@ private slots:
         QTest::addColumn<bool>("download");
         QTest::addColumn<QString>("latest");
         QTest::newRow("newer") << QByteArray("[VersionInfo]\r\nLastVersion=2.12\r\nReleaseDate=2026-12-01\r\n")
-                               << "A new version is available.\n\nLatestVersion=2.12\nReleaseDate=2026-12-01"
+                               << "A new version is available.\n\nLatestVersion=2.12\nReleaseDate=2026-12-01\n\n"
+                                  "[VersionInfo]\nLastVersion=2.12\nReleaseDate=2026-12-01"
                                << "update" << true << "2.12";
         QTest::newRow("comma") << QByteArray("[VersionInfo]\r\nLastVersion=2,12\r\nReleaseDate=x\r\n")
-                               << "A new version is available.\n\nLatestVersion=2,12\nReleaseDate=x" << "update" << true
+                               << "A new version is available.\n\nLatestVersion=2,12\nReleaseDate=x\n\n"
+                                  "[VersionInfo]\nLastVersion=2,12\nReleaseDate=x" << "update" << true
                                << "2,12";
         QTest::newRow("equal") << QByteArray("[VersionInfo]\r\nLastVersion=2.11\r\n")
-                               << "No updates available.\nYou have the latest version." << "none" << false << "2.11";
+                               << "No updates available.\nYou have the latest version.\n\n[VersionInfo]\nLastVersion=2.11"
+                               << "none" << false << "2.11";
         QTest::newRow("lower") << QByteArray("[VersionInfo]\r\nLastVersion=2.9\r\n")
-                               << "No updates available.\nYou have the latest version." << "none" << false << "2.9";
+                               << "No updates available.\nYou have the latest version.\n\n[VersionInfo]\nLastVersion=2.9"
+                               << "none" << false << "2.9";
         QTest::newRow("no dot") << QByteArray("[VersionInfo]\r\nLastVersion=3\r\n")
-                                << "Unable to retrieve version information.\nPlease try again in a few minutes."
+                                << "Unable to retrieve version information.\nPlease try again in a few minutes.\n\n"
+                                   "[VersionInfo]\nLastVersion=3"
                                 << "failed" << false << "";
         QTest::newRow("cut at 1024")
             << QByteArray(";" + QByteArray(1100, 'x') + "\r\n[VersionInfo]\r\nLastVersion=2.12\r\n")
-            << "Unable to retrieve version information.\nPlease try again in a few minutes." << "failed" << false << "";
+            << "Unable to retrieve version information.\nPlease try again in a few minutes.\n\n;" + QString(1023, 'x')
+            << "failed" << false << "";
         QTest::newRow("zero byte first") << QByteArray("\0[VersionInfo]\r\nLastVersion=2.12\r\n", 34)
                                          << "Can not connect to the server.\nPlease try again in a few minutes."
                                          << "failed" << false << "";
@@ -202,7 +208,7 @@ private slots:
         strings.CheckUpdate.NoUpdates = "Keine Updates.\\nAktuell.";
         strings.CheckUpdate.CheckNow = "Jetzt prüfen";
         w.SetLang();
-        QCOMPARE(w.memo->toPlainText(), QString("Keine Updates.\nAktuell."));
+        QCOMPARE(w.memo->toPlainText(), QString("Keine Updates.\nAktuell.\n\n[VersionInfo]\nLastVersion=2.11"));
         QCOMPARE(w.btnCheckNow->text(), QString("Jetzt prüfen"));
     }
 };

@@ -3,12 +3,15 @@
 
 #include "core/filelist/DirListFile.h"
 #include "core/i18n/AppStrings.h"
+#include "core/platform/FileIdentity.h"
+#include "core/platform/Platform.h"
 #include "gui/windows/FormListFileEdit.h"
 
 #include <QAction>
 #include <QHeaderView>
 #include <QMimeData>
 #include <QTableWidget>
+#include <QToolBar>
 #include <QtTest>
 
 using List = QList<TListFileRec>;
@@ -110,8 +113,10 @@ private slots:
         QTest::addColumn<QString>("rows");
         QTest::newRow("new") << "/new/" << true << "1:/music | 1:/new";
         QTest::newRow("same") << "/music" << false << "1:/music";
-        QTest::newRow("other case") << "/MUSIC" << false << "1:/music";
-        QTest::newRow("trailing separator") << "/Music//" << false << "1:/music";
+        // On Linux letter case makes another folder.
+        QTest::newRow("other case") << "/MUSIC" << true << "1:/music | 1:/MUSIC";
+        QTest::newRow("other case, trailing separator") << "/Music//" << true << "1:/music | 1:/Music";
+        QTest::newRow("trailing separator") << "/music//" << false << "1:/music";
         QTest::newRow("folder itself") << "/music/." << false << "1:/music";
         QTest::newRow("empty") << "" << false << "1:/music";
     }
@@ -126,6 +131,104 @@ private slots:
         QCOMPARE(saved(w), rows);
         if (added)
             QCOMPARE(w.grid->item(1, TFormListFileEdit::colNo)->text(), QString("2"));
+    }
+
+    // Folders whose names differ only in letter case are two folders on Linux: both
+    // reach the editor, both come back from it. Real duplicates still become one.
+    void folderCaseCounts_data()
+    {
+        QTest::addColumn<QStringList>("values");
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QString>("rows");
+        QTest::newRow("two folders") << QStringList{"/srv/Music", "/srv/music"} << "" << "1:/srv/Music | 1:/srv/music";
+        QTest::newRow("current differs in case") << QStringList{"/srv/Music"} << "/srv/music"
+                                                 << "1:/srv/Music | 1:/srv/music";
+        QTest::newRow("same folder twice") << QStringList{"/srv/Music", "/srv/Music/"} << "" << "1:/srv/Music";
+        QTest::newRow("three spellings") << QStringList{"/a/B", "/a/b", "/A/b", "/a/b"} << "/a/B"
+                                         << "1:/a/B | 1:/A/b | 1:/a/b";
+    }
+    void folderCaseCounts()
+    {
+        QFETCH(QStringList, values);
+        QFETCH(QString, current);
+        QFETCH(QString, rows);
+        // The main window's steps: duplicates out, the editor, OK, duplicates out again.
+        List list;
+        for (const QString &v : values)
+            AddDirListEntry(list, true, NormaliseDirListValue(v));
+        RemoveDirListDuplicates(list, Platform::fileNamesIgnoreCase());
+        TFormListFileEdit w(nullptr, m_strings);
+        w.LoadGridData(list, current);
+        List back;
+        w.SaveGridData(back);
+        RemoveDirListDuplicates(back, Platform::fileNamesIgnoreCase());
+        QCOMPARE(describe(back), rows);
+    }
+
+    // Rows move with Move up and Move down (Alt+Up, Alt+Down), several at once, and
+    // by dragging the row header, which is shown with a grip.
+    void moveRows_data()
+    {
+        QTest::addColumn<QList<int>>("selected");
+        QTest::addColumn<QString>("keys"); // u = Alt+Up, d = Alt+Down
+        QTest::addColumn<QString>("rows");
+        QTest::addColumn<QList<int>>("selectedAfter"); // places on screen
+        QTest::newRow("up") << QList<int>{2} << "u" << "1:/a | 1:/c | 1:/b | 1:/d" << QList<int>{1};
+        QTest::newRow("up to the top and no further") << QList<int>{2} << "uuu" << "1:/c | 1:/a | 1:/b | 1:/d"
+                                                      << QList<int>{0};
+        QTest::newRow("down") << QList<int>{0} << "d" << "1:/b | 1:/a | 1:/c | 1:/d" << QList<int>{1};
+        QTest::newRow("two apart, down") << QList<int>{0, 2} << "d" << "1:/b | 1:/a | 1:/d | 1:/c" << QList<int>{1, 3};
+        QTest::newRow("block stops at the end") << QList<int>{2, 3} << "dd" << "1:/a | 1:/b | 1:/c | 1:/d"
+                                                << QList<int>{2, 3};
+        QTest::newRow("down then up") << QList<int>{1} << "ddu" << "1:/a | 1:/c | 1:/b | 1:/d" << QList<int>{2};
+    }
+    void moveRows()
+    {
+        QFETCH(QList<int>, selected);
+        QFETCH(QString, keys);
+        QFETCH(QString, rows);
+        QFETCH(QList<int>, selectedAfter);
+        TFormListFileEdit w(nullptr, m_strings);
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.LoadGridData({{true, "/a"}, {true, "/b"}, {true, "/c"}, {true, "/d"}}, QString());
+        selectRows(w, selected);
+        w.grid->setFocus();
+        for (const QChar k : keys)
+            QTest::keyClick(w.grid, k == 'u' ? Qt::Key_Up : Qt::Key_Down, Qt::AltModifier);
+        QCOMPARE(saved(w), rows);
+        QList<int> places;
+        for (const QModelIndex &i : w.grid->selectionModel()->selectedRows())
+            places << w.grid->verticalHeader()->visualIndex(i.row());
+        std::sort(places.begin(), places.end());
+        QCOMPARE(places, selectedAfter);
+        // The numbers follow the places on screen.
+        for (int v = 0; v < w.grid->rowCount(); ++v)
+            QCOMPARE(w.grid->item(w.grid->verticalHeader()->logicalIndex(v), TFormListFileEdit::colNo)->text(),
+                     QString::number(v + 1));
+        QVERIFY(w.actMoveUp->isEnabled() && w.actMoveDown->isEnabled());
+        w.grid->clearSelection();
+        w.InitControls();
+        QVERIFY(!w.actMoveUp->isEnabled() && !w.actMoveDown->isEnabled());
+    }
+
+    void dragHandleIsShown()
+    {
+        TFormListFileEdit w(nullptr, m_strings);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.LoadGridData({{true, "/a"}, {true, "/b"}}, QString());
+        QTest::qWait(20);
+        QHeaderView *h = w.grid->verticalHeader();
+        QVERIFY(h->isVisible());
+        QVERIFY(h->width() > 4);
+        QVERIFY(h->sectionsMovable());
+        QVERIFY(!w.grid->model()->headerData(0, Qt::Vertical).toString().isEmpty());
+        QCOMPARE(w.actMoveUp->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Up));
+        QCOMPARE(w.actMoveDown->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Down));
+        QVERIFY(w.toolBar->actions().contains(w.actMoveUp));
+        QVERIFY(w.grid->actions().contains(w.actMoveDown));
     }
 
     void commandStates_data()
