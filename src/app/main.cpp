@@ -7,6 +7,7 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -51,6 +52,24 @@ int main(int argc, char *argv[])
         if (std::strcmp(argv[i], "--version") == 0) {
             printOut(QStringLiteral("wavelore %1\n").arg(QStringLiteral(WAVELORE_VERSION)));
             return 0;
+        }
+    }
+
+    // An unknown "--" option is a usage error also where no display can be opened: the
+    // options Qt takes itself are left to it.
+    static const char *const qtOptions[] = {
+        "platform", "platformpluginpath", "platformtheme", "plugin", "qmljsdebugger", "qwindowgeometry",
+        "qwindowicon", "qwindowtitle", "reverse", "session", "style", "stylesheet", "widgetcount", "geometry",
+        "title", "icon", "display", "name", "nograb", "dograb", "sync", "visual", "ncols", "cmap", "fn", "font",
+        "bg", "background", "fg", "foreground", "btn", "button", "im", "inputstyle", "testability"};
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a(argv[i]);
+        if (!a.startsWith("--") || a.size() <= 2)
+            continue;
+        const QByteArray name = a.mid(2).split('=').first();
+        if (std::none_of(std::begin(qtOptions), std::end(qtOptions), [&](const char *o) { return name == o; })) {
+            printErr(QStringLiteral("wavelore: unknown option \"%1\". Try --help.\n").arg(QString::fromLocal8Bit(a)));
+            return esUsage;
         }
     }
 

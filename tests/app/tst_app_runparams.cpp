@@ -139,6 +139,9 @@ private slots:
                                                              << "";
         QTest::newRow("unknown option") << QStringList{"--autoconvert", "x.wav"} << 1 << ""
                                         << "unknown option \"--autoconvert\"";
+        // Answered before a display is opened: one that cannot be opened changes nothing.
+        QTest::newRow("unknown option, no display") << QStringList{"--platform", "xcb:display=:987", "--autoconvert"}
+                                                    << 1 << "" << "unknown option \"--autoconvert\"";
     }
     void terminalAnswers()
     {

@@ -56,6 +56,10 @@ private slots:
         QVERIFY(server.listen());
         server.setBody(body);
         int rc = -1;
+        // The window's answer, then what the server sent, as the window shows them.
+        const QString sent = QString::fromUtf8(body).replace(QLatin1String("\r\n"), QLatin1String("\n")).trimmed();
+        if (!sent.isEmpty())
+            output += QLatin1Char('\n') + sent + QLatin1Char('\n');
         QCOMPARE(run({"check-update", "--url", server.url()}, rc), output);
         QCOMPARE(rc, exitCode);
         QCOMPARE(server.requests(), 1);
