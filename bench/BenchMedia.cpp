@@ -83,3 +83,24 @@ QStringList benchMakeFiles(const QString &ffmpeg, const QString &dir, int count,
     }
     return files;
 }
+
+bool benchMakeChapterFile(const QString &ffmpeg, const QString &fileName, int count)
+{
+    QByteArray meta = ";FFMETADATA1\n";
+    for (int i = 0; i < count; ++i)
+        meta += "[CHAPTER]\nTIMEBASE=1/1000\nSTART=" + QByteArray::number(i * 10) + "\nEND=" + QByteArray::number(i * 10 + 10)
+                + "\ntitle=Chapter " + QByteArray::number(i + 1) + "\n";
+    const QString metaFile = fileName + QStringLiteral(".ffmeta");
+    QFile f(metaFile);
+    if (!f.open(QIODevice::WriteOnly) || f.write(meta) != meta.size())
+        return false;
+    f.close();
+    const bool ok = benchRunTool(ffmpeg, {QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"),
+                                          QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                          QStringLiteral("anullsrc=r=8000:cl=mono"), QStringLiteral("-i"), metaFile,
+                                          QStringLiteral("-map"), QStringLiteral("0:a"), QStringLiteral("-map_chapters"),
+                                          QStringLiteral("1"), QStringLiteral("-t"), QString::number(count / 100.0 + 1.0),
+                                          QStringLiteral("-c:a"), QStringLiteral("flac"), fileName});
+    QFile::remove(metaFile);
+    return ok;
+}

@@ -10,6 +10,9 @@ void benchOut(const QString &s);
 
 // Runs exe with args and waits; true on a normal exit with code 0.
 bool benchRunTool(const QString &exe, const QStringList &args, QByteArray *output = nullptr);
+// A FLAC stream in fileName (its extension picks the container) holding count chapters
+// of 10 ms; false when ffmpeg could not make it.
+bool benchMakeChapterFile(const QString &ffmpeg, const QString &fileName, int count);
 
 // Makes a few kinds of small media in dir with ffmpeg and copies them to count files
 // named by number (in subfolder, when given). withChapters makes one kind an MP4 with

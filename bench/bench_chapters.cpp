@@ -34,19 +34,8 @@ int main(int argc, char *argv[])
     QTemporaryDir dir;
     if (!dir.isValid())
         return 2;
-    QByteArray meta = ";FFMETADATA1\n";
-    for (int i = 0; i < chapters; ++i)
-        meta += "[CHAPTER]\nTIMEBASE=1/1000\nSTART=" + QByteArray::number(i * 10) + "\nEND=" + QByteArray::number(i * 10 + 10)
-                + "\ntitle=Chapter " + QByteArray::number(i + 1) + "\n";
-    const QString metaFile = dir.filePath(QStringLiteral("chapters.txt"));
-    QFile f(metaFile);
-    if (!f.open(QIODevice::WriteOnly) || f.write(meta) != meta.size())
-        return 2;
-    f.close();
     const QString file = dir.filePath(QStringLiteral("chapters.mka"));
-    if (!benchRunTool(ffmpeg, {"-hide_banner", "-loglevel", "error", "-f", "lavfi", "-i", "anullsrc=r=8000:cl=mono", "-i",
-                               metaFile, "-map", "0:a", "-map_chapters", "1", "-t", QString::number(chapters / 100.0 + 1.0),
-                               "-c:a", "flac", file})) {
+    if (!benchMakeChapterFile(ffmpeg, file, chapters)) {
         benchOut(QStringLiteral("ffmpeg could not make the file"));
         return 2;
     }

@@ -31,22 +31,8 @@ int main(int argc, char *argv[])
     if (!dir.isValid())
         return 2;
 
-    QByteArray meta = ";FFMETADATA1\n";
-    for (int i = 0; i < chapters; ++i)
-        meta += "[CHAPTER]\nTIMEBASE=1/1000\nSTART=" + QByteArray::number(i * 10) + "\nEND=" + QByteArray::number(i * 10 + 10)
-                + "\ntitle=Chapter " + QByteArray::number(i + 1) + "\n";
-    const QString metaFile = dir.filePath(QStringLiteral("chapters.txt"));
-    QFile f(metaFile);
-    if (!f.open(QIODevice::WriteOnly) || f.write(meta) != meta.size())
-        return 2;
-    f.close();
     const QString file = dir.filePath(QStringLiteral("chapters.mkv"));
-    const double seconds = chapters / 100.0 + 1.0;
-    if (!benchRunTool(ffmpeg, {QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"),
-                               QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                               QStringLiteral("anullsrc=r=8000:cl=mono"), QStringLiteral("-i"), metaFile,
-                               QStringLiteral("-map"), QStringLiteral("0:a"), QStringLiteral("-map_chapters"), QStringLiteral("1"),
-                               QStringLiteral("-t"), QString::number(seconds), QStringLiteral("-c:a"), QStringLiteral("flac"), file})) {
+    if (!benchMakeChapterFile(ffmpeg, file, chapters)) {
         benchOut(QStringLiteral("ffmpeg could not make the file"));
         return 2;
     }
