@@ -172,6 +172,9 @@ TFormMain::~TFormMain()
     // The engine asks through the dialogs and may still run FFmpeg: it goes before them.
     delete m_engine;
     m_engine = nullptr;
+    // A dialog hides itself while it is destroyed; its half-gone members must not reach our filter.
+    if (FormErrors)
+        FormErrors->removeEventFilter(this);
     // The secondary windows read the string table, a member: they go first.
     qDeleteAll(findChildren<TSecondaryForm *>(QString(), Qt::FindDirectChildrenOnly));
 }
