@@ -4,7 +4,9 @@
 #include "core/media/FFprobe.h"
 #include "core/process/ConRun.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
+#include <QDir>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +14,8 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QRegularExpression>
+#include <QSaveFile>
+#include <QStandardPaths>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -310,32 +314,85 @@ QStringList LinkedLibrariesVersionLines()
             versionLine("libavformat", avformat_version())};
 }
 
+namespace {
+
+struct TToolCheck {
+    qint64 Size = -1;
+    QDateTime Modified;
+    bool Matches = false;
+};
+
+QMutex &toolCheckMutex()
+{
+    static QMutex m;
+    return m;
+}
+
+QHash<QString, TToolCheck> &toolChecks()
+{
+    static QHash<QString, TToolCheck> known;
+    return known;
+}
+
+// Each program start would otherwise pay for one "-version" run (the tool loads every
+// codec library): the answer is kept on disk under a name made of everything it depends on.
+QString toolCheckCacheFile(const QFileInfo &fi)
+{
+    QString base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (base.isEmpty())
+        return {};
+    QCryptographicHash h(QCryptographicHash::Sha1);
+    h.addData(fi.canonicalFilePath().toUtf8());
+    h.addData(QByteArray::number(fi.size()));
+    h.addData(QByteArray::number(fi.lastModified().toMSecsSinceEpoch()));
+    h.addData(LinkedLibrariesVersionLines().join(QLatin1Char('\n')).toUtf8());
+    return base + QStringLiteral("/wavelore/toolcheck-") + QString::fromLatin1(h.result().toHex().left(20));
+}
+
+} // namespace
+
 bool ToolMatchesLinkedLibraries(const QString &toolExe)
 {
     const QFileInfo fi(toolExe);
     if (toolExe.isEmpty() || !fi.isFile())
         return false;
-    struct Entry {
-        qint64 Size = -1;
-        QDateTime Modified;
-        bool Matches = false;
-    };
-    static QMutex mutex;
-    static QHash<QString, Entry> known;
     const QString key = fi.canonicalFilePath();
     {
-        QMutexLocker lock(&mutex);
-        const auto it = known.constFind(key);
-        if (it != known.constEnd() && it->Size == fi.size() && it->Modified == fi.lastModified())
+        QMutexLocker lock(&toolCheckMutex());
+        const auto it = toolChecks().constFind(key);
+        if (it != toolChecks().constEnd() && it->Size == fi.size() && it->Modified == fi.lastModified())
             return it->Matches;
     }
-    // Asked outside the lock: two threads may both ask at first, and agree.
-    const TConsoleRunResult run = RunConsoleAppWait(toolExe, {QStringLiteral("-version")}, 15000);
-    Entry e;
+    TToolCheck e;
     e.Size = fi.size();
     e.Modified = fi.lastModified();
-    e.Matches = run.Started && !run.TimedOut && run.ExitCode == 0 && VersionOutputMatchesLinked(run.Lines);
-    QMutexLocker lock(&mutex);
-    known.insert(key, e);
+    const QString cacheFile = toolCheckCacheFile(fi);
+    QFile cached(cacheFile);
+    QByteArray answer;
+    if (!cacheFile.isEmpty() && cached.open(QIODevice::ReadOnly))
+        answer = cached.read(16).trimmed();
+    if (answer == "match" || answer == "differ") {
+        e.Matches = answer == "match";
+    } else {
+        // Asked outside the lock: two threads may both ask at first, and agree.
+        const TConsoleRunResult run = RunConsoleAppWait(toolExe, {QStringLiteral("-version")}, 15000);
+        const bool answered = run.Started && !run.TimedOut && run.ExitCode == 0;
+        e.Matches = answered && VersionOutputMatchesLinked(run.Lines);
+        if (answered && !cacheFile.isEmpty() && QDir().mkpath(QFileInfo(cacheFile).path())) {
+            QSaveFile out(cacheFile);
+            if (out.open(QIODevice::WriteOnly)) {
+                out.write(e.Matches ? "match\n" : "differ\n");
+                out.commit();
+            }
+        }
+    }
+    QMutexLocker lock(&toolCheckMutex());
+    toolChecks().insert(key, e);
     return e.Matches;
+}
+
+void ForgetToolChecks()
+{
+    QMutexLocker lock(&toolCheckMutex());
+    toolChecks().clear();
 }

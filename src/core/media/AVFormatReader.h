@@ -48,6 +48,9 @@ bool VersionOutputMatchesLinked(const QStringList &versionLines);
 // The linked libraries' version lines and configuration, as the tools print theirs.
 QStringList LinkedLibrariesVersionLines();
 
-// True when toolExe (ffmpeg or ffprobe) is the build of the linked libraries; asked of
-// each executable once per run (again when the file changes). Thread-safe.
+// True when toolExe (ffmpeg or ffprobe) is the build of the linked libraries; the tool is
+// asked once and the answer kept (in memory and in the user's cache folder) until the
+// executable or the linked libraries change. Thread-safe.
 bool ToolMatchesLinkedLibraries(const QString &toolExe);
+// Drops the answers held in memory; the next question reads the cache folder again.
+void ForgetToolChecks();

@@ -91,10 +91,12 @@ private Q_SLOTS:
     void nonRegularFilesAreNeverOpened();
     void deadlineStopsReading();
     void eachThreadGetsItsOwnLines();
+    void answerKeptOnDisk();
 
 private:
     TestMedia &m_media = TestMedia::instance();
     QString m_ffmpeg, m_ffprobe, m_mediaInfo;
+    QTemporaryDir m_cache;
 };
 
 void TestInProcess::initTestCase()
@@ -104,6 +106,8 @@ void TestInProcess::initTestCase()
     m_mediaInfo = m_media.mediaInfoLib();
     QVERIFY2(!m_ffmpeg.isEmpty() && !m_ffprobe.isEmpty(), "ffmpeg and ffprobe are needed");
     QVERIFY2(!m_mediaInfo.isEmpty(), "libmediainfo is needed");
+    QVERIFY(m_cache.isValid());
+    qputenv("XDG_CACHE_HOME", m_cache.path().toUtf8());
     // Debian's ffmpeg is the build of Debian's libraries: the in-process way is the one taken.
     QVERIFY(ToolMatchesLinkedLibraries(m_ffmpeg));
     QVERIFY(ToolMatchesLinkedLibraries(m_ffprobe));
@@ -368,6 +372,59 @@ void TestInProcess::eachThreadGetsItsOwnLines()
     QCOMPARE(wrong.load(), 0);
     for (int k = 0; k < files.size(); ++k)
         QVERIFY(expected.at(k).join(QLatin1Char('\n')).contains(QStringLiteral("from '%1':").arg(files.at(k))));
+}
+
+// A stand-in tool that prints the given version text and counts its runs.
+static QString writeFakeTool(const QString &dir, const QString &name, const QStringList &lines)
+{
+    const QString path = dir + QLatin1Char('/') + name;
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return {};
+    QByteArray text = "#!/bin/sh\necho run >> \"$0.runs\"\ncat <<'EOF'\n";
+    text += lines.join(QLatin1Char('\n')).toUtf8() + "\nEOF\n";
+    f.write(text);
+    f.close();
+    f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+    return path;
+}
+
+static int runsOf(const QString &tool)
+{
+    QFile f(tool + QStringLiteral(".runs"));
+    return f.open(QIODevice::ReadOnly) ? int(f.readAll().count('\n')) : 0;
+}
+
+void TestInProcess::answerKeptOnDisk()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QStringList same = QStringList{QStringLiteral("ffmpeg version test")} + LinkedLibrariesVersionLines();
+    QStringList other = same;
+    other[1] = QStringLiteral("configuration: --enable-something-else");
+    const struct {
+        const char *name;
+        QStringList lines;
+        bool matches;
+    } tools[] = {{"same", same, true}, {"other", other, false}};
+    for (const auto &t : tools) {
+        const QString tool = writeFakeTool(dir.path(), QLatin1String(t.name), t.lines);
+        QVERIFY(!tool.isEmpty());
+        QCOMPARE(ToolMatchesLinkedLibraries(tool), t.matches);
+        QCOMPARE(runsOf(tool), 1);
+        // A new start of the program (memory forgotten) reads the answer from disk.
+        ForgetToolChecks();
+        QCOMPARE(ToolMatchesLinkedLibraries(tool), t.matches);
+        QCOMPARE(runsOf(tool), 1);
+        // A changed tool is asked again.
+        QFile f(tool);
+        QVERIFY(f.open(QIODevice::Append));
+        f.write("# changed\n");
+        f.close();
+        ForgetToolChecks();
+        QCOMPARE(ToolMatchesLinkedLibraries(tool), t.matches);
+        QCOMPARE(runsOf(tool), 2);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestInProcess)
