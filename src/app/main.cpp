@@ -2,9 +2,11 @@
 #include "core/settings/CloseSequence.h"
 #include "core/settings/RunParams.h"
 #include "gui/mainwindow/MainWindow.h"
+#include "core/platform/SingleInstance.h"
 #include "core/platform/TerminationSignals.h"
 
 #include <QApplication>
+#include <QDir>
 
 #include <cstdio>
 #include <algorithm>
@@ -87,6 +89,19 @@ int main(int argc, char *argv[])
             return esUsage;
         }
 
+    // A start that only names files (a file manager's "Open with") hands them to the
+    // window already open on the same settings and ends; otherwise this one listens.
+    // Starts with switches are runs of their own and do neither.
+    std::unique_ptr<TSingleInstance> instance;
+    if (const std::optional<TRunHandover> handover = RunParamsHandover(args, QDir::currentPath())) {
+        instance = std::make_unique<TSingleInstance>(LocateAppFolders(GetAppDir()).ConfigDir);
+        if (instance->claim(handover->Files) == TSingleInstance::Role::HandedOver) {
+            for (const QString &missing : handover->MissingInputs)
+                printErr(QStringLiteral("wavelore: input not found: %1\n").arg(missing));
+            return esOk;
+        }
+    }
+
     // The tray and the secondary windows must not end the program; the close sequence does.
     QApplication::setQuitOnLastWindowClosed(false);
 
@@ -99,6 +114,8 @@ int main(int argc, char *argv[])
     w.setRunArguments(args);
     w.createSecondaryForms();
     QObject::connect(&w, &TFormMain::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    if (instance && instance->isServing())
+        QObject::connect(instance.get(), &TSingleInstance::filesReceived, &w, &TFormMain::addHandedFiles);
     // A running conversion is aborted first, without asking.
     QObject::connect(&termination, &TTerminationSignals::terminationRequested, &w, [&w] { w.requestTermination(); });
     w.show();

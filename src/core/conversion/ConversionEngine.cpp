@@ -57,6 +57,7 @@ TConversionTexts ConversionTextsFrom(const TAppStrings &s)
     t.OutputLength = s.Own.msgOutputLength;
     t.EncoderMissing = s.Own.msgEncoderMissing;
     t.EncoderMissingNoAlternative = s.Own.msgEncoderMissingNoAlternative;
+    t.KeepAwakeReason = s.Own.stKeepAwakeReason;
     t.Builder.Auto = s.Main.Auto;
     t.Builder.AudioBitrateMustBeInteger = s.Main.AudioBitrateMustBeInteger;
     t.Builder.AudioSamplingMustBeInteger = s.Main.AudioSamplingMustBeInteger;
@@ -181,6 +182,8 @@ bool TConversionEngine::start(const TConversionSettings &settings, const QList<T
     }
     m_state.bBatchStarted = true;
     if (!settings.BatOnly) {
+        // Sleep would cut the batch short; the lock goes when the batch ends.
+        m_sleepInhibitor.acquire(settings.Texts.KeepAwakeReason);
         // An encoder this FFmpeg lacks is one message before anything runs, not one error
         // per file. Its list is asked off the event loop (once per FFmpeg and process).
         m_encoderCheckPending = true;
@@ -980,6 +983,12 @@ void TConversionEngine::finishBatch()
     m_result.ForceStop = m_state.bForceStop;
     m_result.FilesTotal = m_state.FilesTotal;
     m_result.ErrorCount = m_state.ErrorCount;
+    m_result.Converted = 0;
+    for (const TConversionJob &job : std::as_const(m_jobs))
+        if (job.Outcome == TJobOutcome::Done || job.Outcome == TJobOutcome::Renamed
+            || job.Outcome == TJobOutcome::Overwritten)
+            ++m_result.Converted;
+    m_sleepInhibitor.release();
     m_state.bConverting = false;
     m_state.bAbortRequested = false;
     Q_EMIT stateChanged();

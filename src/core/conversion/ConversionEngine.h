@@ -17,6 +17,7 @@
 #include "core/encoding/EncoderSettings.h"
 #include "core/encoding/OutputSettings.h"
 #include "core/media/FileInfoCache.h"
+#include "core/platform/SleepInhibitor.h"
 
 #include <QList>
 #include <QObject>
@@ -58,6 +59,8 @@ struct TConversionTexts {
         "The FFmpeg in use has no %s encoder, so nothing was converted.\\n\\nChoose %s in the encoder settings and start again.");
     QString EncoderMissingNoAlternative =
         QStringLiteral("The FFmpeg in use has no %s encoder, so nothing was converted.");
+    // Why the machine is kept awake, as the desktop lists it.
+    QString KeepAwakeReason = QStringLiteral("Converting audio files");
     TBuilderTexts Builder;
 };
 TConversionTexts ConversionTextsFrom(const TAppStrings &strings);
@@ -104,6 +107,7 @@ public:
     void abort();
 
     const TConversionState &state() const { return m_state; }
+    const TSleepInhibitor &sleepInhibitor() const { return m_sleepInhibitor; }
     const TErrorLog &errorLog() const { return m_log; }
     const TBatchScript &script() const { return m_script; }
     const TBatchResult &result() const { return m_result; }
@@ -207,6 +211,7 @@ private:
     TOutputReservation m_reservation;
     QSet<QString> m_cleanedFolders; // folders whose stale temporary files were removed
     IConversionRequests *m_requests = nullptr;
+    TSleepInhibitor m_sleepInhibitor;
     QTimer m_abortTimer;
     QTimer m_watchTimer; // looks for children that closed their output but linger
     int m_maxJobs = 1;

@@ -2,6 +2,8 @@
 
 // The state of one conversion batch, read by the progress window and the main window.
 
+#include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 struct TConversionState {
@@ -26,6 +28,7 @@ struct TBatchResult {
     bool ForceStop = false;
     int FilesTotal = 0;
     int ErrorCount = 0;
+    int Converted = 0;           // entries whose output was written (done, renamed, overwritten)
     QString StopMessage;         // why the batch stopped early (naming, settings), when it did
     QString MissingEncoder;      // nothing ran: the FFmpeg in use lacks this encoder
     QStringList KeptPartialFiles; // partial outputs of aborted jobs that were kept, by their names

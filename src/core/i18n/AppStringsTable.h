@@ -478,6 +478,13 @@
     X(stShortcutNoDesktop, "stShortcutNoDesktop", "No shortcut was created: the desktop folder \"%s\" does not exist.") \
     X(stShortcutFailed, "stShortcutFailed", "The shortcut could not be written: %s") \
     X(stScriptWritten, "stScriptWritten", "Batch script written: %s") \
+    /* ---- the desktop: sleep kept off during a batch, the notification at its end */ \
+    X(stKeepAwakeReason, "stKeepAwakeReason", "Converting audio files") \
+    X(stNotifyFinished, "stNotifyFinished", "Conversion finished") \
+    X(stNotifyAborted, "stNotifyAborted", "Conversion aborted") \
+    X(stNotifyConverted, "stNotifyConverted", "%n converted|%n converted") \
+    X(stNotifyConvertedErrors, "stNotifyConvertedErrors", "%n converted, %s|%n converted, %s") \
+    X(stNotifyErrors, "stNotifyErrors", "%n error|%n errors") \
     X(lstCBR, "lstCBR", "CBR - Constant bitrate") \
     X(lstABR, "lstABR", "ABR - Average bitrate") \
     X(lstVBRLamePreset, "lstVBRLamePreset", "VBR - Variable / LAME preset") \

@@ -163,6 +163,22 @@ TRunParamsResult ParseRunParams(const QStringList &args, const TRunParamsContext
     return r;
 }
 
+std::optional<TRunHandover> RunParamsHandover(const QStringList &args, const QString &currentDir)
+{
+    for (const QString &a : args)
+        if (a.trimmed().startsWith(QLatin1Char('-')))
+            return std::nullopt;
+    TRunParamsContext context;
+    context.CurrentDir = currentDir;
+    const TRunParamsResult r = ParseRunParams(args, context);
+    TRunHandover h;
+    for (const TRunStep &step : r.Steps)
+        if (step.kind == TRunStep::AddFile || step.kind == TRunStep::LoadFileList)
+            h.Files << step.path;
+    h.MissingInputs = r.MissingInputs;
+    return h;
+}
+
 QStringList RunParamsHelpLines()
 {
     return {

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // Work that must happen in the order the arguments gave it.
 struct TRunStep {
     enum Kind { LoadProfile, DefaultProfile, AddFile, LoadFileList };
@@ -50,6 +52,16 @@ QString CleanRunParamsFolder(const QString &value);
 
 // The arguments after the program name, first to last; later switches replace earlier ones.
 TRunParamsResult ParseRunParams(const QStringList &args, const TRunParamsContext &context);
+
+// A start that names files only shares the window already running: the files it
+// hands over (absolute, in order; list files too) and the names found nowhere. Nothing
+// when an argument is a switch: such a run (a script's, or one with its own tools) is
+// a process of its own.
+struct TRunHandover {
+    QStringList Files;
+    QStringList MissingInputs;
+};
+std::optional<TRunHandover> RunParamsHandover(const QStringList &args, const QString &currentDir);
 
 // One line per switch, for "--help".
 QStringList RunParamsHelpLines();

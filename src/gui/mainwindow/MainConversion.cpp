@@ -4,6 +4,7 @@
 
 #include "gui/mainwindow/MainWindow.h"
 
+#include "core/conversion/BatchEndNotice.h"
 #include "core/conversion/ConversionEngine.h"
 #include "core/filelist/FileListColumns.h"
 #include "core/filelist/FileListModel.h"
@@ -21,6 +22,8 @@
 #include "gui/mainwindow/SettingsPanel.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QGuiApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
@@ -257,6 +260,9 @@ void TFormMain::conversionEnded(const TBatchResult &r)
         close();
         return;
     }
+    notifyBatchEnd(r, batOnly);
+    // Files handed over by another start while the list was busy.
+    addHandedFilesNow();
     if (batOnly && r.ReachedEnd && !r.ScriptWritten && AppParams.RunParams.Silent < 1)
         showWarning(QStringLiteral("msgScriptNotWritten"),
                     FormatMsg(Strings.Own.msgScriptNotWritten, m_scriptFile, r.ScriptError));
@@ -270,6 +276,24 @@ void TFormMain::conversionEnded(const TBatchResult &r)
         autoCloseAfterBatch();
     m_batOnly = false;
     Q_EMIT conversionFinished();
+}
+
+void TFormMain::notifyBatchEnd(const TBatchResult &r, bool batOnly)
+{
+    TBatchEndSituation situation;
+    situation.ScriptOnly = batOnly;
+    situation.Silent = AppParams.RunParams.Silent;
+    situation.InFront = QApplication::activeWindow() != nullptr;
+    if (!WantsBatchEndNotice(r, situation))
+        return;
+    QString icon = QGuiApplication::desktopFileName();
+    if (icon.isEmpty())
+        icon = QStringLiteral("org.wavelore.Wavelore");
+    const TDesktopNotification n = BatchEndNotice(r, Strings, icon);
+    if (Hooks.Notify)
+        Hooks.Notify(n);
+    else
+        SendDesktopNotification(n);
 }
 
 void TFormMain::afterConversionAction(const TBatchResult &r)

@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <utility>
+
 #include <cstdio>
 
 namespace {
@@ -108,4 +110,23 @@ void TFormMain::ParseRunParams()
         m_autoConvertPending = true;
         m_listCommands->adder()->addStep([this] { actConvertExecute(); });
     }
+}
+
+void TFormMain::addHandedFiles(const QStringList &paths)
+{
+    if (isMinimized())
+        showNormal();
+    else if (!isVisible())
+        actShowHideMainWindowExecute(); // back from the tray
+    raise();
+    activateWindow();
+    m_handedFiles += paths;
+    addHandedFilesNow();
+}
+
+void TFormMain::addHandedFilesNow()
+{
+    if (bConverting || m_handedFiles.isEmpty())
+        return;
+    m_listCommands->dropPaths(std::exchange(m_handedFiles, QStringList()));
 }

@@ -53,6 +53,7 @@ class TConversionEngine;
 class TPlaybackProcess;
 class IPowerOff;
 struct TBatchResult;
+struct TDesktopNotification;
 struct TJobProgress;
 struct TSelectionHooks;
 struct TVideoFileInfo;
@@ -70,6 +71,8 @@ struct TMainHooks {
     std::function<QString(const QString &caption, const QString &startDir)> ChooseScriptFile;
     // Closing while converting: true aborts the conversion and closes. Default: Yes/No box.
     std::function<bool()> AskAbortOnClose;
+    // The end of a batch told to the desktop. Default: the notification service.
+    std::function<void(const TDesktopNotification &)> Notify;
 };
 
 class TFormMain : public QMainWindow
@@ -194,6 +197,10 @@ public:
     void setRunArguments(const QStringList &args) { m_runArguments = args; }
     QStringList runArguments() const { return m_runArguments; }
     void ParseRunParams();
+    // Files another start of the program handed over ("Open with" in a file manager):
+    // the window comes to the front and they are added as a drop would add them, once
+    // a running batch has ended.
+    void addHandedFiles(const QStringList &paths);
     // "Play" (F5) and the "Start from N%" items: the selected row in FFplay.
     void actPlayExecute();
     void StartFromPercent_Filters(int percent);
@@ -264,6 +271,8 @@ private:
     void conversionEnded(const TBatchResult &result);
     void showConversionProgress(const TJobProgress &progress);
     void afterConversionAction(const TBatchResult &result);
+    void notifyBatchEnd(const TBatchResult &result, bool batOnly);
+    void addHandedFilesNow(); // unless a batch runs
     void holdCommands();
     QString chooseScriptFile(const QString &caption, const QString &startDir);
     bool askAbortOnClose();
@@ -279,6 +288,7 @@ private:
     QString m_captionBeforeBatch;
     bool m_closeWhenConverted = false; // the window closes once the aborted batch ended
     bool m_batOnly = false;
+    QStringList m_handedFiles;         // handed over during a batch: added after it
     QString m_scriptFile;
     // How the run went so far, for the exit status.
     TRunOutcome m_runOutcome;

@@ -1,5 +1,5 @@
 // The core needs no screen: no file under src/core may include a header from outside
-// QtCore and QtNetwork or from src/gui, and no core library may link a GUI module.
+// QtCore, QtNetwork and QtDBus or from src/gui, and no core library may link a GUI module.
 
 #include <QDirIterator>
 #include <QFile>
@@ -18,14 +18,15 @@ QStringList qtIncludeDirs()
     return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
-// True when <name> is a header of QtCore or QtNetwork, or not a Qt header at all.
+// True when <name> is a header of QtCore, QtNetwork or QtDBus, or not a Qt header at all.
 bool allowedSystemHeader(const QString &name, const QStringList &qtDirs)
 {
     const bool qtHeader = name.startsWith(QLatin1Char('Q')) || name.startsWith(QLatin1String("qt"));
     if (!qtHeader)
         return true;
     if (name.contains(QLatin1Char('/')))
-        return name.startsWith(QLatin1String("QtCore/")) || name.startsWith(QLatin1String("QtNetwork/"));
+        return name.startsWith(QLatin1String("QtCore/")) || name.startsWith(QLatin1String("QtNetwork/"))
+               || name.startsWith(QLatin1String("QtDBus/"));
     for (const QString &dir : qtDirs)
         if (QFileInfo(dir + QLatin1Char('/') + name).isFile())
             return true;
@@ -45,6 +46,8 @@ private slots:
         QTest::newRow("QString") << "QString" << true;
         QTest::newRow("QNetworkReply") << "QNetworkReply" << true;
         QTest::newRow("QtCore/QObject") << "QtCore/QObject" << true;
+        QTest::newRow("QDBusMessage") << "QDBusMessage" << true;
+        QTest::newRow("QtGui/QIcon") << "QtGui/QIcon" << false;
         QTest::newRow("QWidget") << "QWidget" << false;
         QTest::newRow("QAction (QtGui)") << "QAction" << false;
         QTest::newRow("QtWidgets/QLabel") << "QtWidgets/QLabel" << false;
