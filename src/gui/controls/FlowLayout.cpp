@@ -116,6 +116,12 @@ int TFlowLayout::doLayout(const QRect &rect, bool apply, int *lines) const
                     item->setGeometry(QRect());
                 continue;
             }
+            // Nor does a separator end a line.
+            if (!line.isEmpty() && isSeparator(line.last().first)) {
+                if (apply)
+                    line.last().first->setGeometry(QRect());
+                line.removeLast();
+            }
             flush();
             x = area.x();
             y += lineHeight + gap;

@@ -2,7 +2,8 @@
 
 // Lays its widgets out left to right and starts a new line where the next one would
 // not fit, so a row of buttons with long captions (another language, a larger font)
-// grows downwards instead of cutting its texts. A separator never begins a line.
+// grows downwards instead of cutting its texts. A separator where the line breaks is
+// left out.
 
 #include <QLayout>
 #include <QList>
