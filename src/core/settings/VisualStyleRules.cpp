@@ -612,5 +612,9 @@ TControlColors StyleControlColors(const QString &styleName, const TColorSet &set
     c.HintBackground2 = set[csGridBackground];
     c.HintBorder = set[csGridIndicatorHotBackground];
     c.HintText = ReadableTextColor(set[csGridFont], c.HintBackground1, c.HintBackground2);
+    c.FlacHeader = ColorLighter(c.EncoderHeader, dark ? 25 : 4);
+    c.FlacTriangle = dark ? ColorLighter(set[csPanelTriangleNormal], 30) : set[csPanelTriangleNormal];
+    c.FlacTriangleHot = dark ? ColorLighter(set[csPanelTriangleHot], 30) : set[csPanelTriangleHot];
+    c.FlipPanelSeparator = windows ? set[csPanelHeader1] : set[csPanelHeaderBorder];
     return c;
 }

@@ -188,6 +188,12 @@ struct TControlColors {
     bool ComboHorizontalLines = false;
     // The hint window: background (a gradient of two), border and text.
     TColor HintBackground1 = clWhite, HintBackground2 = clWhite, HintBorder = clBlack, HintText = clBlack;
+    // The FLAC page's groups sit on EncoderHeader; their headers are a shade of it, and
+    // their triangles come from the set (lighter in dark styles), normal and hot.
+    TColor FlacHeader = clWhite;
+    TColor FlacTriangle = clBlack, FlacTriangleHot = clBlack;
+    // The line under each of the settings panel's four section headers.
+    TColor FlipPanelSeparator = clBlack;
 };
 // buttonFace, buttonShadow, base and highlight are the style's palette colours.
 TControlColors StyleControlColors(const QString &styleName, const TColorSet &set, TColor buttonFace,

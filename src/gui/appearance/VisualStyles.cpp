@@ -6,14 +6,51 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
+#include <QProxyStyle>
 #include <QStyle>
+#include <QStyleOption>
 #include <QStyleFactory>
 
 #include <algorithm>
 #include <utility>
 
 namespace {
+
+// Fusion as the sheets use it, with one change: in a dark palette Fusion outlines check
+// boxes and radio buttons in a shade darker than the window, so an empty box is hard to
+// see (a base of #262626 on #2c2c2c). Their edge is drawn half way to the text colour.
+class TSheetBaseStyle : public QProxyStyle
+{
+public:
+    TSheetBaseStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget) const override
+    {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        if (element != PE_IndicatorCheckBox && element != PE_IndicatorRadioButton
+            && element != PE_IndicatorItemViewItemCheck)
+            return;
+        const QPalette &pal = option->palette;
+        if (pal.color(QPalette::Base).lightness() >= 128)
+            return;
+        const QColor back = pal.color(QPalette::Window), text = pal.color(QPalette::WindowText);
+        const QColor edge((back.red() + text.red()) / 2, (back.green() + text.green()) / 2,
+                          (back.blue() + text.blue()) / 2);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing, element == PE_IndicatorRadioButton);
+        painter->setBrush(Qt::NoBrush);
+        painter->setPen(edge);
+        const QRect r = option->rect.adjusted(0, 0, -1, -1);
+        if (element == PE_IndicatorRadioButton)
+            painter->drawEllipse(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5));
+        else
+            painter->drawRect(r);
+        painter->restore();
+    }
+};
 
 // The look the program started with, taken before the first sheet replaces it.
 struct TDesktopLook {
@@ -278,9 +315,7 @@ void TVisualStyles::apply(int index)
         } else {
             saveDesktopLook();
             // Sheets are written for Fusion, which draws every control from the palette.
-            if (QApplication::style()->name().compare(QStringLiteral("fusion"), Qt::CaseInsensitive) != 0)
-                if (QStyle *s = QStyleFactory::create(QStringLiteral("Fusion")))
-                    QApplication::setStyle(s);
+            QApplication::setStyle(new TSheetBaseStyle);
             const TStyleSheetFile &sheet = m_sheets.at(index);
             const QPalette palette = sheetPalette(sheet.Palette, QApplication::style()->standardPalette());
             QApplication::setPalette(palette);

@@ -1,6 +1,9 @@
 #include "gui/controls/CollapsibleGroup.h"
 
+#include <QIcon>
 #include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -52,7 +55,7 @@ void TCollapsibleGroup::setExpanded(bool expanded)
         return;
     m_expanded = expanded;
     m_body->setVisible(expanded);
-    m_header->setArrowType(expanded ? Qt::DownArrow : Qt::RightArrow);
+    updateTriangle();
     m_warning->setVisible(expanded && m_warningShown);
     Q_EMIT expandedChanged(expanded);
 }
@@ -101,4 +104,90 @@ void TCollapsibleGroup::flashStep()
                                  : QStringLiteral("QLabel { color: rgb(200, 30, 30); font-weight: bold; }"));
     if (m_flashSteps == 0)
         m_flash->stop();
+}
+
+namespace {
+
+// The header's triangle in one colour, pointing down (open) or right (closed).
+QPixmap trianglePixmap(const QColor &color, bool down, int size, qreal ratio)
+{
+    QPixmap pm(QSize(size, size) * ratio);
+    pm.setDevicePixelRatio(ratio);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    const qreal s = size, m = s * 0.2;
+    QPainterPath path;
+    if (down) {
+        path.moveTo(m, s * 0.3);
+        path.lineTo(s - m, s * 0.3);
+        path.lineTo(s / 2, s * 0.75);
+    } else {
+        path.moveTo(s * 0.3, m);
+        path.lineTo(s * 0.75, s / 2);
+        path.lineTo(s * 0.3, s - m);
+    }
+    path.closeSubpath();
+    p.drawPath(path);
+    return pm;
+}
+
+} // namespace
+
+QWidget *TCollapsibleGroup::header() const
+{
+    return m_header;
+}
+
+void TCollapsibleGroup::setColors(const TColors &colors)
+{
+    m_colors = colors;
+    const bool styled = colors.Panel.isValid();
+    setAutoFillBackground(styled);
+    QPalette own = styled ? palette() : QPalette();
+    if (styled)
+        own.setColor(QPalette::Window, colors.Panel);
+    setPalette(own);
+    QPalette head = styled ? m_header->palette() : QPalette();
+    if (styled) {
+        head.setColor(QPalette::Button, colors.Header);
+        head.setColor(QPalette::Window, colors.Header);
+        head.setColor(QPalette::ButtonText, colors.HeaderText);
+    }
+    m_header->setPalette(head);
+    m_header->setAutoFillBackground(styled);
+    // The body's margin leaves room for the border drawn around it.
+    setContentsMargins(styled ? QMargins(1, 1, 1, 1) : QMargins());
+    updateTriangle();
+    update();
+}
+
+void TCollapsibleGroup::updateTriangle()
+{
+    if (!m_colors.Triangle.isValid()) {
+        m_header->setIcon(QIcon());
+        m_header->setArrowType(m_expanded ? Qt::DownArrow : Qt::RightArrow);
+        return;
+    }
+    m_header->setArrowType(Qt::NoArrow);
+    const int size = m_header->iconSize().height();
+    const qreal ratio = devicePixelRatioF();
+    QIcon icon;
+    icon.addPixmap(trianglePixmap(m_colors.Triangle, m_expanded, size, ratio), QIcon::Normal);
+    icon.addPixmap(trianglePixmap(m_colors.TriangleHot.isValid() ? m_colors.TriangleHot : m_colors.Triangle,
+                                  m_expanded, size, ratio),
+                   QIcon::Active);
+    m_header->setIcon(icon);
+}
+
+void TCollapsibleGroup::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    if (!m_colors.Border.isValid())
+        return;
+    QPainter p(this);
+    p.setPen(m_colors.Border);
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
 }

@@ -3,6 +3,7 @@
 // A small collapsible section inside a page (the FLAC groups): a clickable header with
 // a triangle, a body, and a warning line that can flash to draw the eye.
 
+#include <QColor>
 #include <QWidget>
 
 class QLabel;
@@ -34,11 +35,24 @@ public:
     QString warningText() const;
     bool isFlashing() const;
 
+    // A visual style's colours: the body, its border, the header and its text, and the
+    // triangle (hot: under the mouse). Invalid colours give the desktop's look back.
+    struct TColors {
+        QColor Panel, Border, Header, HeaderText, Triangle, TriangleHot;
+    };
+    void setColors(const TColors &colors);
+    TColors colors() const { return m_colors; }
+    QWidget *header() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
 Q_SIGNALS:
     void expandedChanged(bool expanded);
 
 private:
     void flashStep();
+    void updateTriangle();
 
     QToolButton *m_header;
     QWidget *m_body;
@@ -48,4 +62,5 @@ private:
     int m_flashSteps = 0;
     bool m_expanded = true;
     bool m_warningShown = false;
+    TColors m_colors;
 };

@@ -1,5 +1,6 @@
 #include "gui/encoding/EncoderPanel.h"
 
+#include "gui/appearance/VisualStyles.h"
 #include "gui/controls/CollapsibleGroup.h"
 #include "gui/controls/DesktopOpen.h"
 #include "gui/controls/MultiColumnCombo.h"
@@ -388,6 +389,20 @@ void TEncoderPanel::SetLang(const TAppStrings &strings)
     InitControls();
 }
 
+namespace {
+
+template <typename T>
+QList<T *> inSections(const QList<QWidget *> &sections, const QString &name = QString())
+{
+    QList<T *> out;
+    for (QWidget *section : sections)
+        if (section)
+            out += section->findChildren<T *>(name);
+    return out;
+}
+
+} // namespace
+
 void TEncoderPanel::setStyleName(const QString &styleName)
 {
     m_profileSection->cbProfile->setStyleName(styleName);
@@ -398,23 +413,40 @@ void TEncoderPanel::setStyleName(const QString &styleName)
     const QPalette app = QApplication::palette();
     const auto t = [](const QColor &c) { return RGBColor(c.red(), c.green(), c.blue()); };
     const auto q = [](TColor c) { return QColor(ColorRed(c), ColorGreen(c), ColorBlue(c)); };
-    const TControlColors c = StyleControlColors(styleName, TColorSet{}, t(app.color(QPalette::Button)),
+    const TColorSet set = StyleColorSet(styleName, SystemColorsOf(app));
+    const TControlColors c = StyleControlColors(styleName, set, t(app.color(QPalette::Button)),
                                                 t(app.color(QPalette::Dark)), t(app.color(QPalette::Base)),
                                                 t(app.color(QPalette::Highlight)));
-    for (QFrame *header : findChildren<QFrame *>(QStringLiteral("pnEncoderHeader"))) {
+    const TColor windowText = t(app.color(QPalette::WindowText));
+    // The sections are widgets of their own that the window places: look in them.
+    const QList<QWidget *> sections{m_outputSection, m_profileSection, m_audioSection, m_additionalSection};
+    for (QFrame *header : inSections<QFrame>(sections, QStringLiteral("pnEncoderHeader"))) {
         QPalette p = header->palette();
         p.setColor(QPalette::Midlight, q(c.EncoderHeader));
-        p.setColor(QPalette::WindowText, q(ReadableTextColor(t(app.color(QPalette::WindowText)), c.EncoderHeader,
-                                                             c.EncoderHeader)));
+        p.setColor(QPalette::WindowText, q(ReadableTextColor(windowText, c.EncoderHeader, c.EncoderHeader)));
         header->setPalette(p);
+        // The panel's edge; a sheet on the frame alone, so its title keeps the palette.
+        header->setStyleSheet(QStringLiteral("QFrame#pnEncoderHeader { background-color: %1; border: 1px solid %2; }")
+                                  .arg(q(c.EncoderHeader).name(), q(c.PanelBorder).name()));
     }
-    if (auto *aac = findChild<QFrame *>(QStringLiteral("pnEncoderAAC"))) {
+    // The FLAC groups: the header panels' colour, a lighter header, the set's triangles.
+    for (TCollapsibleGroup *g : inSections<TCollapsibleGroup>(sections)) {
+        TCollapsibleGroup::TColors colors;
+        colors.Panel = q(c.EncoderHeader);
+        colors.Border = q(c.PanelBorder);
+        colors.Header = q(c.FlacHeader);
+        colors.HeaderText = q(ReadableTextColor(windowText, c.FlacHeader, c.FlacHeader));
+        colors.Triangle = q(c.FlacTriangle);
+        colors.TriangleHot = q(c.FlacTriangleHot);
+        g->setColors(colors);
+    }
+    for (QFrame *aac : inSections<QFrame>(sections, QStringLiteral("pnEncoderAAC"))) {
         QPalette p = aac->palette();
         p.setColor(QPalette::Window, q(c.AacPanel));
         aac->setPalette(p);
         aac->setAutoFillBackground(true);
     }
-    if (auto *note = findChild<QLabel *>(QStringLiteral("lblAudioNoSpecificOptions"))) {
+    for (QLabel *note : inSections<QLabel>(sections, QStringLiteral("lblAudioNoSpecificOptions"))) {
         QPalette p = note->palette();
         p.setColor(QPalette::PlaceholderText, q(c.NoOptionsText));
         note->setPalette(p);

@@ -37,7 +37,7 @@ TMainActions::TMainActions(QWidget *owner) : QObject(owner), m_owner(owner)
 
     actShowHideFileInfo = make("actShowHideFileInfo", QStringLiteral("F10"));
 
-    actShowProgressWindow = make("actShowProgressWindow", QStringLiteral("F8"));
+    actShowProgressWindow = make("actShowProgressWindow", QStringLiteral("F8"), true);
     actPlay = make("actPlay", QStringLiteral("F5"));
     for (int percent = 0; percent <= 90; percent += 10) {
         QAction *a = make(QStringLiteral("popStartF%1").arg(percent).toLatin1().constData());

@@ -396,6 +396,15 @@ void TFormMain::actShowHideFormErrorsExecute()
     updateErrorLogCommand();
 }
 
+void TFormMain::actShowProgressWindowExecute()
+{
+    if (!FormProgress)
+        return;
+    FormProgress->show();
+    FormProgress->raise();
+    FormProgress->activateWindow();
+}
+
 void TFormMain::requestTermination()
 {
     // The work an unattended run was started for is cut short: the exit status says so.

@@ -119,15 +119,21 @@ void TFormMain::SetStyleColors(const QString &styleName)
 
     // The flip panels' headers take the set's header colours; the Windows style draws
     // them from the palette.
+    const QPalette app = QApplication::palette();
+    const TControlColors steps = StyleControlColors(
+        styleName, set, FromQColor(app.color(QPalette::Button)), FromQColor(app.color(QPalette::Dark)),
+        FromQColor(app.color(QPalette::Base)), FromQColor(app.color(QPalette::Highlight)));
     for (int i = 0; i < TSettingsPanel::SectionCount; ++i) {
         QWidget *header = m_panel->section(TSettingsPanel::Section(i))->header();
         if (windows || ColorSetIndex(styleName) == WindowsColorSetIndex) {
-            header->setPalette(QPalette());
+            QPalette p;
+            p.setColor(QPalette::Mid, ToQColor(steps.FlipPanelSeparator));
+            header->setPalette(p);
             continue;
         }
         QPalette p = header->palette();
         p.setColor(QPalette::Button, ToQColor(set[csPanelHeader1]));
-        p.setColor(QPalette::Mid, ToQColor(set[csPanelHeaderBorder]));
+        p.setColor(QPalette::Mid, ToQColor(steps.FlipPanelSeparator));
         p.setColor(QPalette::ButtonText,
                    ToQColor(ReadableTextColor(set[csPanelHeaderText], set[csPanelHeader1], set[csPanelHeader2])));
         header->setPalette(p);

@@ -262,6 +262,7 @@ void TFormMain::connectCommands()
     connect(a->actConvert, &QAction::triggered, this, &TFormMain::actConvertExecute);
     connect(a->actSaveBAT, &QAction::triggered, this, &TFormMain::actSaveBATExecute);
     connect(a->actShowHideFormErrors, &QAction::triggered, this, &TFormMain::actShowHideFormErrorsExecute);
+    connect(a->actShowProgressWindow, &QAction::triggered, this, &TFormMain::actShowProgressWindowExecute);
     m_windowShortcuts = new TWindowShortcuts(this);
     connect(m_engine, &TConversionEngine::entryStatusChanged, this, [this](int, int row, const QString &status) {
         if (!m_model->isValidRow(row))

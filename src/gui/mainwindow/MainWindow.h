@@ -161,6 +161,8 @@ public:
     int exitStatus() const;
     // "Show / hide error log" (F11): enabled while the log holds entries or is shown.
     void actShowHideFormErrorsExecute();
+    // "Show progress window" (F8): brings the progress window up, with the last run's texts.
+    void actShowProgressWindowExecute();
     TConversionEngine *conversionEngine() const { return m_engine; }
     TConversionDialogs *conversionDialogs() const { return m_dialogs.get(); }
     // "Close Windows" after a conversion powers off through this (default: logind).

@@ -2,6 +2,7 @@
 
 #include "gui/mainwindow/MainActions.h"
 #include "gui/controls/FlipPanel.h"
+#include "gui/controls/FlowLayout.h"
 #include "core/i18n/AppStrings.h"
 #include "core/settings/SettingsFile.h"
 
@@ -54,10 +55,13 @@ TSettingsPanel::TSettingsPanel(TMainActions *actions, QWidget *parent)
     m_btnHide->setText(QStringLiteral(">>>"));
     connect(m_btnHide, &QToolButton::clicked, actions->actShowHideSettingsPanel, &QAction::trigger);
 
+    // The commands wrap onto a second line where a language's captions need more room
+    // than the panel has; ">>>" stays at the top right.
     auto *nav = new QHBoxLayout(m_nav);
     nav->setContentsMargins(0, 0, 0, 0);
     nav->setSpacing(0);
-    nav->addWidget(m_btnShow);
+    nav->addWidget(m_btnShow, 0, Qt::AlignTop);
+    m_navFlow = new TFlowLayout;
     m_expandedOnly << button("btnShowOutput", actions->actShowOutput, Qt::ToolButtonTextOnly)
                    << button("btnShowProfile", actions->actShowProfile, Qt::ToolButtonTextOnly)
                    << button("btnShowAudio", actions->actShowAudio, Qt::ToolButtonTextOnly)
@@ -65,9 +69,9 @@ TSettingsPanel::TSettingsPanel(TMainActions *actions, QWidget *parent)
                    << button("btnPanelsExpand", actions->actPanelsExpand, Qt::ToolButtonIconOnly)
                    << button("btnPanelsCollapse", actions->actPanelsCollapse, Qt::ToolButtonIconOnly) << separator();
     for (QWidget *w : std::as_const(m_expandedOnly))
-        nav->addWidget(w);
-    nav->addStretch(1);
-    nav->addWidget(m_btnHide);
+        m_navFlow->addWidget(w);
+    nav->addLayout(m_navFlow, 1);
+    nav->addWidget(m_btnHide, 0, Qt::AlignTop);
     m_expandedOnly << m_btnHide;
 
     const char *names[SectionCount] = {"fpOutput", "fpProfile", "fpAudio", "fpAdditional"};

@@ -13,6 +13,7 @@ class QToolButton;
 class QVBoxLayout;
 class TAppStrings;
 class TFlipPanel;
+class TFlowLayout;
 class TMainActions;
 
 class TSettingsPanel : public QWidget
@@ -37,6 +38,8 @@ public:
     QToolButton *hideButton() const { return m_btnHide; }
     const QList<QWidget *> &expandedOnlyWidgets() const { return m_expandedOnly; }
     bool isCollapsed() const { return m_collapsed; }
+    // The navigation row's commands, laid out over as many lines as their texts need.
+    TFlowLayout *navigationLayout() const { return m_navFlow; }
 
     // The show/hide toggle: collapsed to a narrow strip with "<<", or expanded again.
     void toggleCollapsed();
@@ -71,6 +74,7 @@ private:
     TMainActions *m_actions;
     QSplitter *m_splitter = nullptr;
     QWidget *m_nav;
+    TFlowLayout *m_navFlow;
     QToolButton *m_btnShow;          // "<<", only while collapsed
     QToolButton *m_btnHide;          // ">>>"
     QList<QWidget *> m_expandedOnly; // visible only while the panel is expanded

@@ -342,6 +342,78 @@ private slots:
         QCOMPARE(s.Window, TSystemColors{}.Window); // not given: kept
     }
 
+    // The colour steps of the program's own controls for dark and light styles, worked
+    // out by hand from the palette's colours and the set's panel slots: n % lighter is
+    // c + c * n / 100 (integer), n % darker c - c * n / 100, towards white
+    // c + round(n * (255 - c) / 100), each clamped.
+    void controlColorSteps_data()
+    {
+        QTest::addColumn<QString>("style");
+        QTest::addColumn<QList<TColor>>("palette");  // button, shadow, base, highlight
+        QTest::addColumn<QList<TColor>>("panelSlots");  // triangle, hot triangle, header 1, header border
+        QTest::addColumn<QList<TColor>>("expected"); // see the names in controlColorSteps
+        QTest::addColumn<bool>("rowLines");
+        const auto g = [](int v) { return RGBColor(v, v, v); };
+        QTest::newRow("Carbon: dark, selection 20 % lighter")
+            << "Carbon" << QList<TColor>{g(58), g(0), g(38), RGBColor(0, 102, 184)}
+            << QList<TColor>{RGBColor(200, 100, 50), RGBColor(0, 150, 255), g(58), g(22)}
+            << QList<TColor>{g(66), g(0), g(105), g(88), g(37), RGBColor(0, 122, 220), g(82), RGBColor(255, 130, 65),
+                             RGBColor(0, 195, 255), g(22)}
+            << false;
+        QTest::newRow("Cobalt: dark, note 150 % lighter")
+            << "Cobalt XEMedia" << QList<TColor>{RGBColor(40, 60, 90), g(10), RGBColor(30, 40, 60), RGBColor(50, 100, 200)}
+            << QList<TColor>{g(100), RGBColor(255, 217, 58), g(70), g(20)}
+            << QList<TColor>{RGBColor(49, 68, 97), g(10), RGBColor(122, 170, 242), RGBColor(72, 89, 115),
+                             RGBColor(29, 38, 57), RGBColor(57, 115, 230), RGBColor(61, 85, 121), g(130),
+                             RGBColor(255, 255, 75), g(20)}
+            << false;
+        QTest::newRow("Auric Mod: dark, the selection itself")
+            << "Auric Mod" << QList<TColor>{g(64), g(30), g(72), RGBColor(245, 216, 137)}
+            << QList<TColor>{g(230), RGBColor(255, 217, 58), g(94), g(52)}
+            << QList<TColor>{g(72), g(30), g(115), g(93), g(69), RGBColor(245, 216, 137), g(90), g(255),
+                             RGBColor(255, 255, 75), g(52)}
+            << false;
+        QTest::newRow("Windows: light, fixed border, row lines")
+            << "Windows" << QList<TColor>{g(240), g(160), g(255), RGBColor(0, 120, 215)}
+            << QList<TColor>{g(80), RGBColor(0, 90, 200), g(225), g(200)}
+            << QList<TColor>{g(235), g(185), g(153), g(245), g(243), RGBColor(0, 102, 183), g(244), g(80),
+                             RGBColor(0, 90, 200), g(225)}
+            << true;
+        QTest::newRow("Iceberg Classico: light")
+            << "Iceberg Classico" << QList<TColor>{RGBColor(212, 227, 242), RGBColor(120, 140, 160), g(255), RGBColor(40, 105, 175)}
+            << QList<TColor>{RGBColor(20, 40, 60), RGBColor(60, 140, 210), RGBColor(212, 227, 242), RGBColor(170, 190, 210)}
+            << QList<TColor>{RGBColor(198, 218, 238), RGBColor(120, 140, 160), RGBColor(129, 142, 155),
+                             RGBColor(227, 237, 247), g(243), RGBColor(34, 90, 149), RGBColor(205, 226, 247),
+                             RGBColor(20, 40, 60), RGBColor(60, 140, 210), RGBColor(170, 190, 210)}
+            << false;
+    }
+    void controlColorSteps()
+    {
+        QFETCH(QString, style);
+        QFETCH(QList<TColor>, palette);
+        QFETCH(QList<TColor>, panelSlots);
+        QFETCH(QList<TColor>, expected);
+        QFETCH(bool, rowLines);
+        TColorSet set{};
+        set[csPanelTriangleNormal] = panelSlots[0];
+        set[csPanelTriangleHot] = panelSlots[1];
+        set[csPanelHeader1] = panelSlots[2];
+        set[csPanelHeaderBorder] = panelSlots[3];
+        const TControlColors c = StyleControlColors(style, set, palette[0], palette[1], palette[2], palette[3]);
+        const QList<QPair<const char *, TColor>> got{
+            {"encoder header", c.EncoderHeader}, {"panel border", c.PanelBorder},
+            {"no-options note", c.NoOptionsText}, {"AAC panel", c.AacPanel},
+            {"combo grid lines", c.ComboGridLines}, {"combo selection", c.ComboSelection},
+            {"FLAC header", c.FlacHeader}, {"FLAC triangle", c.FlacTriangle},
+            {"FLAC hot triangle", c.FlacTriangleHot}, {"panel separator", c.FlipPanelSeparator}};
+        QCOMPARE(got.size(), expected.size());
+        for (int i = 0; i < got.size(); ++i)
+            QVERIFY2(got[i].second == expected[i], qPrintable(QStringLiteral("%1: %2, expected %3")
+                                                                 .arg(QLatin1String(got[i].first), rgbText(got[i].second),
+                                                                      rgbText(expected[i]))));
+        QCOMPARE(c.ComboHorizontalLines, rowLines);
+    }
+
     // Every style the program ships: usable, named once, and the file list's rows, the
     // profile list and the palette's own pairs read at 4.5:1 in every state.
     void shippedStylesReadWell()

@@ -1,6 +1,12 @@
 #include "gui/appearance/VisualStyles.h"
+#include "core/encoding/ProfileItemLook.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QRadioButton>
+#include <QStyleOptionButton>
+#include <QVBoxLayout>
 #include <QApplication>
 #include <QLabel>
 #include <QPainter>
@@ -185,6 +191,52 @@ private slots:
         QVERIFY(none.icon().isNull());
         SetActionIconsDimmed({&a}, false);
         QCOMPARE(alphaAtCentre(a.icon()), 255);
+    }
+
+    // In every shipped dark style an empty check box and radio button stand out from
+    // the window: some pixel of the box reaches 3:1 against the window colour, as
+    // controls must.
+    void emptyBoxesShowInDarkStyles_data()
+    {
+        QTest::addColumn<QString>("name");
+        const QDir dir(qEnvironmentVariable("WAVELORE_SOURCE_DIR") + QStringLiteral("/resources/styles"));
+        TVisualStyles styles(dir.path());
+        int dark = 0;
+        for (const QString &name : styles.names())
+            if (IsDarkStyleName(name)) {
+                QTest::newRow(qPrintable(name)) << name;
+                ++dark;
+            }
+        QVERIFY(dark >= 2);
+    }
+    void emptyBoxesShowInDarkStyles()
+    {
+        QFETCH(QString, name);
+        TVisualStyles styles(qEnvironmentVariable("WAVELORE_SOURCE_DIR") + QStringLiteral("/resources/styles"));
+        QVERIFY(styles.SetStyle(name));
+        QWidget w;
+        auto *l = new QVBoxLayout(&w);
+        auto *check = new QCheckBox(QStringLiteral("Keep the dates"), &w);
+        auto *radio = new QRadioButton(QStringLiteral("Rename"), &w);
+        l->addWidget(check);
+        l->addWidget(radio);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const TColor window = FromQColor(w.palette().color(QPalette::Window));
+        for (QAbstractButton *b : std::initializer_list<QAbstractButton *>{check, radio}) {
+            QStyleOptionButton opt;
+            opt.initFrom(b);
+            const QRect box = b->style()->subElementRect(
+                qobject_cast<QCheckBox *>(b) ? QStyle::SE_CheckBoxIndicator : QStyle::SE_RadioButtonIndicator, &opt, b);
+            QVERIFY(!box.isEmpty());
+            const QImage img = b->grab(box).toImage();
+            double best = 0;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x)
+                    best = std::max(best, ContrastRatio(FromQColor(img.pixelColor(x, y)), window));
+            QVERIFY2(best >= 3.0, qPrintable(QStringLiteral("%1: %2").arg(b->text()).arg(best)));
+        }
+        styles.SetWindowsStyle();
     }
 
     void paletteColours()

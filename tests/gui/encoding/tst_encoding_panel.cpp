@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QFrame>
 #include <QPainter>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -114,6 +115,8 @@ private Q_SLOTS:
     void captionBesideControl();
     void paramOrderCellColours_data();
     void paramOrderCellColours();
+    void flacGroupColours_data();
+    void flacGroupColours();
 
 private:
     TAppParams m_app;
@@ -882,6 +885,81 @@ void TestPanel::paramOrderCellColours()
             QCOMPARE(list.pixelColor(probe(list.rect(), i)),
                      selected ? cb->palette().color(QPalette::Highlight) : expected(parts.at(i)));
     }
+}
+
+// The FLAC groups in a style: body in the header panels' shade of the button face,
+// edge in the shadow colour (a fixed grey in the Windows style), a lighter header and
+// the set's triangle (30 % lighter in dark styles), as painted on the screen.
+void TestPanel::flacGroupColours_data()
+{
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<QColor>("button");
+    QTest::addColumn<QColor>("shadow");
+    QTest::addColumn<QColor>("buttonText");
+    QTest::addColumn<QColor>("body");
+    QTest::addColumn<QColor>("border");
+    QTest::addColumn<QColor>("header");
+    QTest::addColumn<QColor>("triangle");
+    // Carbon's triangle is its panel text (222) made 30 % lighter: white.
+    QTest::newRow("Carbon") << "Carbon" << QColor(58, 58, 58) << QColor(0, 0, 0) << QColor(222, 222, 222)
+                            << QColor(66, 66, 66) << QColor(0, 0, 0) << QColor(82, 82, 82) << QColor(255, 255, 255);
+    // The Windows set takes its triangle from the desktop's button text.
+    QTest::newRow("Windows") << "Windows" << QColor(240, 240, 240) << QColor(160, 160, 160) << QColor(30, 30, 30)
+                             << QColor(235, 235, 235) << QColor(185, 185, 185) << QColor(244, 244, 244)
+                             << QColor(30, 30, 30);
+}
+
+void TestPanel::flacGroupColours()
+{
+    QFETCH(QString, style);
+    QFETCH(QColor, button);
+    QFETCH(QColor, shadow);
+    QFETCH(QColor, buttonText);
+    QFETCH(QColor, body);
+    QFETCH(QColor, border);
+    QFETCH(QColor, header);
+    QFETCH(QColor, triangle);
+    const QPalette before = QApplication::palette();
+    QPalette pal = before;
+    pal.setColor(QPalette::Button, button);
+    pal.setColor(QPalette::Dark, shadow);
+    pal.setColor(QPalette::ButtonText, buttonText);
+    QApplication::setPalette(pal);
+    {
+        TEncoderPanel panel(&m_app);
+        panel.PrepareControls();
+        Column col(panel);
+        TAudioSection *a = panel.audioSection();
+        a->cbOutputFormat->setCurrentIndex(10);
+        panel.setStyleName(style);
+        TCollapsibleGroup *g = a->gbFlacLpc;
+        g->setExpanded(true);
+        QVERIFY(QTest::qWaitForWindowExposed(&col.area));
+        QTRY_VERIFY(g->isVisible() && g->height() > g->header()->height());
+        const QImage img = g->grab().toImage();
+        const int y = (g->header()->geometry().bottom() + img.height()) / 2;
+        QCOMPARE(img.pixelColor(0, y), border);
+        QCOMPARE(img.pixelColor(img.width() - 1, y), border);
+        QCOMPARE(img.pixelColor(4, y), body);
+        const QImage head = g->header()->grab().toImage();
+        QCOMPARE(head.pixelColor(head.width() - 4, head.height() / 2), header);
+        int triangleDots = 0;
+        for (int x = 0; x < std::min(head.width(), 40); ++x)
+            for (int yy = 0; yy < head.height(); ++yy)
+                triangleDots += head.pixelColor(x, yy) == triangle;
+        QVERIFY2(triangleDots >= 6, qPrintable(QString::number(triangleDots)));
+
+        // The FLAC page's header panel: the same shade, the same edge.
+        QFrame *pageHeader = nullptr;
+        for (QFrame *f : a->findChildren<QFrame *>(QStringLiteral("pnEncoderHeader")))
+            if (f->isVisible())
+                pageHeader = f;
+        QVERIFY(pageHeader);
+        const QImage ph = pageHeader->grab().toImage();
+        QCOMPARE(ph.pixelColor(0, ph.height() / 2), border);
+        QCOMPARE(ph.pixelColor(2, 2), body);
+    }
+    QApplication::setPalette(before);
 }
 
 QTEST_MAIN(TestPanel)

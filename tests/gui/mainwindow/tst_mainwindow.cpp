@@ -171,7 +171,7 @@ private slots:
         QTest::newRow("file info") << "actShowHideFileInfo" << "Show / hide file information" << "F10" << false;
         QTest::newRow("properties") << "actShowSelectedFileProperties"
                                     << "Show the file's properties..." << "" << false;
-        QTest::newRow("progress") << "actShowProgressWindow" << "Show progress window" << "F8" << false;
+        QTest::newRow("progress") << "actShowProgressWindow" << "Show progress window" << "F8" << true;
         QTest::newRow("load profile") << "actLoadProfile" << "Load encoder settings..." << "Ctrl+P" << true;
         QTest::newRow("save profile") << "actSaveProfile" << "Save encoder settings..." << "Ctrl+S" << true;
         QTest::newRow("default mp3") << "actSetDefault_MP3" << "Set the default parameters of the MP3 encoder" << ""

@@ -10,6 +10,7 @@
 #include "gui/controls/FlipPanel.h"
 #include "gui/conversion/ConversionDialogs.h"
 #include "gui/conversion/FormErrors.h"
+#include "gui/conversion/ElidedLabel.h"
 #include "gui/conversion/FormProgress.h"
 #include "gui/encoding/AdditionalSection.h"
 #include "gui/encoding/EncoderPanel.h"
@@ -98,6 +99,13 @@ private:
         w.raise();
         QApplication::setActiveWindow(&w);
         QVERIFY(QTest::qWaitForWindowActive(&w));
+    }
+    // The offscreen platform has no window manager to activate a window that shows.
+    static void activate(QWidget *w)
+    {
+        QApplication::setActiveWindow(w);
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QCOMPARE(QApplication::activeWindow(), w);
     }
     static bool addFiles(TFormMain &w, const QStringList &files)
     {
@@ -234,6 +242,45 @@ private slots:
         QVERIFY2(!captions.filter(QRegularExpression("^\\([1-3]/3\\) \\d+ % - Wavelore$")).isEmpty(),
                  qPrintable(captions.join(" | ")));
         QCOMPARE(w->trayIcon()->toolTip(), QString("Wavelore"));
+        closeBoxes(*w);
+    }
+
+    // F8 in the main window brings the progress window back with the last run's file;
+    // F8 there closes it again. While a batch runs the main window's F8 is off with
+    // every other command, and the progress window's F8 leaves it open.
+    void f8ShowsAndClosesProgressWindow()
+    {
+        auto w = makeWindow();
+        QVERIFY(w->actions()->actShowProgressWindow->isEnabled());
+        showActive(*w);
+        QTest::keyClick(w.get(), Qt::Key_F8);
+        QVERIFY(w->FormProgress->isVisible());
+        activate(w->FormProgress);
+        QTest::keyClick(w->FormProgress, Qt::Key_F8);
+        QVERIFY(!w->FormProgress->isVisible());
+
+        const QString f = copyOf(m_wav20, "long.wav");
+        QVERIFY(addFiles(*w, {f}));
+        QSignalSpy finished(w.get(), &TFormMain::conversionFinished);
+        w->actions()->actConvert->trigger();
+        QVERIFY(w->bConverting);
+        QVERIFY(!w->actions()->actShowProgressWindow->isEnabled());
+        activate(w->FormProgress);
+        QTest::keyClick(w->FormProgress, Qt::Key_F8);
+        QVERIFY(w->FormProgress->isVisible());
+        QVERIFY(w->bConverting);
+        QVERIFY(finished.wait(60000));
+        QCOMPARE(status(*w, f), QString("Done"));
+
+        // "Close after conversion" hid it; F8 shows what the run left behind.
+        QVERIFY(!w->FormProgress->isVisible());
+        QVERIFY(w->actions()->actShowProgressWindow->isEnabled());
+        showActive(*w);
+        QTest::keyClick(w.get(), Qt::Key_F8);
+        QVERIFY(w->FormProgress->isVisible());
+        QVERIFY2(w->FormProgress->dlblOutputFile->text().contains("long.mp3"),
+                 qPrintable(w->FormProgress->dlblOutputFile->text()));
+        QCOMPARE(w->FormProgress->btnAbort->text(), QString("Close"));
         closeBoxes(*w);
     }
 

@@ -1,5 +1,6 @@
 #include "core/base/IniFile.h"
 #include "gui/appearance/VisualStyles.h"
+#include "gui/controls/FlipPanel.h"
 #include "gui/controls/ProfileCombo.h"
 #include "gui/conversion/FormErrors.h"
 #include "gui/conversion/FormProgress.h"
@@ -8,11 +9,13 @@
 #include "gui/filelist/FileGrid.h"
 #include "gui/mainwindow/MainActions.h"
 #include "gui/mainwindow/MainWindow.h"
+#include "gui/mainwindow/SettingsPanel.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QToolBar>
+#include <QToolButton>
 #include <QtTest>
 
 // The main window with the shipped style sheets in its styles folder.
@@ -118,6 +121,65 @@ private slots:
         w->ApplyVisualStyle(QStringLiteral("Broken"));
         QCOMPARE(w->activeVisualStyle(), QStringLiteral("Iceberg Classico"));
         QCOMPARE(w->AppParams.StyleName, QStringLiteral("Iceberg Classico"));
+        w->ApplyVisualStyle(QStringLiteral("Windows"));
+    }
+
+    // The settings panel's commands show their whole captions in every shipped language
+    // and style, at the panel's designed width and narrower: where one line is too short
+    // they take a second, and ">>>" stays in the top right corner.
+    void panelCommandsFit_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("style");
+        QTest::addColumn<int>("width");
+        const QStringList languages =
+            QDir(qEnvironmentVariable("WAVELORE_SOURCE_DIR") + QStringLiteral("/resources/lang")).entryList({"*.ini"});
+        QVERIFY(languages.contains("French.ini"));
+        for (const QString &language : QStringList{QString()} + languages)
+            for (const QString &style : {"Windows", "Carbon", "Iceberg Classico"})
+                for (int width : {TSettingsPanel::DesignedWidth, 240})
+                    QTest::addRow("%s %s %d", qPrintable(language.isEmpty() ? "English" : language), qPrintable(style), width)
+                        << language << QString(style) << width;
+    }
+    void panelCommandsFit()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, style);
+        QFETCH(int, width);
+        auto w = makeWindow();
+        w->resize(900, 700);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        // The style first, then the language: both switches must leave the row whole.
+        w->ApplyVisualStyle(style);
+        if (!language.isEmpty()) {
+            w->Strings.SetEN();
+            w->Strings.LoadFromFile(qEnvironmentVariable("WAVELORE_SOURCE_DIR") + "/resources/lang/" + language);
+            w->SetLang();
+        }
+        TSettingsPanel *p = w->settingsPanel();
+        p->setWidthInSplitter(width);
+        QTRY_COMPARE(p->width(), width);
+        QCoreApplication::processEvents();
+        QWidget *nav = p->hideButton()->parentWidget();
+        const QRect row = nav->rect();
+        QList<QRect> taken;
+        for (QToolButton *b : nav->findChildren<QToolButton *>()) {
+            if (!b->isVisible())
+                continue;
+            const QString what = b->objectName() + " \"" + b->text() + "\"";
+            QVERIFY2(b->width() >= b->sizeHint().width(),
+                     qPrintable(what + QString(" is %1 wide, needs %2").arg(b->width()).arg(b->sizeHint().width())));
+            QVERIFY2(row.contains(b->geometry()), qPrintable(what + " lies outside the row"));
+            QVERIFY2(nav->mapTo(p, b->geometry().topRight()).x() < p->width(), qPrintable(what + " lies outside the panel"));
+            for (const QRect &r : std::as_const(taken))
+                QVERIFY2(!r.intersects(b->geometry()), qPrintable(what + " covers another button"));
+            taken << b->geometry();
+        }
+        QCOMPARE(p->hideButton()->geometry().top(), 0);
+        QCOMPARE(p->hideButton()->geometry().right(), row.right());
+        // The sections begin below the row, however many lines it took.
+        QVERIFY(p->section(TSettingsPanel::Output)->mapTo(p, QPoint(0, 0)).y() >= nav->geometry().bottom());
         w->ApplyVisualStyle(QStringLiteral("Windows"));
     }
 
