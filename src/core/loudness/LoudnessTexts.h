@@ -18,4 +18,9 @@ struct TLoudnessTexts {
     QString Aborted = QStringLiteral("Aborted");
     QString NoTagsInFormat = QStringLiteral("%s files hold no ReplayGain tags: none written.");
     QString TagsNotWritten = QStringLiteral("The ReplayGain tags could not be written into %s");
+    QString MeasuringPhase = QStringLiteral("Measuring loudness");
+    QString GainApplied = QStringLiteral("Loudness %s LUFS: gain %s dB.");
+    QString CopyRefused = QStringLiteral(
+        "A stream copy (extraction or the same format) keeps the audio as it is: it cannot be normalised.");
+    QString NoTagsInScript = QStringLiteral("A script writes no ReplayGain tags.");
 };
