@@ -60,6 +60,7 @@ TConversionTexts ConversionTextsFrom(const TAppStrings &s)
     t.Builder.Auto = s.Main.Auto;
     t.Builder.AudioBitrateMustBeInteger = s.Main.AudioBitrateMustBeInteger;
     t.Builder.AudioSamplingMustBeInteger = s.Main.AudioSamplingMustBeInteger;
+    t.Loudness = LoudnessTextsFrom(s);
     return t;
 }
 
