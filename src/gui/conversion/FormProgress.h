@@ -86,6 +86,8 @@ private:
     void beginBatch();
     void onJobStarted(int entryIndex);
     void onProgress(const TJobProgress &progress);
+    // The loudness of the inputs is measured before the first file converts.
+    void onMeasureProgress(const TMeasureProgress &progress);
     void onOutputLine(int entryIndex);
     void onEntryFinished(int entryIndex);
     void onFinished(const TBatchResult &result);
