@@ -354,7 +354,7 @@ void TestCliLoudness::scriptCarriesMeasuredGains()
     static const QRegularExpression gainRe(QStringLiteral("volume=(-?[0-9]+\\.[0-9]{2})dB"));
     QStringList commandLines;
     for (const QString &line : text.split(QLatin1Char('\n')))
-        if (line.contains(QLatin1String("-i ")))
+        if (!line.trimmed().isEmpty() && !line.startsWith(QLatin1Char('#')))
             commandLines << line;
     QCOMPARE(commandLines.size(), 2);
     for (int i = 0; i < 2; ++i) {
