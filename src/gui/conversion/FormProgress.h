@@ -5,6 +5,7 @@
 // when several run at once, each of which also gets a line of its own), and its Abort
 // button stops the batch. The frame keeps its options and size in the settings file.
 
+#include "core/conversion/LoudnessPass.h"
 #include "core/settings/SettingsFile.h"
 #include "core/settings/VisualStyleRules.h"
 #include "gui/controls/SecondaryForm.h"
