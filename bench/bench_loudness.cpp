@@ -1,15 +1,20 @@
 // The cost of normalising an MP3 batch, in one run: measuring every file (ffmpeg's PCM
 // into libebur128 with true peak) against encoding it to MP3, against FFmpeg's own
 // ebur128 filter with true peak, and a whole normalised batch (measure, then encode with
-// the gain) against the same batch encoded plainly. 8 stereo MP3 files of 60 s.
+// the gain) against the same batch encoded plainly, first by hand and then through the
+// program's own conversion engine (measuring phase, gains in the commands), whose ratio
+// is the one held against the target. 8 stereo MP3 files of 60 s.
 
 #include "BenchMedia.h"
+#include "core/conversion/ConversionEngine.h"
+#include "core/conversion/EncoderSetup.h"
 #include "core/loudness/LoudnessGain.h"
 #include "core/loudness/LoudnessMeasurer.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -37,6 +42,36 @@ double cpuSeconds()
         total += double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
     }
     return total;
+}
+
+// One batch through the engine, one job at a time as the hand-made runs above: wall
+// milliseconds, or -1 when a file failed.
+double engineBatch(const QString &ffmpeg, const QStringList &inputs, const QString &outDir, bool normalise)
+{
+    TConversionSettings s;
+    DefaultEncoderSettings(s.Encoder, ffmpeg);
+    s.Encoder.AudioBitrate = QStringLiteral("192");
+    s.Encoder.Loudness.LoudnessMode = normalise ? lmTrack : lmOff;
+    s.Tools.FFmpeg = ffmpeg;
+    s.MaxJobs = 1;
+    s.Output.OutDirMode = 4;
+    s.Output.OutDir = outDir;
+    s.Run.bOverwriteParams = true;
+    s.Run.Overwrite = opOverwrite;
+    s.Output.OutputExists = opOverwrite;
+    QList<TConversionEntry> entries;
+    for (const QString &in : inputs)
+        entries << EntryForFile(in);
+    TConversionEngine engine;
+    QEventLoop loop;
+    QObject::connect(&engine, &TConversionEngine::finished, &loop, &QEventLoop::quit);
+    QElapsedTimer t;
+    t.start();
+    engine.start(s, entries);
+    if (engine.state().bConverting)
+        loop.exec();
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    return engine.result().ErrorCount == 0 && engine.result().StopMessage.isEmpty() ? ms : -1;
 }
 
 } // namespace
@@ -120,6 +155,12 @@ int main(int argc, char *argv[])
     const double secondPassMs = double(t.nsecsElapsed()) / 1e6;
     const double secondPassCpu = cpuLap();
 
+    const QString engineOut = d.filePath(QStringLiteral("engine"));
+    d.mkpath(QStringLiteral("engine"));
+    const double enginePlainMs = engineBatch(ffmpeg, inputs, engineOut, false);
+    const double engineNormalisedMs = engineBatch(ffmpeg, inputs, engineOut, true);
+    const double engineRatio = enginePlainMs > 0 ? engineNormalisedMs / enginePlainMs : -1;
+
     int ok = 0;
     for (const TLoudnessMeasurement &m : measured)
         ok += m.hasLoudness() ? 1 : 0;
@@ -135,12 +176,16 @@ int main(int argc, char *argv[])
                  .arg(measureCpu / encodeCpu, 0, 'f', 3));
     benchOut(QStringLiteral("normalised batch, processor: %1 x the plain batch")
                  .arg((measureCpu + secondPassCpu) / encodeCpu, 0, 'f', 3));
-    benchOut(QStringLiteral("normalised batch:       %1 ms = %2 x the plain batch (target <= %3): %4")
-                 .arg(measureMs + secondPassMs, 0, 'f', 0).arg(batchRatio, 0, 'f', 3).arg(target, 0, 'f', 2)
-                 .arg(batchRatio <= target ? QStringLiteral("met") : QStringLiteral("NOT met")));
-    if (encoded != count || filtered != count || normalised != count || ok != count) {
+    benchOut(QStringLiteral("normalised batch:       %1 ms = %2 x the plain batch")
+                 .arg(measureMs + secondPassMs, 0, 'f', 0).arg(batchRatio, 0, 'f', 3));
+    benchOut(QStringLiteral("engine, plain batch:    %1 ms").arg(enginePlainMs, 0, 'f', 0));
+    benchOut(QStringLiteral("engine, normalised:     %1 ms = %2 x the plain batch (target <= %3): %4")
+                 .arg(engineNormalisedMs, 0, 'f', 0).arg(engineRatio, 0, 'f', 3).arg(target, 0, 'f', 2)
+                 .arg(engineRatio > 0 && engineRatio <= target ? QStringLiteral("met") : QStringLiteral("NOT met")));
+    if (encoded != count || filtered != count || normalised != count || ok != count || enginePlainMs < 0
+        || engineNormalisedMs < 0) {
         benchOut(QStringLiteral("not every file was encoded or measured"));
         return 1;
     }
-    return batchRatio <= target ? 0 : 1;
+    return engineRatio <= target ? 0 : 1;
 }

@@ -8,6 +8,7 @@
 #include "core/conversion/EncoderSetup.h"
 #include "core/filelist/FileAdder.h"
 #include "core/filelist/FileListModel.h"
+#include "core/loudness/LoudnessSettings.h"
 #include "core/media/CodecTables.h"
 #include "core/platform/TerminationSignals.h"
 #include "core/settings/AppContext.h"
@@ -207,6 +208,28 @@ int runConvert(const TAppContext &context, const CliArgs &args)
     QString profileError;
     if (!DefaultEncoderSettings(settings.Encoder, app.ffmpeg, profile, &profileError))
         return args.usageError(profileError);
+    settings.Texts = ConversionTextsFrom(context.Strings);
+    // Loudness options override the profile's; bad values and a stream copy are refused
+    // before anything is read or written.
+    {
+        const TLoudnessTexts &lt = settings.Texts.Loudness;
+        TLoudnessSettings &loud = settings.Encoder.Loudness;
+        QString why;
+        if (args.isSet(QStringLiteral("loudness")) && !ParseLoudnessMode(args.value(QStringLiteral("loudness")), loud.LoudnessMode, &why, lt))
+            return args.usageError(why);
+        if (args.isSet(QStringLiteral("loudness-target"))
+            && !ParseLoudnessTarget(args.value(QStringLiteral("loudness-target")), loud.LoudnessTarget, &why, lt))
+            return args.usageError(why);
+        if (args.isSet(QStringLiteral("true-peak"))
+            && !ParseTruePeak(args.value(QStringLiteral("true-peak")), loud.LoudnessTruePeak, &why, lt))
+            return args.usageError(why);
+        if (args.isSet(QStringLiteral("replaygain"))
+            && !ParseReplayGainTags(args.value(QStringLiteral("replaygain")), loud.ReplayGainTags, &why, lt))
+            return args.usageError(why);
+        why = LoudnessRefusal(settings.Encoder, lt);
+        if (!why.isEmpty())
+            return args.usageError(why);
+    }
 
     // The script never takes the place of an input or of a file it did not write.
     if (!script.isEmpty()) {
@@ -345,7 +368,6 @@ int runConvert(const TAppContext &context, const CliArgs &args)
     settings.MaxJobs = jobs;
     settings.HideEncoderOutput = true;
     settings.Tools = ConversionToolsFrom(app);
-    settings.Texts = ConversionTextsFrom(context.Strings);
     if (!script.isEmpty()) {
         settings.BatOnly = true;
         settings.ScriptFile = script;
@@ -355,7 +377,7 @@ int runConvert(const TAppContext &context, const CliArgs &args)
     TUnattendedRequests requests(true);
     engine.setRequests(&requests);
 
-    const bool live = !settings.BatOnly && ::isatty(STDERR_FILENO) == 1;
+    const bool live = ::isatty(STDERR_FILENO) == 1;
     bool liveShown = false;
     QElapsedTimer liveClock;
     liveClock.start();
@@ -385,6 +407,24 @@ int runConvert(const TAppContext &context, const CliArgs &args)
             liveShown = true;
         });
     }
+    if (live) {
+        // The measuring phase before the files are converted (or the script written).
+        QObject::connect(&engine, &TConversionEngine::measureProgressChanged, [&](const TMeasureProgress &p) {
+            if (liveClock.elapsed() < 250 && liveShown && p.Done < p.Total)
+                return;
+            liveClock.restart();
+            cliErr(QStringLiteral("\r\033[K") + QStringLiteral("%1 %2% file %3 of %4")
+                                                    .arg(settings.Texts.Loudness.MeasuringPhase)
+                                                    .arg(p.Percent, 3)
+                                                    .arg(qMin(p.Done + 1, p.Total))
+                                                    .arg(p.Total));
+            liveShown = true;
+        });
+    }
+    QObject::connect(&engine, &TConversionEngine::noteAdded, [&](int, const QString &) {
+        clearLive();
+        cliErr(QStringLiteral("wavelore-cli convert: %1\n").arg(fieldText(engine.result().Notes.constLast())));
+    });
     QList<bool> reported(entries.size(), false);
     QObject::connect(&engine, &TConversionEngine::entryFinished, [&](int index) {
         if (settings.BatOnly || index < 0 || index >= reported.size())
@@ -453,6 +493,15 @@ CliCommandRegistrar reg({
          .choices = {"rename", "overwrite", "skip"}},
         {{"jobs", "j"}, "N|auto", "FFmpeg processes at once (default auto: one per CPU core)"},
         {{"keep-dates"}, "", "give each output the dates of its input"},
+        {.names = {"loudness"}, .value = "MODE",
+         .description = "normalise the loudness (EBU R128): off (default), track (each file) or album (one gain for "
+                        "the files of a folder)",
+         .choices = {"off", "track", "album"}},
+        {{"loudness-target"}, "LUFS", "the loudness normalising aims at, from -70 to -5 (default -18)"},
+        {{"true-peak"}, "DBTP", "the true-peak ceiling a gain is lowered to keep, from -9 to 0 (default -1)"},
+        {.names = {"replaygain"}, .value = "MODE",
+         .description = "write ReplayGain 2.0 tags (R128 gains in Opus): off (default), track, or album (track and album)",
+         .choices = {"off", "track", "album"}},
         {{"script"}, "FILE",
          "write the commands to FILE instead of converting: \".bat\" gives a Windows batch file, any other name "
          "a POSIX shell script whose every command is one line that runs alone (sh -c LINE). FILE never replaces "

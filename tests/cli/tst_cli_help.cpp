@@ -65,7 +65,8 @@ QStringList helpOptions(const QString &help)
         else if (inOptions && line.isEmpty())
             break;
         else if (inOptions && line.startsWith(QLatin1String("  -")))
-            for (const QString &w : line.trimmed().split(QRegularExpression(QStringLiteral("[ ,]+"))))
+            // Only the option column: a description may hold numbers such as "-18".
+            for (const QString &w : line.trimmed().section(QStringLiteral("  "), 0, 0).split(QRegularExpression(QStringLiteral("[ ,]+"))))
                 if (w.startsWith(QLatin1Char('-')) && w != QLatin1String("--"))
                     names << w;
     }

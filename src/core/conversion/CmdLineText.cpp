@@ -1,11 +1,13 @@
 #include "core/conversion/CmdLineText.h"
 
+#include "core/conversion/LoudnessPass.h"
 #include "core/encoding/CommandBuilder.h"
 #include "core/encoding/OutputNaming.h"
 
 namespace {
 const QString InputPlaceholder = QStringLiteral("<input_file>");
 const QString OutputPlaceholder = QStringLiteral("<output_file>");
+const QString GainPlaceholder = QStringLiteral("volume=<gain>dB");
 } // namespace
 
 QString CleanCmdLineParams(QString params)
@@ -31,6 +33,9 @@ TCmdLineText BuildCmdLineText(const QString &fileName, const TVideoFileInfo &inf
     TEncodingParams base;
     base.fIn = fileName.isEmpty() ? InputPlaceholder : fileName;
     base.fOut = OutputPlaceholder;
+    const bool normalises = s.Loudness.normalises() && LoudnessNeedsEncoding(s);
+    if (normalises)
+        base.LoudnessFilter = GainPlaceholder;
     TBuildOptions options;
     options.Texts = texts;
     TEncodingJob job = GetEncodingParams(base, s, info, app, nullptr, options);
@@ -39,6 +44,8 @@ TCmdLineText BuildCmdLineText(const QString &fileName, const TVideoFileInfo &inf
 
     TCmdLineText t;
     t.FFmpeg = job.Params.ffmpeg;
+    if (normalises)
+        t.MeasureLine = LoudnessCommandText(app.ffmpeg, LoudnessRequestFor(job, s, info, app.ffmpeg));
     t.Params = CleanCmdLineParams(job.Params.Params_OnePass);
     t.OutputName = ProcessFileName(QStringLiteral("output_file") + ext, out.OutputFilePrefix, out.OutputFileSuffix,
                                    s.OutputFormat)

@@ -15,6 +15,9 @@ struct TCmdLineText {
     QString FFmpeg;     // the executable, unquoted
     QString Params;     // cleaned; holds a line break before "-vn"
     QString OutputName; // "output_file" + extension after the naming rules, no folder
+    // Normalising: the measuring command that runs first, as one line; the gain it
+    // leads to shows as "<gain>" in Params. Empty when not normalising.
+    QString MeasureLine;
 };
 
 // Three blanks become one (one pass), the output placeholder leaves the text (its quoted

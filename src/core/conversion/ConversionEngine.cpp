@@ -61,6 +61,7 @@ TConversionTexts ConversionTextsFrom(const TAppStrings &s)
     t.Builder.Auto = s.Main.Auto;
     t.Builder.AudioBitrateMustBeInteger = s.Main.AudioBitrateMustBeInteger;
     t.Builder.AudioSamplingMustBeInteger = s.Main.AudioSamplingMustBeInteger;
+    t.Loudness = LoudnessTextsFrom(s);
     return t;
 }
 
@@ -78,6 +79,10 @@ TConversionEngine::TConversionEngine(QObject *parent)
     m_watchTimer.setInterval(1000);
     connect(&m_watchTimer, &QTimer::timeout, this, &TConversionEngine::watchOutputs);
     m_analysisPool.setMaxThreadCount(2);
+    connect(&m_loudness, &TLoudnessPass::measureProgressChanged, this, &TConversionEngine::measureProgressChanged);
+    connect(&m_loudness, &TLoudnessPass::measuringFinished, this, &TConversionEngine::schedulePump);
+    connect(&m_loudness, &TLoudnessPass::outputReady, this, &TConversionEngine::loudnessOutputReady);
+    connect(&m_loudness, &TLoudnessPass::note, this, &TConversionEngine::loudnessNote);
 }
 
 void TConversionEngine::watchOutputs()
@@ -163,6 +168,8 @@ bool TConversionEngine::start(const TConversionSettings &settings, const QList<T
         stopEarly(QString());
         return true;
     }
+    if (!startLoudness())
+        return true;
     if (settings.BatOnly && !settings.ScriptFile.isEmpty()) {
         // Asked before anything is named or made, so a refused target leaves no trace.
         QStringList inputs;
@@ -251,6 +258,8 @@ void TConversionEngine::pump()
     m_pumpQueued = false;
     if (!m_state.bConverting || m_loopEnded || (m_encoderCheckPending && !m_stopping))
         return;
+    if (!loudnessMeasured())
+        return;
     if (mayStart() && m_next < m_entries.size()) {
         analyseAhead();
         // One entry per turn of the event loop, so the owner stays responsive while a
@@ -269,8 +278,14 @@ void TConversionEngine::pump()
         }
     }
     const bool nothingLeft = !mayStart() || m_next >= m_entries.size();
-    if (m_state.Running == 0 && nothingLeft)
+    if (m_state.Running == 0 && nothingLeft) {
+        // Written files still waiting for their tags end the batch when they are in place.
+        if (m_loudness.heldCount() > 0) {
+            m_loudness.noMoreOutputs();
+            return;
+        }
         endLoop();
+    }
 }
 
 bool TConversionEngine::ensureAnalysis(int index)
@@ -397,6 +412,7 @@ bool TConversionEngine::prepareEntry(int index)
         TEncodingParams base;
         base.fIn = entry.Source.FullFileName;
         base.fOut = prep.Chosen.FileName;
+        base.LoudnessFilter = loudnessFilter(index);
         TBuildOptions options;
         options.Texts = texts.Builder;
         prep.Command = GetEncodingParams(base, m_settings.Encoder, entry.Info, m_app, &entry.Source, options);
@@ -688,6 +704,7 @@ void TConversionEngine::abort()
     if (!m_state.bConverting || m_state.bAbortRequested)
         return;
     m_state.bAbortRequested = true;
+    m_loudness.abort();
     for (TConversionJob &job : m_jobs)
         if (job.Runner)
             job.Runner->SendToConsoleApp(QStringLiteral("q"));
@@ -741,6 +758,12 @@ void TConversionEngine::onJobFinished(int index, int exitCode)
         job.TempOutput.clear();
         setOutcome(index, TJobOutcome::Failed);
         logError(index, fault + QStringLiteral("\r\n") + EncoderOutputForLog(job.RawOutput).join(QLatin1Char('\n')));
+    } else if (holdForLoudness(index)) {
+        // Replaces its target once its tags are written: loudnessOutputReady.
+        Q_EMIT stateChanged();
+        launchReady();
+        schedulePump();
+        return;
     } else {
         commitOutput(job);
         if (job.Outcome != TJobOutcome::Failed)
@@ -879,6 +902,7 @@ void TConversionEngine::setStatus(int index, const QString &status)
 
 void TConversionEngine::endEntry(int index)
 {
+    m_loudness.entryEnded(index);
     ++m_state.Finished;
     Q_EMIT entryFinished(index);
 }

@@ -12,6 +12,7 @@
 #include "core/conversion/ConversionRequests.h"
 #include "core/conversion/ConversionState.h"
 #include "core/conversion/ErrorLog.h"
+#include "core/conversion/LoudnessPass.h"
 #include "core/conversion/OutputReservation.h"
 #include "core/encoding/AudioParams.h"
 #include "core/encoding/EncoderSettings.h"
@@ -62,6 +63,7 @@ struct TConversionTexts {
     // Why the machine is kept awake, as the desktop lists it.
     QString KeepAwakeReason = QStringLiteral("Converting audio files");
     TBuilderTexts Builder;
+    TLoudnessTexts Loudness;
 };
 TConversionTexts ConversionTextsFrom(const TAppStrings &strings);
 
@@ -120,6 +122,11 @@ public:
     // The progress records of the jobs running now, in entry order.
     QList<TJobProgress> runningProgress() const;
     int maxJobs() const { return m_maxJobs; }
+    // The loudness of the inputs is being measured: no entry is named before it ends.
+    bool measuring() const { return m_state.bConverting && !m_loopEnded && !m_loudness.measuringDone(); }
+    const TMeasureProgress &measureProgress() const { return m_loudness.progress(); }
+    // The first pass of an entry when normalising (empty before it is measured).
+    QString measureCommand(int index) const { return m_loudness.measureCommand(index); }
 
     static constexpr int AbortKillDelayMs = 2500;
     static constexpr int OutputClosedKillDelayMs = 5000;
@@ -136,6 +143,10 @@ Q_SIGNALS:
     void entryFinished(int entryIndex);
     void errorAdded(int number, const QString &entryText);
     void finished(const TBatchResult &result);
+    // The measuring phase moved on.
+    void measureProgressChanged(const TMeasureProgress &progress);
+    // A line for the log that is no error (the gain, why there is none); entry -1 for the batch.
+    void noteAdded(int entryIndex, const QString &text);
 
 private:
     void schedulePump();
@@ -190,6 +201,16 @@ private:
     double batchSecondsLeft() const;
     qint64 entrySeconds(int index) const;
 
+    // Loudness: the measuring phase runs before the first entry is named; written files
+    // are handed to m_loudness for their tags and come back through loudnessOutputReady.
+    bool startLoudness();
+    bool loudnessMeasured();
+    QString loudnessFilter(int index) const;
+    bool holdForLoudness(int index);
+    void loudnessOutputReady(int index);
+    void loudnessNote(int index, const QString &text);
+    int m_measureNext = 0;
+
     // An entry named and with its command built before its turn.
     struct TPreparedEntry {
         bool Ready = false;
@@ -226,6 +247,7 @@ private:
     quint64 m_generation = 0; // tells a timer of an old batch from the present one
     // Entries waiting for the analysis of their file, by file name.
     QHash<QString, QList<int>> m_analysing;
+    TLoudnessPass m_loudness;
     // Last member: destroyed first, so a running analysis ends while the engine is whole.
     QThreadPool m_analysisPool;
 };

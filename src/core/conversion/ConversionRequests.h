@@ -14,6 +14,7 @@ enum class TConversionMessage {
     CannotDeleteFile,    // a partial file the user wanted deleted is still there
     EncoderMissing,      // the FFmpeg in use lacks the encoder; nothing was converted
     ScriptRefused,       // the script may not be written to the chosen file; nothing was done
+    LoudnessRefused,     // the loudness settings cannot be used (a stream copy); nothing was done
 };
 
 class IConversionRequests

@@ -34,4 +34,5 @@ struct TBatchResult {
     QStringList KeptPartialFiles; // partial outputs of aborted jobs that were kept, by their names
     bool ScriptWritten = false;  // script mode: the file was written
     QString ScriptError;
+    QStringList Notes;           // log lines that are no errors (loudness gains), "input: text"
 };

@@ -410,6 +410,8 @@ TAudioParamsResult GetAudioParamsStr(TEncodingParams &job, const EncoderSettings
                             + QLatin1Char(',');
     if (f != ofExtract && s.AudioResampler == 1)
         job.AudioFilters += QStringLiteral("aresample=resampler=soxr,");
+    if (f != ofExtract && !job.LoudnessFilter.isEmpty())
+        job.AudioFilters += job.LoudnessFilter + QLatin1Char(',');
 
     QStringList args = p.args;
     if (!job.AudioCodec.isEmpty())

@@ -50,6 +50,8 @@ struct TEncodingParams {
     int StartOffsetQuickMs = 0;
     int StartOffsetSlowMs = 0;
     QString OutputExt;
+    // The loudness gain ("volume=-3.21dB"), last in the audio filters; empty for none.
+    QString LoudnessFilter;
 };
 
 struct TProfileInfo {

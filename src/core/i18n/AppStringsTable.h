@@ -549,7 +549,22 @@
     X(lstFloatPlanar, "lstFloatPlanar", "Float, planar / Bit depth: %s") \
     X(lstPcmSigned, "lstPcmSigned", "PCM signed %s little-endian") \
     X(lstPcmUnsigned, "lstPcmUnsigned", "PCM unsigned %s") \
-    X(lstFloatLE, "lstFloatLE", "%s floating point little-endian")
+    X(lstFloatLE, "lstFloatLE", "%s floating point little-endian") \
+    /* ---- loudness normalising and ReplayGain tags */ \
+    X(msgLoudnessBadMode, "msgLoudnessBadMode", "Unknown loudness mode \"%s\": use off, track or album.") \
+    X(msgLoudnessBadReplayGain, "msgLoudnessBadReplayGain", "Unknown ReplayGain tag mode \"%s\": use off, track or album.") \
+    X(msgLoudnessBadTarget, "msgLoudnessBadTarget", "The loudness target must be a number from -70 to -5 LUFS, not \"%s\".") \
+    X(msgLoudnessBadTruePeak, "msgLoudnessBadTruePeak", "The true-peak ceiling must be a number from -9 to 0 dBTP, not \"%s\".") \
+    X(msgLoudnessGainLowered, "msgLoudnessGainLowered", "Gain lowered from %s dB to %s dB so that the true peak stays at or below the ceiling.") \
+    X(msgLoudnessSilence, "msgLoudnessSilence", "Digital silence: no gain.") \
+    X(msgLoudnessNotMeasurable, "msgLoudnessNotMeasurable", "No loudness could be measured (shorter than 0.4 s or quieter than -70 LUFS): no gain.") \
+    X(msgLoudnessMeasureFailed, "msgLoudnessMeasureFailed", "The loudness could not be measured:\\n%s") \
+    X(msgLoudnessNoTags, "msgLoudnessNoTags", "%s files hold no ReplayGain tags: none written.") \
+    X(msgLoudnessTagsNotWritten, "msgLoudnessTagsNotWritten", "The ReplayGain tags could not be written into %s") \
+    X(stLoudnessMeasuring, "stLoudnessMeasuring", "Measuring loudness") \
+    X(msgLoudnessGain, "msgLoudnessGain", "Loudness %s LUFS: gain %s dB.") \
+    X(msgLoudnessCopyRefused, "msgLoudnessCopyRefused", "A stream copy (extraction or the same format) keeps the audio as it is: it cannot be normalised.") \
+    X(msgLoudnessNoTagsInScript, "msgLoudnessNoTagsInScript", "A script writes no ReplayGain tags.")
 
 #define WL_BUILTIN_NONE(B)
 

@@ -1,9 +1,11 @@
 #pragma once
 
-// The loudness feature's texts, English by default; a front end fills them from its
-// string table. "%s" places are filled with FormatMsg.
+// The loudness feature's texts, English by default (the string table's defaults); a
+// front end fills them from its string table. "%s" places are filled with FormatMsg.
 
 #include <QString>
+
+class TAppStrings;
 
 struct TLoudnessTexts {
     QString BadMode = QStringLiteral("Unknown loudness mode \"%s\": use off, track or album.");
@@ -18,4 +20,11 @@ struct TLoudnessTexts {
     QString Aborted = QStringLiteral("Aborted");
     QString NoTagsInFormat = QStringLiteral("%s files hold no ReplayGain tags: none written.");
     QString TagsNotWritten = QStringLiteral("The ReplayGain tags could not be written into %s");
+    QString MeasuringPhase = QStringLiteral("Measuring loudness");
+    QString GainApplied = QStringLiteral("Loudness %s LUFS: gain %s dB.");
+    QString CopyRefused = QStringLiteral(
+        "A stream copy (extraction or the same format) keeps the audio as it is: it cannot be normalised.");
+    QString NoTagsInScript = QStringLiteral("A script writes no ReplayGain tags.");
 };
+
+TLoudnessTexts LoudnessTextsFrom(const TAppStrings &strings);

@@ -257,6 +257,7 @@ void TFormProgress::attach(TConversionEngine *engine)
         connect(engine, &TConversionEngine::stateChanged, this, &TFormProgress::onStateChanged);
         connect(engine, &TConversionEngine::jobStarted, this, &TFormProgress::onJobStarted);
         connect(engine, &TConversionEngine::progressChanged, this, &TFormProgress::onProgress);
+        connect(engine, &TConversionEngine::measureProgressChanged, this, &TFormProgress::onMeasureProgress);
         connect(engine, &TConversionEngine::outputLine, this,
                 [this](int entryIndex, const QString &, bool) { onOutputLine(entryIndex); });
         connect(engine, &TConversionEngine::entryFinished, this, &TFormProgress::onEntryFinished);
@@ -383,6 +384,19 @@ void TFormProgress::onProgress(const TJobProgress &p)
         lblBatchEta->setText(BatchEtaText(m_engine->state().FileNo, p.FilesTotal, p.BatchSecondsLeft, strings()));
     if (p.EntryIndex == m_shown)
         showValues(p);
+}
+
+void TFormProgress::onMeasureProgress(const TMeasureProgress &p)
+{
+    if (!m_engine || !m_engine->measuring())
+        return;
+    const QString phase = strings().Own.stLoudnessMeasuring;
+    const QString n = QString::number(qMin(p.Done + 1, p.Total)), total = QString::number(p.Total);
+    setBar(p.Percent);
+    setStatus(phase + QLatin1Char(' ') + n + QStringLiteral(" / ") + total, QColor());
+    dlblInputFile->setFullText(padded(QDir::toNativeSeparators(p.Input)));
+    setWindowTitle(phase + QLatin1Char(' ') + QString::number(p.Percent) + QStringLiteral("% (") + n
+                   + QStringLiteral(" / ") + total + QLatin1Char(')'));
 }
 
 void TFormProgress::showValues(const TJobProgress &p)

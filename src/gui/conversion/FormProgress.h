@@ -5,6 +5,7 @@
 // when several run at once, each of which also gets a line of its own), and its Abort
 // button stops the batch. The frame keeps its options and size in the settings file.
 
+#include "core/conversion/LoudnessPass.h"
 #include "core/settings/SettingsFile.h"
 #include "core/settings/VisualStyleRules.h"
 #include "gui/controls/SecondaryForm.h"
@@ -86,6 +87,8 @@ private:
     void beginBatch();
     void onJobStarted(int entryIndex);
     void onProgress(const TJobProgress &progress);
+    // The loudness of the inputs is measured before the first file converts.
+    void onMeasureProgress(const TMeasureProgress &progress);
     void onOutputLine(int entryIndex);
     void onEntryFinished(int entryIndex);
     void onFinished(const TBatchResult &result);

@@ -194,6 +194,6 @@ void TFormMain::actShowCmdLineExecute(bool fromList)
     FormCmdLine->SetLang();
     FormCmdLine->SetStyleColors(AppParams.DarkStyle || IsDarkStyleName(AppParams.StyleName));
     FormCmdLine->setMonospaceFont(AppParams.MonospaceFont);
-    FormCmdLine->SetMemoText(t.FFmpeg, t.Params, t.OutputName, ffplayLine);
+    FormCmdLine->SetMemoText(t.FFmpeg, t.Params, t.OutputName, ffplayLine, t.MeasureLine);
     FormCmdLine->show();
 }

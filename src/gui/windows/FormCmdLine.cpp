@@ -93,11 +93,12 @@ void TFormCmdLine::setMonospaceFont(const TFontParams &font)
 }
 
 void TFormCmdLine::SetMemoText(const QString &ffmpeg, const QString &params, const QString &outputName,
-                               const QString &ffplayLine)
+                               const QString &ffplayLine, const QString &measureLine)
 {
     QString p = params;
     p.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    QString text = QLatin1Char('"') + ffmpeg + QStringLiteral("\"\n") + p + QStringLiteral("\n\"") + outputName
+    QString text = measureLine.isEmpty() ? QString() : measureLine + QStringLiteral("\n\n");
+    text += QLatin1Char('"') + ffmpeg + QStringLiteral("\"\n") + p + QStringLiteral("\n\"") + outputName
                    + QLatin1Char('"');
     if (!ffplayLine.isEmpty())
         text += QStringLiteral("\n\n") + ffplayLine;

@@ -22,8 +22,9 @@ public:
     void setMonospaceFont(const TFontParams &font);
     // Replaces the memo's text in one update: the FFmpeg path, the parameters and the
     // output name, each on its own line; then, after an empty line, FFplay's command.
+    // measureLine: the first pass when normalising, shown above the conversion.
     void SetMemoText(const QString &ffmpeg, const QString &params, const QString &outputName,
-                     const QString &ffplayLine = QString());
+                     const QString &ffplayLine = QString(), const QString &measureLine = QString());
     // The whole text to the clipboard.
     void copyAll();
     bool isDark() const { return m_dark; }

@@ -1,6 +1,7 @@
 // The conversion engine with the real FFmpeg on short generated files: statuses, the
 // error log, temporary outputs, abort, parallel jobs, scripts and bad input.
 
+#include "LoudnessMedia.h"
 #include "TestMedia.h"
 #include "core/conversion/ConversionEngine.h"
 #include "core/conversion/EncoderSetup.h"
@@ -12,6 +13,9 @@
 #include "core/process/ConRun.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QJsonObject>
+#include <QRegularExpression>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -20,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <csignal>
 #include <sys/types.h>
 #include <unistd.h>
@@ -114,6 +119,9 @@ private Q_SLOTS:
     void scriptTargetCheckedFirst();
     void nextJobStartsWithoutIdleTurn_data();
     void nextJobStartsWithoutIdleTurn();
+    void albumsMeasuredBeforeEncoding_data();
+    void albumsMeasuredBeforeEncoding();
+    void abortWhileMeasuring();
     void heldAnalysisServesTheBatch_data();
     void heldAnalysisServesTheBatch();
 
@@ -1186,6 +1194,109 @@ void TestConversionEngine::heldAnalysisServesTheBatch()
     QCOMPARE(engine.job(1).DurationSecs, otherSeconds);
     QCOMPARE(engine.entry(1).Info.Seconds, otherSeconds);
     QVERIFY(EntryAnalysisIsCurrent(engine.entry(1)));
+}
+
+// Two albums (folders) at different levels, normalised per album and tagged: nothing is
+// encoded before every input is measured, each album gets one gain, and each written
+// file carries its album's tags.
+void TestConversionEngine::albumsMeasuredBeforeEncoding_data()
+{
+    QTest::addColumn<int>("jobs");
+    QTest::newRow("one job") << 1;
+    QTest::newRow("three jobs") << 3;
+}
+
+void TestConversionEngine::albumsMeasuredBeforeEncoding()
+{
+    QFETCH(int, jobs);
+    QTemporaryDir dir;
+    const QList<QPair<QString, double>> files = {{"a/1.flac", 0.02}, {"b/1.flac", 0.3}, {"a/2.flac", 0.1}, {"b/2.flac", 0.05}};
+    QList<TConversionEntry> entries;
+    for (int i = 0; i < files.size(); ++i) {
+        QString error;
+        const QString made = MakeNoise(QStringLiteral("engine-loud-%1.flac").arg(i), files.at(i).second, 3,
+                                       {QStringLiteral("-c:a"), QStringLiteral("flac")}, 31 + i, &error);
+        QVERIFY2(!made.isEmpty(), qPrintable(error));
+        const QString target = dir.filePath(files.at(i).first);
+        QVERIFY(QDir().mkpath(QFileInfo(target).absolutePath()) && QFile::copy(made, target));
+        entries << EntryForFile(target);
+    }
+    TConversionSettings s = settings(jobs);
+    s.Encoder.Loudness.LoudnessMode = lmAlbum;
+    s.Encoder.Loudness.ReplayGainTags = rgAlbum;
+    TConversionEngine engine;
+    QObject context;
+    QList<int> percents;
+    QStringList violations;
+    connect(&engine, &TConversionEngine::measureProgressChanged, &context,
+            [&](const TMeasureProgress &p) { percents << p.Percent; });
+    connect(&engine, &TConversionEngine::jobStarted, &context, [&](int index) {
+        if (engine.measuring() || engine.measureProgress().Done != files.size())
+            violations << QStringLiteral("entry %1 started while measuring").arg(index);
+    });
+    const TBatchResult r = run(engine, s, entries);
+    QVERIFY2(violations.isEmpty(), qPrintable(violations.join('\n')));
+    QCOMPARE(r.ErrorCount, 0);
+    QVERIFY(!percents.isEmpty());
+    QCOMPARE(percents.last(), 100);
+    QVERIFY(std::is_sorted(percents.begin(), percents.end()));
+    // One gain per album, noted for each file.
+    QMap<QString, QString> gainOf;
+    for (int i = 0; i < files.size(); ++i) {
+        const QString command = engine.job(i).Command.Args.join(' ');
+        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("volume=(-?[0-9.]+)dB")).match(command);
+        QVERIFY2(m.hasMatch(), qPrintable(command));
+        const QString album = files.at(i).first.left(1);
+        if (gainOf.contains(album))
+            QCOMPARE(m.captured(1), gainOf.value(album));
+        gainOf.insert(album, m.captured(1));
+    }
+    QVERIFY(gainOf.value("a") != gainOf.value("b"));
+    QCOMPARE(r.Notes.filter(QStringLiteral("LUFS: gain")).size(), files.size());
+    // Album tags: the same in an album, different between the albums.
+    QMap<QString, QString> albumTag;
+    for (int i = 0; i < files.size(); ++i) {
+        QCOMPARE(engine.job(i).Outcome, TJobOutcome::Done);
+        const QJsonObject tags = TestMedia::instance().probe(engine.job(i).Output).value("format").toObject().value("tags").toObject();
+        QString tag;
+        for (auto it = tags.begin(); it != tags.end(); ++it)
+            if (it.key().compare("REPLAYGAIN_ALBUM_GAIN", Qt::CaseInsensitive) == 0)
+                tag = it.value().toString();
+        QVERIFY2(!tag.isEmpty(), qPrintable(engine.job(i).Output));
+        const QString album = files.at(i).first.left(1);
+        if (albumTag.contains(album))
+            QCOMPARE(tag, albumTag.value(album));
+        albumTag.insert(album, tag);
+    }
+    QVERIFY(albumTag.value("a") != albumTag.value("b"));
+    QVERIFY(tempFilesIn(dir.filePath("a")).isEmpty() && tempFilesIn(dir.filePath("b")).isEmpty());
+}
+
+// An abort while the inputs are measured ends the batch without converting anything.
+void TestConversionEngine::abortWhileMeasuring()
+{
+    QTemporaryDir dir;
+    QList<TConversionEntry> entries;
+    for (int i = 0; i < 3; ++i)
+        entries << EntryForFile(wav(dir.path(), QStringLiteral("m%1.wav").arg(i), 20));
+    TConversionSettings s = settings(1);
+    s.Encoder.Loudness.LoudnessMode = lmTrack;
+    TConversionEngine engine;
+    QObject context;
+    int started = 0;
+    connect(&engine, &TConversionEngine::measureProgressChanged, &context, [&](const TMeasureProgress &) {
+        if (engine.measuring())
+            engine.abort();
+    });
+    connect(&engine, &TConversionEngine::jobStarted, &context, [&](int) { ++started; });
+    QElapsedTimer clock;
+    clock.start();
+    const TBatchResult r = run(engine, s, entries, nullptr, 60000);
+    QVERIFY(r.Aborted);
+    QCOMPARE(started, 0);
+    QVERIFY(clock.elapsed() < 20000);
+    QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("*.mp3")}, QDir::Files | QDir::Hidden).size(), 0);
+    QVERIFY(tempFilesIn(dir.path()).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestConversionEngine)

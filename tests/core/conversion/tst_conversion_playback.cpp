@@ -195,6 +195,44 @@ private slots:
         QVERIFY(t.Params.contains("flac"));
         QCOMPARE(t.OutputName.toLower(), QString("output_file.flac"));
     }
+    // Normalising shows the measuring command first and the gain in the conversion's
+    // filters, both from the same settings (time range, volume, channels).
+    void cmdLineShowsBothPasses_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("format");
+        QTest::addColumn<bool>("twoPasses");
+        QTest::newRow("off") << int(lmOff) << int(ofMP3) << false;
+        QTest::newRow("track mp3") << int(lmTrack) << int(ofMP3) << true;
+        QTest::newRow("album flac") << int(lmAlbum) << int(ofFLAC) << true;
+        QTest::newRow("extraction cannot") << int(lmTrack) << int(ofExtract) << false;
+    }
+    void cmdLineShowsBothPasses()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, format);
+        QFETCH(bool, twoPasses);
+        TAppParams app;
+        app.ffmpeg = "/opt/ff/ffmpeg";
+        EncoderSettings s;
+        s.OutputFormat = format;
+        s.Volume = 150;
+        s.TimeStart = true;
+        s.TimeStartS = 5;
+        s.Loudness.LoudnessMode = TLoudnessMode(mode);
+        OutputSettings out;
+        const TCmdLineText t = BuildCmdLineText("/m/a b.wav", TVideoFileInfo(), s, out, app);
+        QCOMPARE(!t.MeasureLine.isEmpty(), twoPasses);
+        QCOMPARE(t.Params.contains("<gain>"), twoPasses);
+        if (!twoPasses)
+            return;
+        QVERIFY2(t.MeasureLine.startsWith("/opt/ff/ffmpeg "), qPrintable(t.MeasureLine));
+        QVERIFY2(t.MeasureLine.contains("-ss 5.000 -i \"/m/a b.wav\""), qPrintable(t.MeasureLine));
+        QVERIFY2(t.MeasureLine.contains("-af volume=1.50"), qPrintable(t.MeasureLine));
+        QVERIFY2(t.MeasureLine.endsWith("-f f32le -"), qPrintable(t.MeasureLine));
+        // The gain comes after the user's volume, as it was measured with it.
+        QVERIFY2(t.Params.contains("volume=1.50,volume=<gain>dB"), qPrintable(t.Params));
+    }
     void cmdLineNameTakesPrefix()
     {
         TAppParams app;

@@ -2,6 +2,7 @@
 // text, album groups, ReplayGain texts, settings values, and the profile keys.
 
 #include "core/base/IniFile.h"
+#include "core/i18n/AppStrings.h"
 #include "core/loudness/LoudnessGain.h"
 #include "core/loudness/LoudnessSettings.h"
 #include "core/loudness/ReplayGain.h"
@@ -282,6 +283,42 @@ private slots:
         QCOMPARE(keys.mid(keys.size() - 4), (QStringList{"LoudnessMode", "LoudnessTarget", "LoudnessTruePeak", "ReplayGainTags"}));
         if (section.contains(QLatin1String("ParamOrder")))
             QCOMPARE(keys.first(), QStringLiteral("ParamOrder"));
+    }
+
+    // The texts' English defaults are the string table's, and a translated table reaches
+    // every one of them.
+    void textsFromStringTable()
+    {
+        const QList<QString TLoudnessTexts::*> fields = {
+            &TLoudnessTexts::BadMode, &TLoudnessTexts::BadReplayGainTags, &TLoudnessTexts::BadTarget,
+            &TLoudnessTexts::BadTruePeak, &TLoudnessTexts::GainLowered, &TLoudnessTexts::Silence,
+            &TLoudnessTexts::NotMeasurable, &TLoudnessTexts::MeasureFailed, &TLoudnessTexts::Aborted,
+            &TLoudnessTexts::NoTagsInFormat, &TLoudnessTexts::TagsNotWritten, &TLoudnessTexts::MeasuringPhase,
+            &TLoudnessTexts::GainApplied, &TLoudnessTexts::CopyRefused, &TLoudnessTexts::NoTagsInScript};
+        QCOMPARE(int(sizeof(TLoudnessTexts) / sizeof(QString)), int(fields.size()));
+        const TLoudnessTexts defaults;
+        const TLoudnessTexts english = LoudnessTextsFrom(TAppStrings());
+        TAppStrings marked;
+        marked.Own.msgLoudnessBadMode = QStringLiteral("!1");
+        marked.Own.msgLoudnessBadReplayGain = QStringLiteral("!2");
+        marked.Own.msgLoudnessBadTarget = QStringLiteral("!3");
+        marked.Own.msgLoudnessBadTruePeak = QStringLiteral("!4");
+        marked.Own.msgLoudnessGainLowered = QStringLiteral("!5");
+        marked.Own.msgLoudnessSilence = QStringLiteral("!6");
+        marked.Own.msgLoudnessNotMeasurable = QStringLiteral("!7");
+        marked.Own.msgLoudnessMeasureFailed = QStringLiteral("!8");
+        marked.Main.Aborted = QStringLiteral("!9");
+        marked.Own.msgLoudnessNoTags = QStringLiteral("!10");
+        marked.Own.msgLoudnessTagsNotWritten = QStringLiteral("!11");
+        marked.Own.stLoudnessMeasuring = QStringLiteral("!12");
+        marked.Own.msgLoudnessGain = QStringLiteral("!13");
+        marked.Own.msgLoudnessCopyRefused = QStringLiteral("!14");
+        marked.Own.msgLoudnessNoTagsInScript = QStringLiteral("!15");
+        const TLoudnessTexts translated = LoudnessTextsFrom(marked);
+        for (int i = 0; i < fields.size(); ++i) {
+            QCOMPARE(english.*fields.at(i), defaults.*fields.at(i));
+            QCOMPARE(translated.*fields.at(i), QStringLiteral("!%1").arg(i + 1));
+        }
     }
 };
 
