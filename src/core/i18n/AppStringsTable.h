@@ -542,7 +542,28 @@
     X(lstFloatPlanar, "lstFloatPlanar", "Float, planar / Bit depth: %s") \
     X(lstPcmSigned, "lstPcmSigned", "PCM signed %s little-endian") \
     X(lstPcmUnsigned, "lstPcmUnsigned", "PCM unsigned %s") \
-    X(lstFloatLE, "lstFloatLE", "%s floating point little-endian")
+    X(lstFloatLE, "lstFloatLE", "%s floating point little-endian") \
+    /* ---- albums and libraries: names from tags, covers, trees, cue sheets, the trash */ \
+    X(cbOutputExists_Update, "cbOutputExists_Update", "Update if older") \
+    X(lblNamePattern, "lblNamePattern", "File name pattern:") \
+    X(chKeepTree, "chKeepTree", "Keep the folder structure") \
+    X(chKeepCover, "chKeepCover", "Keep cover art") \
+    X(chCopySameFormat, "chCopySameFormat", "Copy the audio when it already is in the output format") \
+    X(lblOriginals, "lblOriginals", "After a checked conversion:") \
+    X(cbOriginals_Keep, "cbOriginals_Keep", "keep the original") \
+    X(cbOriginals_Trash, "cbOriginals_Trash", "move it to the trash") \
+    X(stUpToDate, "stUpToDate", "Up to date") \
+    X(stDoneTrashed, "stDoneTrashed", "Done, original in trash") \
+    X(msgNoTagsInFormat, "msgNoTagsInFormat", "The output format holds no tags: tags and cover art are not carried over.") \
+    X(msgTagsNotWritten, "msgTagsNotWritten", "Couldn't write the tags into \"%s\".") \
+    X(msgUnknownPlaceholder, "msgUnknownPlaceholder", "Unknown placeholder in the file name pattern: %s") \
+    X(msgOutputOutsideFolder, "msgOutputOutsideFolder", "The output name would lie outside the output folder:\n%s") \
+    X(msgTrashSameFile, "msgTrashSameFile", "\"%s\" is also the output; it stays where it is.") \
+    X(msgTrashNoOutput, "msgTrashNoOutput", "The output of \"%s\" is missing or empty; the original stays where it is.") \
+    X(msgTrashNotMoved, "msgTrashNotMoved", "Couldn't move \"%s\" to the trash.") \
+    X(msgCueFileMissing, "msgCueFileMissing", "The cue sheet names the file \"%s\", which does not exist.") \
+    X(msgCueNoStart, "msgCueNoStart", "The cue sheet gives no start for track %s.") \
+    X(msgCueBadOrder, "msgCueBadOrder", "The cue sheet's track %s starts before the track before it.")
 
 #define WL_BUILTIN_NONE(B)
 
