@@ -158,6 +158,21 @@ inline void apply(EncoderSettings &s, const QString &script)
                 s.*f.second = value.split(QLatin1Char('|'));
                 done = true;
             }
+        bool ok = true;
+        if (key == QLatin1String("LoudnessMode")) {
+            s.Loudness.LoudnessMode = TLoudnessMode(value.toInt(&ok));
+            done = true;
+        } else if (key == QLatin1String("ReplayGainTags")) {
+            s.Loudness.ReplayGainTags = TReplayGainTags(value.toInt(&ok));
+            done = true;
+        } else if (key == QLatin1String("LoudnessTarget")) {
+            s.Loudness.LoudnessTarget = value.toDouble(&ok);
+            done = true;
+        } else if (key == QLatin1String("LoudnessTruePeak")) {
+            s.Loudness.LoudnessTruePeak = value.toDouble(&ok);
+            done = true;
+        }
+        QVERIFY2(ok, qPrintable(item));
         QVERIFY2(done, qPrintable(QStringLiteral("unknown setting ") + key));
     }
 }
@@ -173,6 +188,10 @@ inline QStringList describe(const EncoderSettings &s)
         out << QStringLiteral("%1=%2").arg(QLatin1String(f.first), s.*f.second);
     for (const auto &f : listFields())
         out << QStringLiteral("%1=%2").arg(QLatin1String(f.first), (s.*f.second).join(QLatin1Char('|')));
+    out << QStringLiteral("LoudnessMode=%1").arg(int(s.Loudness.LoudnessMode))
+        << QStringLiteral("LoudnessTarget=%1").arg(s.Loudness.LoudnessTarget)
+        << QStringLiteral("LoudnessTruePeak=%1").arg(s.Loudness.LoudnessTruePeak)
+        << QStringLiteral("ReplayGainTags=%1").arg(int(s.Loudness.ReplayGainTags));
     return out;
 }
 

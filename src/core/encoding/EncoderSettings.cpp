@@ -381,6 +381,7 @@ void SetDefaultParams(EncoderSettings &s, bool fdkAvailable, const QString &auto
     s.TimeStart = s.TimeEnd = false;
     s.TimeStartH = s.TimeStartM = s.TimeStartS = s.TimeStartMs = 0;
     s.TimeEndH = s.TimeEndM = s.TimeEndS = s.TimeEndMs = 0;
+    s.Loudness = d.Loudness;
     SetDefault_MP3(s);
     SetDefault_Ogg(s);
     SetDefault_AAC(s, fdkAvailable);

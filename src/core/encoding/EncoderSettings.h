@@ -5,6 +5,8 @@
 // their list; builders read the row data from the tables below, so a panel and the
 // builders can never disagree about what a row means.
 
+#include "core/loudness/LoudnessSettings.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -179,6 +181,9 @@ struct EncoderSettings {
     QStringList UserParamsCL1;
     QStringList UserParamsCL2;
     int ParamOrder = 0; // row of the order list = TParamOrder; a row outside it means none chosen
+
+    // Loudness group: normalising and ReplayGain tags (profile keys of their own, after the others)
+    TLoudnessSettings Loudness;
 };
 
 // Spin-box ranges of the numeric settings.

@@ -375,6 +375,7 @@ bool SaveProfile(const QString &fileName, EncoderSettings &s)
         }
         ini.writeString(*k.section, QString::fromLatin1(k.name), writtenValue(k, s));
     }
+    WriteLoudnessProfileKeys(ini, s.Loudness);
     return ini.updateFile();
 }
 
@@ -393,6 +394,7 @@ bool LoadProfile(const QString &fileName, EncoderSettings &s, const QString &aut
         }
         readKey(k, ini, s, autoWord);
     }
+    ReadLoudnessProfileKeys(ini, s.Loudness);
     return true;
 }
 

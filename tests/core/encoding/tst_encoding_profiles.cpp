@@ -97,6 +97,7 @@ private Q_SLOTS:
     void rates();
     void loadRules_data();
     void loadRules();
+    void olderProfilesLoadLoudnessOff();
     void missingKeysAndSections();
     void memoSections();
     void saveOverLongMemos();
@@ -152,7 +153,8 @@ void TestProfiles::roundTripEveryKey()
         "FlacPartitionOrderMax=2;WavPackStereoMode=2;WavPackCompressionLevel=0;WavPackBlockSizeEnabled=1;"
         "WavPackBlockSize=131072;WavPackSampleFormat=4;AlacSampleFormat=2;WavCodec=8;TimeStart=1;TimeStartH=24;"
         "TimeStartM=59;TimeStartS=58;TimeStartMs=999;TimeEnd=1;TimeEndH=1;TimeEndM=2;TimeEndS=3;TimeEndMs=4;"
-        "ParamOrder=5;UserParamsCL1=-map 0:a|# comment|;UserParamsCL2=-metadata title=\"a b\"|  x  "));
+        "ParamOrder=5;LoudnessMode=2;LoudnessTarget=-23.5;LoudnessTruePeak=-2;ReplayGainTags=1;"
+        "UserParamsCL1=-map 0:a|# comment|;UserParamsCL2=-metadata title=\"a b\"|  x  "));
     // Kept elsewhere: the profile does not carry them.
     TestUtil::apply(s, QStringLiteral("AudioTrackNo=4;OggVorbisOutputExt=oga;AacExtractFormat=mka"));
 
@@ -209,7 +211,11 @@ void TestProfiles::fileFormat()
     QCOMPARE(ini.keys(QStringLiteral("AUDIO")), audioKeys);
     QCOMPARE(ini.keys(QStringLiteral("ADDITIONAL")),
              QStringLiteral("ParamOrder TimeStart TimeStartH TimeStartM TimeStartS TimeStartMs TimeEnd TimeEndH TimeEndM "
-                            "TimeEndS TimeEndMs").split(QLatin1Char(' ')));
+                            "TimeEndS TimeEndMs LoudnessMode LoudnessTarget LoudnessTruePeak ReplayGainTags")
+                 .split(QLatin1Char(' ')));
+    QCOMPARE(ini.readString(QStringLiteral("ADDITIONAL"), QStringLiteral("LoudnessMode")), QStringLiteral("0"));
+    QCOMPARE(ini.readString(QStringLiteral("ADDITIONAL"), QStringLiteral("LoudnessTarget")), QStringLiteral("-18"));
+    QCOMPARE(ini.readString(QStringLiteral("ADDITIONAL"), QStringLiteral("LoudnessTruePeak")), QStringLiteral("-1"));
 
     // Words and empties as written for the default settings.
     QCOMPARE(ini.readString(QStringLiteral("AUDIO"), QStringLiteral("OutputFormat")), QStringLiteral("MP3"));
@@ -405,6 +411,16 @@ void TestProfiles::loadRules_data()
     // The section decides: the same key in the wrong section is not read.
     row("key in the wrong section", "ADDITIONAL", "Mp3Preset=0", "Mp3Preset", "5");
     row("section name in small letters", "audio", "mp3preset=0", "Mp3Preset", "0");
+    // Loudness keys: modes outside the list are Off, numbers are held in their range.
+    row("loudness album", "ADDITIONAL", "LoudnessMode=2", "LoudnessMode", "2");
+    row("loudness mode 3", "ADDITIONAL", "LoudnessMode=3", "LoudnessMode", "0");
+    row("loudness mode word", "ADDITIONAL", "LoudnessMode=album", "LoudnessMode", "0");
+    row("target -23.5", "ADDITIONAL", "LoudnessTarget=-23.5", "LoudnessTarget", "-23.5");
+    row("target below range", "ADDITIONAL", "LoudnessTarget=-90", "LoudnessTarget", "-70");
+    row("target not a number", "ADDITIONAL", "LoudnessTarget=loud", "LoudnessTarget", "-18");
+    row("ceiling above 0", "ADDITIONAL", "LoudnessTruePeak=3", "LoudnessTruePeak", "0");
+    row("replaygain track", "ADDITIONAL", "ReplayGainTags=1", "ReplayGainTags", "1");
+    row("replaygain -1", "ADDITIONAL", "ReplayGainTags=-1", "ReplayGainTags", "0");
 }
 
 void TestProfiles::loadRules()
@@ -425,6 +441,17 @@ void TestProfiles::loadRules()
     for (QStringList *l : {&a, &b})
         l->removeIf([&](const QString &line) { return line.startsWith(field + QLatin1Char('=')); });
     QCOMPARE(a, b);
+}
+
+void TestProfiles::olderProfilesLoadLoudnessOff()
+{
+    // A profile saved before the loudness keys existed turns normalising and tags off.
+    EncoderSettings s = baseline();
+    TestUtil::apply(s, QStringLiteral("LoudnessMode=2;LoudnessTarget=-14;LoudnessTruePeak=-3;ReplayGainTags=2"));
+    const QString file = write(QStringLiteral("old.ini"), "\xEF\xBB\xBF[AUDIO]\r\nMp3Preset=2\r\n[ADDITIONAL]\r\nParamOrder=1\r\n");
+    QVERIFY(LoadProfile(file, s));
+    QCOMPARE(s.Loudness, TLoudnessSettings());
+    QCOMPARE(s.Mp3Preset, 2);
 }
 
 void TestProfiles::missingKeysAndSections()
