@@ -1,6 +1,7 @@
 #include "gui/encoding/OutputSection.h"
 
 #include "gui/encoding/PanelBinder.h"
+#include "core/encoding/NamePattern.h"
 #include "core/encoding/OutputNaming.h"
 #include "core/i18n/AppStrings.h"
 #include "gui/controls/DesktopOpen.h"
@@ -62,8 +63,8 @@ void setItemsKeepText(QComboBox *c, const QStringList &items)
 
 } // namespace
 
-TOutputSection::TOutputSection(TPanelBinder *binder, OutputSettings *output, QWidget *parent)
-    : QWidget(parent), m_b(binder), m_out(output)
+TOutputSection::TOutputSection(TPanelBinder *binder, OutputSettings *output, bool *trashOriginals, QWidget *parent)
+    : QWidget(parent), m_b(binder), m_out(output), m_trashOriginals(trashOriginals)
 {
     setObjectName(QStringLiteral("OutputSection"));
     auto *g = new QGridLayout(this);
@@ -112,20 +113,55 @@ TOutputSection::TOutputSection(TPanelBinder *binder, OutputSettings *output, QWi
     names->addWidget(cbOutputFileSuffix, 1, 1);
     g->addLayout(names, 2, 0, 1, 4);
 
+    // The pattern is long: its caption goes above it, across the section.
+    auto *lblPattern = new QLabel;
+    cbNamePattern = editableCombo("cbNamePattern");
+    cbNamePattern->addItems(TNamePattern::suggestions());
+    cbNamePattern->setEditText(QString());
+    lblPattern->setBuddy(cbNamePattern);
+    auto *pattern = new QVBoxLayout;
+    pattern->setContentsMargins(0, 0, 0, 0);
+    pattern->setSpacing(2);
+    pattern->addWidget(lblPattern);
+    pattern->addWidget(cbNamePattern);
+    g->addLayout(pattern, 3, 0, 1, 4);
+
     auto *lblExists = new QLabel;
     cbOutputExists = new QComboBox;
     cbOutputExists->setObjectName(QStringLiteral("cbOutputExists"));
-    for (int i = 0; i < 3; ++i)
+    for (int i = opRename; i <= opUpdate; ++i)
         cbOutputExists->addItem(QString());
     auto *exists = new QHBoxLayout;
     exists->setContentsMargins(0, 0, 0, 0);
     exists->addWidget(lblExists);
     exists->addWidget(cbOutputExists, 1);
-    g->addLayout(exists, 3, 0, 1, 4);
+    g->addLayout(exists, 4, 0, 1, 4);
 
-    chKeepFileDates = new QCheckBox;
-    chKeepFileDates->setObjectName(QStringLiteral("chKeepFileDates"));
-    g->addWidget(chKeepFileDates, 4, 0, 1, 4);
+    const auto checkBox = [](const char *name) {
+        auto *ch = new QCheckBox;
+        ch->setObjectName(QString::fromLatin1(name));
+        return ch;
+    };
+    chKeepFileDates = checkBox("chKeepFileDates");
+    chKeepTree = checkBox("chKeepTree");
+    chKeepCover = checkBox("chKeepCover");
+    chCopySameFormat = checkBox("chCopySameFormat");
+    g->addWidget(chKeepFileDates, 5, 0, 1, 4);
+    g->addWidget(chKeepTree, 6, 0, 1, 4);
+    g->addWidget(chKeepCover, 7, 0, 1, 4);
+    g->addWidget(chCopySameFormat, 8, 0, 1, 4);
+
+    auto *lblOriginals = new QLabel;
+    cbOriginals = new QComboBox;
+    cbOriginals->setObjectName(QStringLiteral("cbOriginals"));
+    cbOriginals->addItem(QString());
+    cbOriginals->addItem(QString());
+    lblOriginals->setBuddy(cbOriginals);
+    auto *originals = new QHBoxLayout;
+    originals->setContentsMargins(0, 0, 0, 0);
+    originals->addWidget(lblOriginals);
+    originals->addWidget(cbOriginals, 1);
+    g->addLayout(originals, 9, 0, 1, 4);
 
     m_b->text([=, this](const TAppStrings &s) {
         const TMainModuleStrings &t = s.Main;
@@ -148,8 +184,19 @@ TOutputSection::TOutputSection(TPanelBinder *binder, OutputSettings *output, QWi
         cbOutputExists->setItemText(0, LabelText(t.cbOutputExists_Rename));
         cbOutputExists->setItemText(1, LabelText(t.cbOutputExists_Overwrite));
         cbOutputExists->setItemText(2, LabelText(t.cbOutputExists_Skip));
+        cbOutputExists->setItemText(3, LabelText(s.Own.cbOutputExists_Update));
         chKeepFileDates->setText(LabelText(t.chKeepDates));
         chKeepFileDates->setToolTip(LabelText(t.KeepDates));
+        lblPattern->setText(LabelText(s.Own.lblNamePattern));
+        chKeepTree->setText(LabelText(s.Own.chKeepTree));
+        chKeepCover->setText(LabelText(s.Own.chKeepCover));
+        chCopySameFormat->setText(LabelText(s.Own.chCopySameFormat));
+        lblOriginals->setText(LabelText(s.Own.lblOriginals));
+        cbOriginals->setItemText(0, LabelText(s.Own.cbOriginals_Keep));
+        cbOriginals->setItemText(1, LabelText(s.Own.cbOriginals_Trash));
+        m_unknownPlaceholderText = s.Own.msgUnknownPlaceholder;
+        m_patternHint = LabelText(FormatMsg(s.Own.hintNamePattern, TNamePattern::placeholders().join(QLatin1Char(' '))));
+        markNamePattern();
         m_noFolderText = LabelText(s.Own.lblOutputFolderNone);
         m_cannotOpenText = s.Own.msgCannotOpenOnDesktop;
         showModeFolder();
@@ -174,6 +221,22 @@ TOutputSection::TOutputSection(TPanelBinder *binder, OutputSettings *output, QWi
     });
     connect(chKeepFileDates, &QCheckBox::toggled, this,
             [this](bool on) { commit([on](OutputSettings &o) { o.KeepFileDates = on; }); });
+    connect(cbNamePattern, &QComboBox::currentTextChanged, this, [this](const QString &t) {
+        commit([t](OutputSettings &o) { o.NamePattern = t; });
+        markNamePattern();
+    });
+    connect(chKeepTree, &QCheckBox::toggled, this,
+            [this](bool on) { commit([on](OutputSettings &o) { o.KeepTree = on; }); });
+    connect(chKeepCover, &QCheckBox::toggled, this,
+            [this](bool on) { commit([on](OutputSettings &o) { o.KeepCover = on; }); });
+    connect(chCopySameFormat, &QCheckBox::toggled, this,
+            [this](bool on) { commit([on](OutputSettings &o) { o.CopySameFormat = on; }); });
+    connect(cbOriginals, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (m_b->isUpdating() || i < 0)
+            return;
+        *m_trashOriginals = i == 1;
+        Q_EMIT outputChanged();
+    });
     connect(btnBrowseOutDir, &QToolButton::clicked, this, &TOutputSection::browse);
     connect(btnExploreOutDir, &QToolButton::clicked, this, &TOutputSection::explore);
     connect(btnEditOutputDirList, &QToolButton::clicked, this, &TOutputSection::editOutputDirListRequested);
@@ -200,9 +263,33 @@ void TOutputSection::refresh()
     cbOutputFilePrefix->setEditText(m_out->OutputFilePrefix);
     cbOutputFileSuffix->setEditText(m_out->OutputFileSuffix);
     const int e = int(m_out->OutputExists);
-    cbOutputExists->setCurrentIndex(e >= 0 && e < 3 ? e : 0);
+    cbOutputExists->setCurrentIndex(e >= 0 && e < cbOutputExists->count() ? e : 0);
     chKeepFileDates->setChecked(m_out->KeepFileDates);
+    cbNamePattern->setEditText(m_out->NamePattern);
+    chKeepTree->setChecked(m_out->KeepTree);
+    chKeepCover->setChecked(m_out->KeepCover);
+    chCopySameFormat->setChecked(m_out->CopySameFormat);
+    cbOriginals->setCurrentIndex(*m_trashOriginals ? 1 : 0);
+    markNamePattern();
     showModeFolder();
+}
+
+QString TOutputSection::namePatternError() const
+{
+    TNamePatternTexts texts;
+    if (!m_unknownPlaceholderText.isEmpty())
+        texts.UnknownPlaceholder = m_unknownPlaceholderText;
+    return TNamePattern(m_out->NamePattern).errorText(texts);
+}
+
+void TOutputSection::markNamePattern()
+{
+    const QString error = namePatternError();
+    const bool bad = !error.isEmpty();
+    cbNamePattern->setProperty("invalid", bad);
+    cbNamePattern->setToolTip(bad ? error : m_patternHint);
+    // Only the edit field takes the frame: the box keeps the style's own look.
+    cbNamePattern->lineEdit()->setStyleSheet(bad ? QStringLiteral("QLineEdit { border: 2px solid #d01c1c; }") : QString());
 }
 
 void TOutputSection::showModeFolder()
