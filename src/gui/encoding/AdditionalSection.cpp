@@ -100,8 +100,6 @@ TAdditionalSection::TAdditionalSection(TPanelBinder *binder, int *afterConversio
                                 {lblReplayGain, cbReplayGainTags}})
         label->setBuddy(field);
     v->addWidget(gbLoudness);
-    m_governed[TPanelControl::LoudnessMode] << cbLoudnessMode << m_lblLoudnessMode;
-    m_governed[TPanelControl::LoudnessLevels] << spLoudnessTarget << lblTarget << spLoudnessTruePeak << lblTruePeak;
 
     m_b->addRefresher([this] {
         const TLoudnessSettings &l = m_b->settings().Loudness;
@@ -174,6 +172,8 @@ TAdditionalSection::TAdditionalSection(TPanelBinder *binder, int *afterConversio
         }
     }
     m_governed = b.governed();
+    m_governed[TPanelControl::LoudnessMode] << cbLoudnessMode << m_lblLoudnessMode;
+    m_governed[TPanelControl::LoudnessLevels] << spLoudnessTarget << lblTarget << spLoudnessTruePeak << lblTruePeak;
     chTimeStart = b.find<QCheckBox>("chTimeStart");
     chTimeEnd = b.find<QCheckBox>("chTimeEnd");
     memoCL1 = b.find<QPlainTextEdit>("memoCL1");

@@ -15,6 +15,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QToolButton>
 
 QStringList ReadNameSuggestions(const QString &fileName, bool *exists)
@@ -49,6 +50,40 @@ QComboBox *editableCombo(const char *name)
     c->setInsertPolicy(QComboBox::NoInsert);
     c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     c->setMinimumContentsLength(8);
+    return c;
+}
+
+// A click on a check box's wrapped caption toggles the box, as its own text would.
+class CaptionClicks : public QObject
+{
+public:
+    CaptionClicks(QLabel *caption, QCheckBox *box) : QObject(caption), m_box(box) { caption->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease && m_box->isEnabled()
+            && static_cast<QWidget *>(watched)->rect().contains(static_cast<QMouseEvent *>(event)->position().toPoint())) {
+            m_box->toggle();
+            m_box->setFocus(Qt::MouseFocusReason);
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QCheckBox *m_box;
+};
+
+// A fixed list that takes the column's width rather than its longest item's.
+QComboBox *narrowList(const char *name, int items)
+{
+    auto *c = new QComboBox;
+    c->setObjectName(QString::fromLatin1(name));
+    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    c->setMinimumContentsLength(10);
+    for (int i = 0; i < items; ++i)
+        c->addItem(QString());
     return c;
 }
 
@@ -127,10 +162,7 @@ TOutputSection::TOutputSection(TPanelBinder *binder, OutputSettings *output, boo
     g->addLayout(pattern, 3, 0, 1, 4);
 
     auto *lblExists = new QLabel;
-    cbOutputExists = new QComboBox;
-    cbOutputExists->setObjectName(QStringLiteral("cbOutputExists"));
-    for (int i = opRename; i <= opUpdate; ++i)
-        cbOutputExists->addItem(QString());
+    cbOutputExists = narrowList("cbOutputExists", opUpdate + 1);
     auto *exists = new QHBoxLayout;
     exists->setContentsMargins(0, 0, 0, 0);
     exists->addWidget(lblExists);
@@ -149,18 +181,27 @@ TOutputSection::TOutputSection(TPanelBinder *binder, OutputSettings *output, boo
     g->addWidget(chKeepFileDates, 5, 0, 1, 4);
     g->addWidget(chKeepTree, 6, 0, 1, 4);
     g->addWidget(chKeepCover, 7, 0, 1, 4);
-    g->addWidget(chCopySameFormat, 8, 0, 1, 4);
+    // Its text is long in every language: the caption beside the box wraps.
+    auto *lblCopySameFormat = new QLabel;
+    lblCopySameFormat->setObjectName(QStringLiteral("lblCopySameFormat"));
+    lblCopySameFormat->setWordWrap(true);
+    new CaptionClicks(lblCopySameFormat, chCopySameFormat);
+    auto *copySame = new QHBoxLayout;
+    copySame->setContentsMargins(0, 0, 0, 0);
+    copySame->setSpacing(0);
+    copySame->addWidget(chCopySameFormat, 0, Qt::AlignTop);
+    copySame->addWidget(lblCopySameFormat, 1);
+    g->addLayout(copySame, 8, 0, 1, 4);
 
     auto *lblOriginals = new QLabel;
-    cbOriginals = new QComboBox;
-    cbOriginals->setObjectName(QStringLiteral("cbOriginals"));
-    cbOriginals->addItem(QString());
-    cbOriginals->addItem(QString());
+    lblOriginals->setWordWrap(true);
+    cbOriginals = narrowList("cbOriginals", 2);
     lblOriginals->setBuddy(cbOriginals);
-    auto *originals = new QHBoxLayout;
+    auto *originals = new QVBoxLayout;
     originals->setContentsMargins(0, 0, 0, 0);
+    originals->setSpacing(2);
     originals->addWidget(lblOriginals);
-    originals->addWidget(cbOriginals, 1);
+    originals->addWidget(cbOriginals);
     g->addLayout(originals, 9, 0, 1, 4);
 
     m_b->text([=, this](const TAppStrings &s) {
@@ -190,7 +231,8 @@ TOutputSection::TOutputSection(TPanelBinder *binder, OutputSettings *output, boo
         lblPattern->setText(LabelText(s.Own.lblNamePattern));
         chKeepTree->setText(LabelText(s.Own.chKeepTree));
         chKeepCover->setText(LabelText(s.Own.chKeepCover));
-        chCopySameFormat->setText(LabelText(s.Own.chCopySameFormat));
+        lblCopySameFormat->setText(LabelText(s.Own.chCopySameFormat));
+        chCopySameFormat->setAccessibleName(lblCopySameFormat->text());
         lblOriginals->setText(LabelText(s.Own.lblOriginals));
         cbOriginals->setItemText(0, LabelText(s.Own.cbOriginals_Keep));
         cbOriginals->setItemText(1, LabelText(s.Own.cbOriginals_Trash));

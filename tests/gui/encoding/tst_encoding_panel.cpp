@@ -1116,7 +1116,7 @@ void TestPanel::trashNeverFromProfile()
     {
         QFile f(hostile);
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write("[MAIN]\r\nTrashOriginals=1\r\n[AUDIO]\r\nOutputFormat=10\r\nTrashOriginals=1\r\n"
+        f.write("[MAIN]\r\nTrashOriginals=1\r\n[AUDIO]\r\nOutputFormat=FLAC\r\nTrashOriginals=1\r\n"
                 "[ADDITIONAL]\r\nTrashOriginals=1\r\nLoudnessMode=1\r\n");
     }
     QVERIFY(panel.LoadProfile(hostile));
