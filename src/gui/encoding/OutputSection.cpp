@@ -15,7 +15,9 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QAction>
 #include <QMouseEvent>
+#include <QStyle>
 #include <QToolButton>
 
 QStringList ReadNameSuggestions(const QString &fileName, bool *exists)
@@ -188,7 +190,7 @@ TOutputSection::TOutputSection(TPanelBinder *binder, OutputSettings *output, boo
     new CaptionClicks(lblCopySameFormat, chCopySameFormat);
     auto *copySame = new QHBoxLayout;
     copySame->setContentsMargins(0, 0, 0, 0);
-    copySame->setSpacing(0);
+    copySame->setSpacing(chCopySameFormat->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing));
     copySame->addWidget(chCopySameFormat, 0, Qt::AlignTop);
     copySame->addWidget(lblCopySameFormat, 1);
     g->addLayout(copySame, 8, 0, 1, 4);
@@ -330,8 +332,21 @@ void TOutputSection::markNamePattern()
     const bool bad = !error.isEmpty();
     cbNamePattern->setProperty("invalid", bad);
     cbNamePattern->setToolTip(bad ? error : m_patternHint);
-    // Only the edit field takes the frame: the box keeps the style's own look.
-    cbNamePattern->lineEdit()->setStyleSheet(bad ? QStringLiteral("QLineEdit { border: 2px solid #d01c1c; }") : QString());
+    // The field turns red and shows a warning sign; unmarked, it takes its palette from
+    // the box again, so a style switched later still reaches it.
+    QPalette marked;
+    if (bad) {
+        marked.setColor(QPalette::Base, QColor(255, 214, 214));
+        marked.setColor(QPalette::Text, QColor(140, 0, 0));
+    }
+    QLineEdit *edit = cbNamePattern->lineEdit();
+    edit->setPalette(marked);
+    if (!m_patternWarning) {
+        m_patternWarning = edit->addAction(style()->standardIcon(QStyle::SP_MessageBoxWarning), QLineEdit::TrailingPosition);
+        m_patternWarning->setObjectName(QStringLiteral("actNamePatternWarning"));
+    }
+    m_patternWarning->setVisible(bad);
+    m_patternWarning->setToolTip(error);
 }
 
 void TOutputSection::showModeFolder()

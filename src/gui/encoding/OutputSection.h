@@ -8,6 +8,7 @@
 
 #include <QWidget>
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -78,6 +79,7 @@ private:
     QString m_cannotOpenText;
     QString m_unknownPlaceholderText;
     QString m_patternHint;
+    QAction *m_patternWarning = nullptr;
 };
 
 // Suggestion lines of a prefix or suffix file: every line that is not empty and does

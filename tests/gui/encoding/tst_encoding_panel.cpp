@@ -18,6 +18,7 @@
 #include "core/i18n/AppStrings.h"
 #include "core/i18n/LanguageSetup.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -932,7 +933,11 @@ void TestPanel::namePatternMarking()
     const auto check = [&](const char *how) {
         const bool bad = !unknown.isEmpty();
         QVERIFY2(box->property("invalid").toBool() == bad, how);
-        QVERIFY2(box->lineEdit()->styleSheet().isEmpty() != bad, how);
+        // Red field and a warning sign while it cannot be used; the box's own colours otherwise.
+        const QColor base = box->lineEdit()->palette().color(QPalette::Base);
+        QVERIFY2((base.red() > base.green() + 20) == bad, qPrintable(QStringLiteral("%1 %2").arg(how, base.name())));
+        auto *sign = box->lineEdit()->findChild<QAction *>(QStringLiteral("actNamePatternWarning"));
+        QVERIFY2(sign && sign->isVisible() == bad, how);
         if (bad) {
             QCOMPARE(s->namePatternError(), QStringLiteral("Unknown placeholder in the file name pattern: ") + unknown);
             QCOMPARE(box->toolTip(), s->namePatternError());
