@@ -244,7 +244,8 @@ QWidget *TAdditionalSection::memoPanel(QPlainTextEdit *edit)
 void TAdditionalSection::showStreamCopyHint(bool copied)
 {
     m_streamCopied = copied;
-    const QString hint = copied ? m_streamCopyHint : QString();
+    // Rich text, so the long reason wraps in its tooltip.
+    const QString hint = copied ? QStringLiteral("<qt>%1</qt>").arg(m_streamCopyHint.toHtmlEscaped()) : QString();
     cbLoudnessMode->setToolTip(hint);
     m_lblLoudnessMode->setToolTip(hint);
 }

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFormLayout>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -163,12 +164,19 @@ TOutputSection::TOutputSection(TPanelBinder *binder, OutputSettings *output, boo
     pattern->addWidget(cbNamePattern);
     g->addLayout(pattern, 3, 0, 1, 4);
 
+    // The choice goes under its caption when both do not fit side by side.
     auto *lblExists = new QLabel;
-    cbOutputExists = narrowList("cbOutputExists", opUpdate + 1);
-    auto *exists = new QHBoxLayout;
+    cbOutputExists = new QComboBox;
+    cbOutputExists->setObjectName(QStringLiteral("cbOutputExists"));
+    cbOutputExists->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    for (int i = opRename; i <= opUpdate; ++i)
+        cbOutputExists->addItem(QString());
+    auto *exists = new QFormLayout;
     exists->setContentsMargins(0, 0, 0, 0);
-    exists->addWidget(lblExists);
-    exists->addWidget(cbOutputExists, 1);
+    exists->setRowWrapPolicy(QFormLayout::WrapLongRows);
+    exists->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    exists->setVerticalSpacing(2);
+    exists->addRow(lblExists, cbOutputExists);
     g->addLayout(exists, 4, 0, 1, 4);
 
     const auto checkBox = [](const char *name) {
