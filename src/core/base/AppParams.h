@@ -10,7 +10,8 @@
 #include <QString>
 #include <QtGlobal>
 
-enum TOverwriteParams : quint8 { opRename, opOverwrite, opSkip };
+// opUpdate: convert again only when the output is older than its input.
+enum TOverwriteParams : quint8 { opRename, opOverwrite, opSkip, opUpdate };
 
 // How much a file is analysed when it is added to the list.
 enum TFileAnalysis : quint8 { faNone, faQuick, faFull };

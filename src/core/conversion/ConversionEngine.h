@@ -87,6 +87,12 @@ struct TConversionSettings {
     QString ScriptFile;          // ".bat": the Windows text; any other name: a sh script
     // Run.Silent above 0 asks nobody about partial files: this is the answer.
     bool DeletePartialWhenSilent = false;
+    // After an output passed its check, its input goes to the trash. Comes from the
+    // program's settings or the command line, never from a profile.
+    bool TrashOriginals = false;
+    // Every entry is named and its policy applied, and the status it would get is
+    // reported; nothing is converted, made or moved.
+    bool DryRun = false;
     TConversionTexts Texts;
 };
 

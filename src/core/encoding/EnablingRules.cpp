@@ -21,7 +21,8 @@ const char *const controlNames[] = {
     "FlacChannelMode",       "FlacLpcPassesCheck",    "FlacLpcPasses",
     "FlacPredictionOrderMinMax", "FlacPartitionOrderMinMax", "WavPackStereoMode",
     "WavPackCompressionLevel", "WavPackSampleFormat", "WavPackBlockSizeCheck",
-    "WavPackBlockSize",      "OutputCustomFolder",
+    "WavPackBlockSize",      "OutputCustomFolder",    "LoudnessMode",
+    "LoudnessLevels",
 };
 static_assert(std::size(controlNames) == size_t(TPanelControl::Count));
 
@@ -50,7 +51,12 @@ bool ChannelsAllowStereo(const EncoderSettings &s)
     return s.AudioChannels == 0 || s.AudioChannels == 2;
 }
 
-TPanelControls EnabledPanelControls(const EncoderSettings &s, int outDirMode)
+bool NormalisingPossible(const EncoderSettings &s, bool copySameFormat)
+{
+    return s.OutputFormat != ofExtract && !copySameFormat;
+}
+
+TPanelControls EnabledPanelControls(const EncoderSettings &s, int outDirMode, bool copySameFormat)
 {
     using C = TPanelControl;
     TPanelControls on;
@@ -121,6 +127,10 @@ TPanelControls EnabledPanelControls(const EncoderSettings &s, int outDirMode)
     set(C::WavPackBlockSize, wv && s.WavPackBlockSizeEnabled);
 
     set(C::OutputCustomFolder, outDirMode == 4);
+
+    const bool normalising = NormalisingPossible(s, copySameFormat);
+    set(C::LoudnessMode, normalising);
+    set(C::LoudnessLevels, normalising && s.Loudness.normalises());
     return on;
 }
 

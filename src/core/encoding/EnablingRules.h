@@ -61,6 +61,9 @@ enum class TPanelControl {
     WavPackBlockSize,
     // Output section: custom folder box, browse, explore and list editor
     OutputCustomFolder,
+    // Loudness: the normalising choice, then its target and true-peak ceiling
+    LoudnessMode,
+    LoudnessLevels,
 
     Count
 };
@@ -74,8 +77,13 @@ QString PanelControlName(TPanelControl c);
 // Inverse of PanelControlName; false for an unknown name.
 bool PanelControlFromName(const QString &name, TPanelControl &c);
 
-// The enabled controls of the settings s with the output-folder mode outDirMode.
-TPanelControls EnabledPanelControls(const EncoderSettings &s, int outDirMode);
+// The enabled controls of the settings s with the output-folder mode outDirMode;
+// copySameFormat is the Output section's choice to copy inputs already in the format.
+TPanelControls EnabledPanelControls(const EncoderSettings &s, int outDirMode, bool copySameFormat = false);
+
+// Audio that is copied, not encoded (extraction, or same-format inputs copied), keeps
+// its samples: no gain can be applied to it.
+bool NormalisingPossible(const EncoderSettings &s, bool copySameFormat);
 
 // The page of encoder-specific settings shown for a format.
 enum class TEncoderPage { MP3, OGG, AAC, NONE, OPUS, FLAC, ALAC, WAVPACK, WAV, EXTRACT };

@@ -9,4 +9,12 @@ struct OutputSettings {
     QString OutputFileSuffix;
     TOverwriteParams OutputExists = opRename;
     bool KeepFileDates = false;
+    // Output names from tags ("<Artist>/<Album>/<Track> - <Title>"); empty keeps the usual naming.
+    QString NamePattern;
+    // An entry that came from an added folder keeps its path below that folder.
+    bool KeepTree = false;
+    // The input's cover (or a cover file beside it) goes into the output.
+    bool KeepCover = true;
+    // An input already in the output's codec is copied, not encoded again.
+    bool CopySameFormat = false;
 };

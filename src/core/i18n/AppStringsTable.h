@@ -564,7 +564,43 @@
     X(stLoudnessMeasuring, "stLoudnessMeasuring", "Measuring loudness") \
     X(msgLoudnessGain, "msgLoudnessGain", "Loudness %s LUFS: gain %s dB.") \
     X(msgLoudnessCopyRefused, "msgLoudnessCopyRefused", "A stream copy (extraction or the same format) keeps the audio as it is: it cannot be normalised.") \
-    X(msgLoudnessNoTagsInScript, "msgLoudnessNoTagsInScript", "A script writes no ReplayGain tags.")
+    X(msgLoudnessNoTagsInScript, "msgLoudnessNoTagsInScript", "A script writes no ReplayGain tags.") \
+    /* ---- albums and libraries: names from tags, covers, trees, cue sheets, the trash */ \
+    X(cbOutputExists_Update, "cbOutputExists_Update", "Update if older") \
+    X(lblNamePattern, "lblNamePattern", "File name pattern:") \
+    X(chKeepTree, "chKeepTree", "Keep the folder structure") \
+    X(chKeepCover, "chKeepCover", "Keep cover art") \
+    X(chCopySameFormat, "chCopySameFormat", "Copy the audio when it already is in the output format") \
+    X(lblOriginals, "lblOriginals", "After a checked conversion:") \
+    X(cbOriginals_Keep, "cbOriginals_Keep", "keep the original") \
+    X(cbOriginals_Trash, "cbOriginals_Trash", "move it to the trash") \
+    X(stUpToDate, "stUpToDate", "Up to date") \
+    X(stDoneTrashed, "stDoneTrashed", "Done, original in trash") \
+    X(msgNoTagsInFormat, "msgNoTagsInFormat", "The output format holds no tags: tags and cover art are not carried over.") \
+    X(msgTagsNotWritten, "msgTagsNotWritten", "Couldn't write the tags into \"%s\".") \
+    X(msgUnknownPlaceholder, "msgUnknownPlaceholder", "Unknown placeholder in the file name pattern: %s") \
+    X(msgOutputOutsideFolder, "msgOutputOutsideFolder", "The output name would lie outside the output folder:\\n%s") \
+    X(msgTrashSameFile, "msgTrashSameFile", "\"%s\" is also the output; it stays where it is.") \
+    X(msgTrashNoOutput, "msgTrashNoOutput", "The output of \"%s\" is missing or empty; the original stays where it is.") \
+    X(msgTrashNotMoved, "msgTrashNotMoved", "Couldn't move \"%s\" to the trash.") \
+    X(msgCueFileMissing, "msgCueFileMissing", "The cue sheet names the file \"%s\", which does not exist.") \
+    X(msgCueNoStart, "msgCueNoStart", "The cue sheet gives no start for track %s.") \
+    X(msgCueBadOrder, "msgCueBadOrder", "The cue sheet's track %s starts before the track before it.") \
+    /* ---- the window's controls for names, originals and loudness */ \
+    X(hintNamePattern, "hintNamePattern", "Placeholders: %s\\n\"/\" makes folders below the output folder; empty keeps the usual names.") \
+    X(msgNamePatternRefused, "msgNamePatternRefused", "Nothing was converted: correct the file name pattern in the Output section.\\n\\n%s") \
+    X(gbLoudness, "gbLoudness", "Loudness") \
+    X(lblLoudnessMode, "lblLoudnessMode", "Normalise:") \
+    X(cbLoudnessMode_Off, "cbLoudnessMode_Off", "Off") \
+    X(cbLoudnessMode_Track, "cbLoudnessMode_Track", "Per file") \
+    X(cbLoudnessMode_Album, "cbLoudnessMode_Album", "Per album") \
+    X(lblLoudnessTarget, "lblLoudnessTarget", "Target:") \
+    X(lblTruePeak, "lblTruePeak", "True-peak ceiling:") \
+    X(lblReplayGainTags, "lblReplayGainTags", "ReplayGain tags:") \
+    X(cbReplayGain_Off, "cbReplayGain_Off", "Off") \
+    X(cbReplayGain_Track, "cbReplayGain_Track", "Track") \
+    X(cbReplayGain_Album, "cbReplayGain_Album", "Track and album") \
+    X(hintLoudnessStreamCopy, "hintLoudnessStreamCopy", "Copied audio is not encoded again, so it cannot be normalised (extraction, or inputs already in the output format copied).")
 
 #define WL_BUILTIN_NONE(B)
 

@@ -411,7 +411,7 @@ const QList<Key<M>> &mainKeys()
         wordKey<M>("cbOutputExists", [](M &r) { return QString::number(int(r.Window->Output.OutputExists)); },
                    [](const TIniFile &ini, const QString &sec, const QString &key, M &r, const ReadEnv &) {
                        const int v = ini.readInteger(sec, key, int(r.Window->Output.OutputExists));
-                       if (v >= opRename && v <= opSkip)
+                       if (v >= opRename && v <= opUpdate)
                            r.Window->Output.OutputExists = TOverwriteParams(v);
                    }),
         withRead(numberKey<M>("cbAfterConversion", [](M &r) -> int & { return r.Window->AfterConversion; }),
@@ -490,6 +490,11 @@ const QList<Key<M>> &mainKeys()
                              ? v
                              : TMainSettings::DefaultSimultaneousConversions();
                  }),
+        textKey<M>("NamePattern", Kind::Bounded, [](M &r) -> QString & { return r.Window->Output.NamePattern; }),
+        flagKey<M>("KeepTree", [](M &r) -> bool & { return r.Window->Output.KeepTree; }),
+        flagKey<M>("KeepCover", [](M &r) -> bool & { return r.Window->Output.KeepCover; }),
+        flagKey<M>("CopySameFormat", [](M &r) -> bool & { return r.Window->Output.CopySameFormat; }),
+        flagKey<M>("TrashOriginals", [](M &r) -> bool & { return r.Window->TrashOriginals; }),
         // Read only, for hand editing (or a test's local server); empty keeps our address.
         only(textKey<M>("UpdateCheckUrl", Kind::KeptText, [](M &r) -> QString & { return r.App->UpdateCheckUrl; },
                         Owner::App),

@@ -60,7 +60,10 @@ struct TMainSettings {
     int Height = DesignedHeight;
     bool RightPanelCollapsed = false;
 
-    OutputSettings Output;   // cbOutputExists, OutDirMode, OutDir, KeepFileDates, prefix, suffix
+    OutputSettings Output;   // cbOutputExists, OutDirMode, OutDir, KeepFileDates, prefix, suffix, pattern ...
+    // After a checked conversion the original goes to the trash. A program setting of
+    // this file only: no profile carries it, so a shared profile can never turn it on.
+    bool TrashOriginals = false;
     int AfterConversion = 0; // cbAfterConversion: 0 nothing, 1 close the program, 2 power off
 
     bool GridLines = true;

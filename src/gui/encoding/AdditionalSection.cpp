@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -55,6 +56,69 @@ TAdditionalSection::TAdditionalSection(TPanelBinder *binder, int *afterConversio
             return;
         *m_afterConversion = i;
         Q_EMIT afterConversionChanged(i);
+    });
+
+    // Loudness: normalising (its target and ceiling only when it is on) and ReplayGain tags.
+    auto *gbLoudness = new QGroupBox;
+    gbLoudness->setObjectName(QStringLiteral("gbLoudness"));
+    auto *loudness = new QFormLayout(gbLoudness);
+    loudness->setRowWrapPolicy(QFormLayout::WrapLongRows);
+    loudness->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    const auto list = [](const char *name) {
+        auto *cb = new QComboBox;
+        cb->setObjectName(QString::fromLatin1(name));
+        for (int i = 0; i < 3; ++i)
+            cb->addItem(QString());
+        return cb;
+    };
+    const auto level = [](const char *name, double min, double max, const char *unit) {
+        auto *sp = new QDoubleSpinBox;
+        sp->setObjectName(QString::fromLatin1(name));
+        sp->setDecimals(1);
+        sp->setRange(min, max);
+        sp->setSingleStep(0.1);
+        sp->setSuffix(QString::fromLatin1(unit));
+        sp->setAlignment(Qt::AlignRight);
+        sp->setAccelerated(true);
+        return sp;
+    };
+    cbLoudnessMode = list("cbLoudnessMode");
+    spLoudnessTarget = level("spLoudnessTarget", LoudnessTargetMin, LoudnessTargetMax, " LUFS");
+    spLoudnessTruePeak = level("spLoudnessTruePeak", TruePeakMin, TruePeakMax, " dBTP");
+    cbReplayGainTags = list("cbReplayGainTags");
+    m_lblLoudnessMode = new QLabel;
+    auto *lblTarget = new QLabel;
+    auto *lblTruePeak = new QLabel;
+    auto *lblReplayGain = new QLabel;
+    loudness->addRow(m_lblLoudnessMode, cbLoudnessMode);
+    loudness->addRow(lblTarget, spLoudnessTarget);
+    loudness->addRow(lblTruePeak, spLoudnessTruePeak);
+    loudness->addRow(lblReplayGain, cbReplayGainTags);
+    for (auto [label, field] : {std::pair<QLabel *, QWidget *>{m_lblLoudnessMode, cbLoudnessMode},
+                                {lblTarget, spLoudnessTarget},
+                                {lblTruePeak, spLoudnessTruePeak},
+                                {lblReplayGain, cbReplayGainTags}})
+        label->setBuddy(field);
+    v->addWidget(gbLoudness);
+
+    m_b->addRefresher([this] {
+        const TLoudnessSettings &l = m_b->settings().Loudness;
+        cbLoudnessMode->setCurrentIndex(int(l.LoudnessMode) < cbLoudnessMode->count() ? int(l.LoudnessMode) : 0);
+        spLoudnessTarget->setValue(l.LoudnessTarget);
+        spLoudnessTruePeak->setValue(l.LoudnessTruePeak);
+        cbReplayGainTags->setCurrentIndex(int(l.ReplayGainTags) < cbReplayGainTags->count() ? int(l.ReplayGainTags) : 0);
+    });
+    connect(cbLoudnessMode, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (i >= lmOff && i <= lmAlbum)
+            m_b->commit([i](EncoderSettings &s) { s.Loudness.LoudnessMode = TLoudnessMode(i); });
+    });
+    connect(spLoudnessTarget, &QDoubleSpinBox::valueChanged, this,
+            [this](double v) { m_b->commit([v](EncoderSettings &s) { s.Loudness.LoudnessTarget = v; }); });
+    connect(spLoudnessTruePeak, &QDoubleSpinBox::valueChanged, this,
+            [this](double v) { m_b->commit([v](EncoderSettings &s) { s.Loudness.LoudnessTruePeak = v; }); });
+    connect(cbReplayGainTags, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (i >= rgOff && i <= rgAlbum)
+            m_b->commit([i](EncoderSettings &s) { s.Loudness.ReplayGainTags = TReplayGainTags(i); });
     });
 
     // Time range: a check box per offset, then its four fields under their captions.
@@ -108,6 +172,8 @@ TAdditionalSection::TAdditionalSection(TPanelBinder *binder, int *afterConversio
         }
     }
     m_governed = b.governed();
+    m_governed[TPanelControl::LoudnessMode] << cbLoudnessMode << m_lblLoudnessMode;
+    m_governed[TPanelControl::LoudnessLevels] << spLoudnessTarget << lblTarget << spLoudnessTruePeak << lblTruePeak;
     chTimeStart = b.find<QCheckBox>("chTimeStart");
     chTimeEnd = b.find<QCheckBox>("chTimeEnd");
     memoCL1 = b.find<QPlainTextEdit>("memoCL1");
@@ -135,6 +201,20 @@ TAdditionalSection::TAdditionalSection(TPanelBinder *binder, int *afterConversio
         legend[0]->setText(LabelText(t.lblParamOrder_App));
         legend[1]->setText(LabelText(t.lblParamOrder_CL1));
         legend[2]->setText(LabelText(t.lblParamOrder_CL2));
+        const TOwnModuleStrings &o = s.Own;
+        gbLoudness->setTitle(LabelText(o.gbLoudness));
+        m_lblLoudnessMode->setText(LabelText(o.lblLoudnessMode));
+        lblTarget->setText(LabelText(o.lblLoudnessTarget));
+        lblTruePeak->setText(LabelText(o.lblTruePeak));
+        lblReplayGain->setText(LabelText(o.lblReplayGainTags));
+        cbLoudnessMode->setItemText(lmOff, LabelText(o.cbLoudnessMode_Off));
+        cbLoudnessMode->setItemText(lmTrack, LabelText(o.cbLoudnessMode_Track));
+        cbLoudnessMode->setItemText(lmAlbum, LabelText(o.cbLoudnessMode_Album));
+        cbReplayGainTags->setItemText(rgOff, LabelText(o.cbReplayGain_Off));
+        cbReplayGainTags->setItemText(rgTrack, LabelText(o.cbReplayGain_Track));
+        cbReplayGainTags->setItemText(rgAlbum, LabelText(o.cbReplayGain_Album));
+        m_streamCopyHint = LabelText(o.hintLoudnessStreamCopy);
+        showStreamCopyHint(m_streamCopied);
     });
     setDark(false);
 }
@@ -159,6 +239,15 @@ QWidget *TAdditionalSection::memoPanel(QPlainTextEdit *edit)
     m_memoCaptions << caption;
     m_highlighters << new TParamsHighlighter(edit->document());
     return panel;
+}
+
+void TAdditionalSection::showStreamCopyHint(bool copied)
+{
+    m_streamCopied = copied;
+    // Rich text, so the long reason wraps in its tooltip.
+    const QString hint = copied ? QStringLiteral("<qt>%1</qt>").arg(m_streamCopyHint.toHtmlEscaped()) : QString();
+    cbLoudnessMode->setToolTip(hint);
+    m_lblLoudnessMode->setToolTip(hint);
 }
 
 void TAdditionalSection::refreshAfterConversion()

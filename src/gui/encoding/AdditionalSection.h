@@ -1,8 +1,8 @@
 #pragma once
 
-// The Additional settings section: the after-conversion action, the time range, the
-// user's own FFmpeg parameters (CL1, CL2) and the order of the parameter parts. Its
-// settings controls are made from AdditionalRows.
+// The Additional settings section: the after-conversion action, loudness, the time
+// range, the user's own FFmpeg parameters (CL1, CL2) and the order of the parameter
+// parts. The time range and parameter controls are made from AdditionalRows.
 
 #include "core/encoding/EnablingRules.h"
 #include "gui/controls/ParamOrderCombo.h"
@@ -13,6 +13,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QDoubleSpinBox;
 class QLabel;
 class QPlainTextEdit;
 class QSpinBox;
@@ -42,10 +43,17 @@ public:
     QPlainTextEdit *memoCL2;
     TParamOrderCombo *cbParamOrder;
     QToolButton *btnFFmpegParamsInfo;
+    // Loudness: rows in the order of TLoudnessMode and TReplayGainTags.
+    QComboBox *cbLoudnessMode;
+    QDoubleSpinBox *spLoudnessTarget;
+    QDoubleSpinBox *spLoudnessTruePeak;
+    QComboBox *cbReplayGainTags;
 
     const QHash<TPanelControl, QList<QWidget *>> &governed() const { return m_governed; }
     void refreshAfterConversion();
     void setDark(bool dark);
+    // Normalising is off limits because the audio is copied: its choice says why.
+    void showStreamCopyHint(bool copied);
 
 Q_SIGNALS:
     void afterConversionChanged(int index);
@@ -61,4 +69,7 @@ private:
     QList<QWidget *> m_memoPanels;
     QList<QLabel *> m_memoCaptions;
     QList<TParamsHighlighter *> m_highlighters;
+    QLabel *m_lblLoudnessMode = nullptr;
+    QString m_streamCopyHint;
+    bool m_streamCopied = false;
 };

@@ -37,7 +37,7 @@
 TEncoderPanel::TEncoderPanel(const TAppParams *app, QObject *parent)
     : QObject(parent), m_app(app), m_binder(new TPanelBinder(&m_settings, this))
 {
-    m_outputSection = new TOutputSection(m_binder, &m_output);
+    m_outputSection = new TOutputSection(m_binder, &m_output, &m_trashOriginals);
     m_profileSection = new TProfileSection;
     m_audioSection = new TAudioSection(m_binder);
     m_additionalSection = new TAdditionalSection(m_binder, &m_afterConversion);
@@ -126,6 +126,12 @@ void TEncoderPanel::setAfterConversion(int index)
 {
     m_afterConversion = index;
     m_additionalSection->refreshAfterConversion();
+}
+
+void TEncoderPanel::setTrashOriginals(bool on)
+{
+    m_trashOriginals = on;
+    m_outputSection->refresh();
 }
 
 void TEncoderPanel::refreshControls()
@@ -283,7 +289,7 @@ void TEncoderPanel::InitControls()
     m_inInitControls = true;
     const TPanelBinder::Updating guard(m_binder);
 
-    m_enabled = EnabledPanelControls(m_settings, m_output.OutDirMode);
+    m_enabled = EnabledPanelControls(m_settings, m_output.OutDirMode, m_output.CopySameFormat);
     const auto apply = [this](const QHash<TPanelControl, QList<QWidget *>> &governed) {
         for (auto it = governed.cbegin(); it != governed.cend(); ++it)
             for (QWidget *w : it.value())
@@ -293,6 +299,7 @@ void TEncoderPanel::InitControls()
     apply(m_additionalSection->governed());
     for (QWidget *w : m_outputSection->customFolderControls())
         w->setEnabled(m_enabled.contains(TPanelControl::OutputCustomFolder));
+    m_additionalSection->showStreamCopyHint(!NormalisingPossible(m_settings, m_output.CopySameFormat));
 
     m_audioSection->showPage(EncoderPageForFormat(m_settings.OutputFormat), m_settings.AacEncoder);
 

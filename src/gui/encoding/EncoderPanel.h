@@ -52,6 +52,10 @@ public:
     void setOutput(const OutputSettings &o);
     int afterConversion() const { return m_afterConversion; }
     void setAfterConversion(int index);
+    // After a checked conversion the original goes to the trash: a program setting of
+    // the settings file, shown in the Output section, never part of a profile.
+    bool trashOriginals() const { return m_trashOriginals; }
+    void setTrashOriginals(bool on);
 
     bool isUpdatingControls() const;
     QString autoWord() const { return m_autoWord; }
@@ -113,6 +117,7 @@ private:
     EncoderSettings m_settings;
     OutputSettings m_output;
     int m_afterConversion = 0;
+    bool m_trashOriginals = false;
     TPanelBinder *m_binder;
     QPointer<TOutputSection> m_outputSection;
     QPointer<TProfileSection> m_profileSection;

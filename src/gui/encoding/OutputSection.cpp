@@ -1,6 +1,7 @@
 #include "gui/encoding/OutputSection.h"
 
 #include "gui/encoding/PanelBinder.h"
+#include "core/encoding/NamePattern.h"
 #include "core/encoding/OutputNaming.h"
 #include "core/i18n/AppStrings.h"
 #include "gui/controls/DesktopOpen.h"
@@ -11,9 +12,13 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFormLayout>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QAction>
+#include <QMouseEvent>
+#include <QStyle>
 #include <QToolButton>
 
 QStringList ReadNameSuggestions(const QString &fileName, bool *exists)
@@ -51,6 +56,40 @@ QComboBox *editableCombo(const char *name)
     return c;
 }
 
+// A click on a check box's wrapped caption toggles the box, as its own text would.
+class CaptionClicks : public QObject
+{
+public:
+    CaptionClicks(QLabel *caption, QCheckBox *box) : QObject(caption), m_box(box) { caption->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease && m_box->isEnabled()
+            && static_cast<QWidget *>(watched)->rect().contains(static_cast<QMouseEvent *>(event)->position().toPoint())) {
+            m_box->toggle();
+            m_box->setFocus(Qt::MouseFocusReason);
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QCheckBox *m_box;
+};
+
+// A fixed list that takes the column's width rather than its longest item's.
+QComboBox *narrowList(const char *name, int items)
+{
+    auto *c = new QComboBox;
+    c->setObjectName(QString::fromLatin1(name));
+    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    c->setMinimumContentsLength(10);
+    for (int i = 0; i < items; ++i)
+        c->addItem(QString());
+    return c;
+}
+
 void setItemsKeepText(QComboBox *c, const QStringList &items)
 {
     const QString text = c->currentText();
@@ -62,8 +101,8 @@ void setItemsKeepText(QComboBox *c, const QStringList &items)
 
 } // namespace
 
-TOutputSection::TOutputSection(TPanelBinder *binder, OutputSettings *output, QWidget *parent)
-    : QWidget(parent), m_b(binder), m_out(output)
+TOutputSection::TOutputSection(TPanelBinder *binder, OutputSettings *output, bool *trashOriginals, QWidget *parent)
+    : QWidget(parent), m_b(binder), m_out(output), m_trashOriginals(trashOriginals)
 {
     setObjectName(QStringLiteral("OutputSection"));
     auto *g = new QGridLayout(this);
@@ -112,20 +151,68 @@ TOutputSection::TOutputSection(TPanelBinder *binder, OutputSettings *output, QWi
     names->addWidget(cbOutputFileSuffix, 1, 1);
     g->addLayout(names, 2, 0, 1, 4);
 
+    // The pattern is long: its caption goes above it, across the section.
+    auto *lblPattern = new QLabel;
+    cbNamePattern = editableCombo("cbNamePattern");
+    cbNamePattern->addItems(TNamePattern::suggestions());
+    cbNamePattern->setEditText(QString());
+    lblPattern->setBuddy(cbNamePattern);
+    auto *pattern = new QVBoxLayout;
+    pattern->setContentsMargins(0, 0, 0, 0);
+    pattern->setSpacing(2);
+    pattern->addWidget(lblPattern);
+    pattern->addWidget(cbNamePattern);
+    g->addLayout(pattern, 3, 0, 1, 4);
+
+    // The choice goes under its caption when both do not fit side by side.
     auto *lblExists = new QLabel;
     cbOutputExists = new QComboBox;
     cbOutputExists->setObjectName(QStringLiteral("cbOutputExists"));
-    for (int i = 0; i < 3; ++i)
+    cbOutputExists->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    for (int i = opRename; i <= opUpdate; ++i)
         cbOutputExists->addItem(QString());
-    auto *exists = new QHBoxLayout;
+    auto *exists = new QFormLayout;
     exists->setContentsMargins(0, 0, 0, 0);
-    exists->addWidget(lblExists);
-    exists->addWidget(cbOutputExists, 1);
-    g->addLayout(exists, 3, 0, 1, 4);
+    exists->setRowWrapPolicy(QFormLayout::WrapLongRows);
+    exists->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    exists->setVerticalSpacing(2);
+    exists->addRow(lblExists, cbOutputExists);
+    g->addLayout(exists, 4, 0, 1, 4);
 
-    chKeepFileDates = new QCheckBox;
-    chKeepFileDates->setObjectName(QStringLiteral("chKeepFileDates"));
-    g->addWidget(chKeepFileDates, 4, 0, 1, 4);
+    const auto checkBox = [](const char *name) {
+        auto *ch = new QCheckBox;
+        ch->setObjectName(QString::fromLatin1(name));
+        return ch;
+    };
+    chKeepFileDates = checkBox("chKeepFileDates");
+    chKeepTree = checkBox("chKeepTree");
+    chKeepCover = checkBox("chKeepCover");
+    chCopySameFormat = checkBox("chCopySameFormat");
+    g->addWidget(chKeepFileDates, 5, 0, 1, 4);
+    g->addWidget(chKeepTree, 6, 0, 1, 4);
+    g->addWidget(chKeepCover, 7, 0, 1, 4);
+    // Its text is long in every language: the caption beside the box wraps.
+    auto *lblCopySameFormat = new QLabel;
+    lblCopySameFormat->setObjectName(QStringLiteral("lblCopySameFormat"));
+    lblCopySameFormat->setWordWrap(true);
+    new CaptionClicks(lblCopySameFormat, chCopySameFormat);
+    auto *copySame = new QHBoxLayout;
+    copySame->setContentsMargins(0, 0, 0, 0);
+    copySame->setSpacing(chCopySameFormat->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing));
+    copySame->addWidget(chCopySameFormat, 0, Qt::AlignTop);
+    copySame->addWidget(lblCopySameFormat, 1);
+    g->addLayout(copySame, 8, 0, 1, 4);
+
+    auto *lblOriginals = new QLabel;
+    lblOriginals->setWordWrap(true);
+    cbOriginals = narrowList("cbOriginals", 2);
+    lblOriginals->setBuddy(cbOriginals);
+    auto *originals = new QVBoxLayout;
+    originals->setContentsMargins(0, 0, 0, 0);
+    originals->setSpacing(2);
+    originals->addWidget(lblOriginals);
+    originals->addWidget(cbOriginals);
+    g->addLayout(originals, 9, 0, 1, 4);
 
     m_b->text([=, this](const TAppStrings &s) {
         const TMainModuleStrings &t = s.Main;
@@ -148,8 +235,20 @@ TOutputSection::TOutputSection(TPanelBinder *binder, OutputSettings *output, QWi
         cbOutputExists->setItemText(0, LabelText(t.cbOutputExists_Rename));
         cbOutputExists->setItemText(1, LabelText(t.cbOutputExists_Overwrite));
         cbOutputExists->setItemText(2, LabelText(t.cbOutputExists_Skip));
+        cbOutputExists->setItemText(3, LabelText(s.Own.cbOutputExists_Update));
         chKeepFileDates->setText(LabelText(t.chKeepDates));
         chKeepFileDates->setToolTip(LabelText(t.KeepDates));
+        lblPattern->setText(LabelText(s.Own.lblNamePattern));
+        chKeepTree->setText(LabelText(s.Own.chKeepTree));
+        chKeepCover->setText(LabelText(s.Own.chKeepCover));
+        lblCopySameFormat->setText(LabelText(s.Own.chCopySameFormat));
+        chCopySameFormat->setAccessibleName(lblCopySameFormat->text());
+        lblOriginals->setText(LabelText(s.Own.lblOriginals));
+        cbOriginals->setItemText(0, LabelText(s.Own.cbOriginals_Keep));
+        cbOriginals->setItemText(1, LabelText(s.Own.cbOriginals_Trash));
+        m_unknownPlaceholderText = s.Own.msgUnknownPlaceholder;
+        m_patternHint = LabelText(FormatMsg(s.Own.hintNamePattern, TNamePattern::placeholders().join(QLatin1Char(' '))));
+        markNamePattern();
         m_noFolderText = LabelText(s.Own.lblOutputFolderNone);
         m_cannotOpenText = s.Own.msgCannotOpenOnDesktop;
         showModeFolder();
@@ -174,6 +273,22 @@ TOutputSection::TOutputSection(TPanelBinder *binder, OutputSettings *output, QWi
     });
     connect(chKeepFileDates, &QCheckBox::toggled, this,
             [this](bool on) { commit([on](OutputSettings &o) { o.KeepFileDates = on; }); });
+    connect(cbNamePattern, &QComboBox::currentTextChanged, this, [this](const QString &t) {
+        commit([t](OutputSettings &o) { o.NamePattern = t; });
+        markNamePattern();
+    });
+    connect(chKeepTree, &QCheckBox::toggled, this,
+            [this](bool on) { commit([on](OutputSettings &o) { o.KeepTree = on; }); });
+    connect(chKeepCover, &QCheckBox::toggled, this,
+            [this](bool on) { commit([on](OutputSettings &o) { o.KeepCover = on; }); });
+    connect(chCopySameFormat, &QCheckBox::toggled, this,
+            [this](bool on) { commit([on](OutputSettings &o) { o.CopySameFormat = on; }); });
+    connect(cbOriginals, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (m_b->isUpdating() || i < 0)
+            return;
+        *m_trashOriginals = i == 1;
+        Q_EMIT outputChanged();
+    });
     connect(btnBrowseOutDir, &QToolButton::clicked, this, &TOutputSection::browse);
     connect(btnExploreOutDir, &QToolButton::clicked, this, &TOutputSection::explore);
     connect(btnEditOutputDirList, &QToolButton::clicked, this, &TOutputSection::editOutputDirListRequested);
@@ -200,9 +315,46 @@ void TOutputSection::refresh()
     cbOutputFilePrefix->setEditText(m_out->OutputFilePrefix);
     cbOutputFileSuffix->setEditText(m_out->OutputFileSuffix);
     const int e = int(m_out->OutputExists);
-    cbOutputExists->setCurrentIndex(e >= 0 && e < 3 ? e : 0);
+    cbOutputExists->setCurrentIndex(e >= 0 && e < cbOutputExists->count() ? e : 0);
     chKeepFileDates->setChecked(m_out->KeepFileDates);
+    cbNamePattern->setEditText(m_out->NamePattern);
+    chKeepTree->setChecked(m_out->KeepTree);
+    chKeepCover->setChecked(m_out->KeepCover);
+    chCopySameFormat->setChecked(m_out->CopySameFormat);
+    cbOriginals->setCurrentIndex(*m_trashOriginals ? 1 : 0);
+    markNamePattern();
     showModeFolder();
+}
+
+QString TOutputSection::namePatternError() const
+{
+    TNamePatternTexts texts;
+    if (!m_unknownPlaceholderText.isEmpty())
+        texts.UnknownPlaceholder = m_unknownPlaceholderText;
+    return TNamePattern(m_out->NamePattern).errorText(texts);
+}
+
+void TOutputSection::markNamePattern()
+{
+    const QString error = namePatternError();
+    const bool bad = !error.isEmpty();
+    cbNamePattern->setProperty("invalid", bad);
+    cbNamePattern->setToolTip(bad ? error : m_patternHint);
+    // The field turns red and shows a warning sign; unmarked, it takes its palette from
+    // the box again, so a style switched later still reaches it.
+    QPalette marked;
+    if (bad) {
+        marked.setColor(QPalette::Base, QColor(255, 214, 214));
+        marked.setColor(QPalette::Text, QColor(140, 0, 0));
+    }
+    QLineEdit *edit = cbNamePattern->lineEdit();
+    edit->setPalette(marked);
+    if (!m_patternWarning) {
+        m_patternWarning = edit->addAction(style()->standardIcon(QStyle::SP_MessageBoxWarning), QLineEdit::TrailingPosition);
+        m_patternWarning->setObjectName(QStringLiteral("actNamePatternWarning"));
+    }
+    m_patternWarning->setVisible(bad);
+    m_patternWarning->setToolTip(error);
 }
 
 void TOutputSection::showModeFolder()

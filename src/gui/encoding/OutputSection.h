@@ -1,12 +1,14 @@
 #pragma once
 
-// The Output section: where output files go, how they are named, what happens when one
-// exists, and whether they keep the input's dates.
+// The Output section: where output files go, how they are named (prefix, suffix or a
+// pattern from tags), what happens when one exists, what the output carries over, and
+// what becomes of an original after a checked conversion.
 
 #include "core/encoding/OutputSettings.h"
 
 #include <QWidget>
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -17,7 +19,8 @@ class TOutputSection : public QWidget
 {
     Q_OBJECT
 public:
-    TOutputSection(TPanelBinder *binder, OutputSettings *output, QWidget *parent = nullptr);
+    // trashOriginals is a program setting beside the output settings: no profile holds it.
+    TOutputSection(TPanelBinder *binder, OutputSettings *output, bool *trashOriginals, QWidget *parent = nullptr);
 
     QComboBox *cbOutDirMode;
     QComboBox *cbOutDir;
@@ -26,8 +29,17 @@ public:
     QToolButton *btnEditOutputDirList;
     QComboBox *cbOutputFilePrefix;
     QComboBox *cbOutputFileSuffix;
+    QComboBox *cbNamePattern;
     QComboBox *cbOutputExists;
     QCheckBox *chKeepFileDates;
+    QCheckBox *chKeepTree;
+    QCheckBox *chKeepCover;
+    QCheckBox *chCopySameFormat;
+    QComboBox *cbOriginals; // 0 keep the original, 1 move it to the trash
+
+    // Why the pattern cannot be used (an unknown placeholder), in the window's language;
+    // empty when it can.
+    QString namePatternError() const;
 
     // The custom-folder box and its buttons (enabled only for the "Custom" mode).
     QList<QWidget *> customFolderControls() const;
@@ -55,13 +67,19 @@ Q_SIGNALS:
 
 private:
     void commit(const std::function<void(OutputSettings &)> &write);
+    // A pattern that cannot be used gets a red frame and says why in its tooltip.
+    void markNamePattern();
 
     TPanelBinder *m_b;
     OutputSettings *m_out;
+    bool *m_trashOriginals;
     QString m_fallbackFolder;
     QString m_browseCaption;
     QString m_noFolderText;
     QString m_cannotOpenText;
+    QString m_unknownPlaceholderText;
+    QString m_patternHint;
+    QAction *m_patternWarning = nullptr;
 };
 
 // Suggestion lines of a prefix or suffix file: every line that is not empty and does

@@ -26,6 +26,9 @@ public:
     // list's row (a row outside the list shows no selection), a check box, a spin box,
     // a slider, a word, typed text or lines of text.
     void bind(QWidget *w, const TPanelRow &row);
+    // A control bound by hand, for fields no row can name: refresh fills it from the
+    // model; its changes go through commit.
+    void addRefresher(std::function<void()> refresh) { m_refreshers << std::move(refresh); }
     // Texts of the string table, applied by SetLang.
     void text(std::function<void(const TAppStrings &)> apply);
     // The localised word that typed-text boxes offer first.

@@ -6,6 +6,7 @@
 
 #include "core/conversion/BatchEndNotice.h"
 #include "core/conversion/ConversionEngine.h"
+#include "core/encoding/EnablingRules.h"
 #include "core/filelist/FileListColumns.h"
 #include "core/filelist/FileListModel.h"
 #include "core/i18n/AppStrings.h"
@@ -17,6 +18,7 @@
 #include "gui/conversion/FormProgress.h"
 #include "gui/encoding/AdditionalSection.h"
 #include "gui/encoding/EncoderPanel.h"
+#include "gui/encoding/OutputSection.h"
 #include "gui/filelist/FileGrid.h"
 #include "gui/mainwindow/MainActions.h"
 #include "gui/mainwindow/SettingsPanel.h"
@@ -167,9 +169,20 @@ bool TFormMain::runConversion(bool batOnly, const QString &scriptFile)
     if (bConverting || m_engine->state().bConverting)
         return false;
 
+    // A pattern with an unknown placeholder names nothing: refuse before anything starts.
+    const QString patternError = m_encoderPanel->outputSection()->namePatternError();
+    if (!patternError.isEmpty()) {
+        refuseNamePattern(patternError);
+        return false;
+    }
+
     TConversionSettings settings;
     settings.Encoder = m_encoderPanel->settings();
     settings.Output = m_encoderPanel->output();
+    settings.TrashOriginals = m_encoderPanel->trashOriginals();
+    // Copied audio cannot take a gain; its choice is greyed out and does not apply.
+    if (!NormalisingPossible(settings.Encoder, settings.Output.CopySameFormat))
+        settings.Encoder.Loudness.LoudnessMode = lmOff;
     settings.Run = AppParams.RunParams;
     settings.Tools = ConversionToolsFrom(AppParams);
     settings.MaxJobs = simultaneousConversions();
@@ -207,6 +220,23 @@ bool TFormMain::runConversion(bool batOnly, const QString &scriptFile)
         FormProgress->raise();
     }
     return true;
+}
+
+void TFormMain::refuseNamePattern(const QString &error)
+{
+    const TRunParams &run = AppParams.RunParams;
+    // The user sees the field that needs the change.
+    TFlipPanel *output = m_panel->section(TSettingsPanel::Output);
+    if (!output->isExpanded())
+        output->setExpanded(true);
+    if (run.Silent < 1)
+        showWarning(QStringLiteral("msgNamePatternRefused"), FormatMsg(Strings.Own.msgNamePatternRefused, error));
+    m_encoderPanel->outputSection()->cbNamePattern->setFocus();
+    // An unattended run ends as one that stopped before converting.
+    m_autoConvertPending = false;
+    m_runOutcome.StoppedEarly = true;
+    if (run.bAutoConvert && run.bAutoClose)
+        autoCloseAfterBatch();
 }
 
 void TFormMain::showConversionProgress(const TJobProgress &p)

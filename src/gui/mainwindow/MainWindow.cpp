@@ -456,6 +456,7 @@ void TFormMain::LoadSettingsFromIni()
     m_grid->applyColumnLayout(m_settings.Columns);
     m_grid->applyLook(m_settings);
     m_encoderPanel->setOutput(m_settings.Output);
+    m_encoderPanel->setTrashOriginals(m_settings.TrashOriginals);
     m_encoderPanel->setAfterConversion(m_settings.AfterConversion);
     m_encoderPanel->additionalSection()->spedSimultaneousConversions->setValue(m_settings.SimultaneousConversions);
     m_encoderPanel->setSettings(encoder);
@@ -483,6 +484,7 @@ void TFormMain::SaveSettingsToIni()
     m_settings.Columns = m_grid->columnLayout();
     m_grid->storeLook(m_settings);
     m_settings.Output = m_encoderPanel->output();
+    m_settings.TrashOriginals = m_encoderPanel->trashOriginals();
     m_settings.AfterConversion = m_encoderPanel->afterConversion();
     m_settings.SimultaneousConversions = simultaneousConversions();
 

@@ -279,6 +279,8 @@ private:
     QString chooseScriptFile(const QString &caption, const QString &startDir);
     bool askAbortOnClose();
     void showWarning(const QString &name, const QString &text);
+    // Convert refused: the file name pattern holds a placeholder that is unknown.
+    void refuseNamePattern(const QString &error);
     TConversionEngine *m_engine = nullptr;
     // FFmpeg's reports on the list's files, shared by the selection and the batches.
     TFileInfoCache m_infoCache;

@@ -30,6 +30,8 @@ private Q_SLOTS:
     void controlNamesRoundTrip();
     void enabling_data();
     void enabling();
+    void loudnessEnabling_data();
+    void loudnessEnabling();
     void pages_data();
     void pages();
     void flacWarnings_data();
@@ -141,6 +143,49 @@ void TestPanelRules::enabling()
     EncoderSettings s;
     TestUtil::apply(s, setup);
     const TPanelControls enabled = EnabledPanelControls(s, outDirMode);
+    for (const QString &n : names(on)) {
+        TPanelControl c{};
+        QVERIFY2(PanelControlFromName(n, c), qPrintable(n));
+        QVERIFY2(enabled.contains(c), qPrintable(n + QStringLiteral(" should be enabled")));
+    }
+    for (const QString &n : names(off)) {
+        TPanelControl c{};
+        QVERIFY2(PanelControlFromName(n, c), qPrintable(n));
+        QVERIFY2(!enabled.contains(c), qPrintable(n + QStringLiteral(" should be disabled")));
+    }
+}
+
+// settings script, inputs in the output format copied, controls enabled, controls not.
+void TestPanelRules::loudnessEnabling_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<bool>("copySameFormat");
+    QTest::addColumn<QString>("on");
+    QTest::addColumn<QString>("off");
+    QTest::newRow("mp3, off") << "OutputFormat=0" << false << "LoudnessMode" << "LoudnessLevels";
+    QTest::newRow("mp3, per file") << "OutputFormat=0;LoudnessMode=1" << false << "LoudnessMode,LoudnessLevels" << "";
+    QTest::newRow("flac, per album") << "OutputFormat=10;LoudnessMode=2" << false << "LoudnessMode,LoudnessLevels"
+                                     << "";
+    QTest::newRow("extraction, off") << "OutputFormat=15" << false << "" << "LoudnessMode,LoudnessLevels";
+    // A mode chosen before switching to a stream copy leaves nothing to set.
+    QTest::newRow("extraction, per file") << "OutputFormat=15;LoudnessMode=1" << false << ""
+                                          << "LoudnessMode,LoudnessLevels";
+    QTest::newRow("same format copied") << "OutputFormat=10;LoudnessMode=2" << true << ""
+                                        << "LoudnessMode,LoudnessLevels";
+    QTest::newRow("copy choice leaves the rest alone") << "OutputFormat=0;TimeStart=1" << true << "TimeStartFields,AudioBitrate"
+                                                       << "LoudnessMode";
+}
+
+void TestPanelRules::loudnessEnabling()
+{
+    QFETCH(QString, setup);
+    QFETCH(bool, copySameFormat);
+    QFETCH(QString, on);
+    QFETCH(QString, off);
+    EncoderSettings s;
+    TestUtil::apply(s, setup);
+    const TPanelControls enabled = EnabledPanelControls(s, 0, copySameFormat);
+    QCOMPARE(NormalisingPossible(s, copySameFormat), enabled.contains(TPanelControl::LoudnessMode));
     for (const QString &n : names(on)) {
         TPanelControl c{};
         QVERIFY2(PanelControlFromName(n, c), qPrintable(n));

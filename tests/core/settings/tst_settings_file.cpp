@@ -49,6 +49,11 @@ static QMap<QString, QString> describe(const TMainSettings &s, const TAppParams 
     m["RecurseSubdirectories"] = b(p.RecurseSubdirectories);
     m["SettingsPanelWidth"] = QString::number(s.SettingsPanelWidth);
     m["SimultaneousConversions"] = QString::number(s.SimultaneousConversions);
+    m["NamePattern"] = s.Output.NamePattern;
+    m["KeepTree"] = b(s.Output.KeepTree);
+    m["KeepCover"] = b(s.Output.KeepCover);
+    m["CopySameFormat"] = b(s.Output.CopySameFormat);
+    m["TrashOriginals"] = b(s.TrashOriginals);
     m["EscExit"] = b(s.EscExit);
     m["UpdateCheckUrl"] = p.UpdateCheckUrl;
     m["ToolsDir"] = p.ToolsDir;
@@ -143,6 +148,11 @@ static const KeySample kKeySamples[] = {
     {"MAIN", "RecurseSubdirectories", "0", "0"},
     {"MAIN", "SettingsPanelWidth", "500", "500"},
     {"MAIN", "SimultaneousConversions", "0x2A", "42"},
+    {"MAIN", "NamePattern", "[<Artist>/<Album>/<Track> - <Title> ]", "[<Artist>/<Album>/<Track> - <Title> ]"},
+    {"MAIN", "KeepTree", "1", "1"},
+    {"MAIN", "KeepCover", "0", "0"},
+    {"MAIN", "CopySameFormat", "1", "1"},
+    {"MAIN", "TrashOriginals", "1", "1"},
     {"MAIN", "UpdateCheckUrl", "http://127.0.0.1:8080/ver.ini", nullptr},
     {"PROGRESS", "DontShowEncoderOutput", "1", "1"},
     {"PROGRESS", "CloseAfterConversion", "0", "0"},
@@ -360,7 +370,8 @@ private slots:
             "DragAcceptDirectories", "StylesDir", "StyleName", "fpOutputExpanded", "fpProfileExpanded",
             "fpAudioExpanded", "fpAdditionalExpanded", "fpFlacLpcExpanded", "fpFlacPredictionOrderExpanded",
             "fpFlacPartitionOrderExpanded", "SplitChapters", "AacExtractFormat", "OggVorbisOutputExt",
-            "RecurseSubdirectories", "SettingsPanelWidth", "SimultaneousConversions", "colNo", "colFileName"};
+            "RecurseSubdirectories", "SettingsPanelWidth", "SimultaneousConversions", "NamePattern", "KeepTree",
+            "KeepCover", "CopySameFormat", "TrashOriginals", "colNo", "colFileName"};
         QCOMPARE(read.keys("MAIN"), expected);
         QCOMPARE(read.sections(), QStringList({"MAIN", "PROGRESS"}));
         QCOMPARE(read.keys("PROGRESS"), QStringList({"DontShowEncoderOutput", "CloseAfterConversion", "Left", "Top",
@@ -441,6 +452,10 @@ private slots:
         QTest::newRow("unbounded suffix") << "OutputFileSuffix=  _x  " << "OutputFileSuffix" << "_x";
         QTest::newRow("overwrite index") << "cbOutputExists=1" << "cbOutputExists" << "1";
         QTest::newRow("overwrite out of range") << "cbOutputExists=7" << "cbOutputExists" << "0";
+        QTest::newRow("update if older") << "cbOutputExists=3" << "cbOutputExists" << "3";
+        QTest::newRow("older file keeps covers") << "GridLines=0" << "KeepCover" << "1";
+        QTest::newRow("older file no pattern") << "GridLines=0" << "NamePattern" << "";
+        QTest::newRow("older file never trashes") << "GridLines=0" << "TrashOriginals" << "0";
         QTest::newRow("after conversion negative") << "cbAfterConversion=-1" << "cbAfterConversion" << "0";
         QTest::newRow("boolean 0 is false") << "GridLines=0" << "GridLines" << "0";
         QTest::newRow("boolean garbage keeps default") << "GridFooter=yes" << "GridFooter" << "1";

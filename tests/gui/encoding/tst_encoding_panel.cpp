@@ -7,6 +7,7 @@
 #include "gui/controls/CollapsibleGroup.h"
 #include "gui/controls/MultiColumnCombo.h"
 #include "gui/controls/ParamOrderCombo.h"
+#include "core/encoding/NamePattern.h"
 #include "core/encoding/Profiles.h"
 #include "gui/encoding/AdditionalSection.h"
 #include "gui/encoding/AudioSection.h"
@@ -17,11 +18,14 @@
 #include "core/i18n/AppStrings.h"
 #include "core/i18n/LanguageSetup.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QFrame>
+#include <QLineEdit>
 #include <QPainter>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -117,6 +121,14 @@ private Q_SLOTS:
     void paramOrderCellColours();
     void flacGroupColours_data();
     void flacGroupColours();
+    void namePatternMarking_data();
+    void namePatternMarking();
+    void outputChoicesReachSettings();
+    void loudnessThroughProfile_data();
+    void loudnessThroughProfile();
+    void loudnessEnabling_data();
+    void loudnessEnabling();
+    void trashNeverFromProfile();
 
 private:
     TAppParams m_app;
@@ -750,9 +762,11 @@ void TestPanel::rulesGovernTheirControls_data()
     const char *setups[] = {"OutputFormat=0", "OutputFormat=0;Mp3BitrateMode=2;Mp3LowpassFilterEnabled=1;AudioChannels=1",
                             "OutputFormat=1;OggBitrateMode=2", "OutputFormat=9;AacEncoder=1;AacFFmpegQualityEnabled=1",
                             "OutputFormat=2;AacFdkBitrateMode=1", "OutputFormat=10;FlacLpcType=4;FlacLpcPassesEnabled=1",
-                            "OutputFormat=12;WavPackBlockSizeEnabled=1;TimeEnd=1", "OutputFormat=15;TimeStart=1"};
-    for (int i = 0; i < int(TPanelControl::OutputCustomFolder); ++i)
-        for (const char *setup : setups)
+                            "OutputFormat=12;WavPackBlockSizeEnabled=1;TimeEnd=1", "OutputFormat=15;TimeStart=1",
+                            "OutputFormat=4;LoudnessMode=1", "OutputFormat=15;LoudnessMode=2"};
+    for (int i = 0; i < int(TPanelControl::Count); ++i)
+        if (TPanelControl(i) != TPanelControl::OutputCustomFolder) // the Output section's, tested there
+            for (const char *setup : setups)
             QTest::addRow("%s %s", qPrintable(PanelControlName(TPanelControl(i))), setup) << i << QString::fromLatin1(setup);
 }
 
@@ -960,6 +974,249 @@ void TestPanel::flacGroupColours()
         QCOMPARE(ph.pixelColor(2, 2), body);
     }
     QApplication::setPalette(before);
+}
+
+// The pattern box marks a pattern it cannot use, whether typed or loaded, and says why;
+// the settings keep the text as typed either way.
+void TestPanel::namePatternMarking_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("unknown"); // empty: usable
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("suggestion") << "<Artist>/<Album>/<Track> - <Title>" << "";
+    QTest::newRow("letter case ignored") << "<artist>/<ALBUM>/<track> - <tItLe>" << "";
+    QTest::newRow("every placeholder") << TNamePattern::placeholders().join(QLatin1Char(' ')) << "";
+    QTest::newRow("no placeholder") << "plain name" << "";
+    QTest::newRow("typo") << "<Artst> - <Title>" << "<Artst>";
+    QTest::newRow("first of two unknown") << "<Track> <Foo>/<Bar>" << "<Foo>";
+    QTest::newRow("empty brackets") << "<Album>/<>" << "<>";
+    QTest::newRow("prefix placeholder with a blank") << "< Title>" << "< Title>";
+}
+
+void TestPanel::namePatternMarking()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QString, unknown);
+    TEncoderPanel panel(&m_app);
+    panel.PrepareControls();
+    TOutputSection *s = panel.outputSection();
+    QComboBox *box = s->cbNamePattern;
+    QCOMPARE(box->objectName(), QStringLiteral("cbNamePattern"));
+    QStringList offered;
+    for (int i = 0; i < box->count(); ++i)
+        offered << box->itemText(i);
+    QCOMPARE(offered, TNamePattern::suggestions());
+
+    const auto check = [&](const char *how) {
+        const bool bad = !unknown.isEmpty();
+        QVERIFY2(box->property("invalid").toBool() == bad, how);
+        // Red field and a warning sign while it cannot be used; the box's own colours otherwise.
+        const QColor base = box->lineEdit()->palette().color(QPalette::Base);
+        QVERIFY2((base.red() > base.green() + 20) == bad, qPrintable(QStringLiteral("%1 %2").arg(how, base.name())));
+        auto *sign = box->lineEdit()->findChild<QAction *>(QStringLiteral("actNamePatternWarning"));
+        QVERIFY2(sign && sign->isVisible() == bad, how);
+        if (bad) {
+            QCOMPARE(s->namePatternError(), QStringLiteral("Unknown placeholder in the file name pattern: ") + unknown);
+            QCOMPARE(box->toolTip(), s->namePatternError());
+        } else {
+            QVERIFY2(s->namePatternError().isEmpty(), how);
+            // The hint lists what can be used.
+            QVERIFY2(box->toolTip().contains(QStringLiteral("<AlbumArtist>")), qPrintable(box->toolTip()));
+        }
+    };
+    // Typed by the user: the setting follows the text.
+    box->setEditText(QStringLiteral("x"));
+    box->setEditText(pattern);
+    QCOMPARE(panel.output().NamePattern, pattern);
+    check("typed");
+    // Loaded with the settings, after a usable and an unusable one.
+    for (const QString &before : {QStringLiteral("<Title>"), QStringLiteral("<Nope>")}) {
+        OutputSettings o = panel.output();
+        o.NamePattern = before;
+        panel.setOutput(o);
+        o.NamePattern = pattern;
+        panel.setOutput(o);
+        QCOMPARE(box->currentText(), pattern);
+        check("loaded");
+    }
+}
+
+// Each Output control writes its own field and nothing else.
+void TestPanel::outputChoicesReachSettings()
+{
+    TEncoderPanel panel(&m_app);
+    panel.PrepareControls();
+    TOutputSection *s = panel.outputSection();
+    QVERIFY(panel.output().KeepCover);
+    QVERIFY(s->chKeepCover->isChecked());
+    QCOMPARE(s->cbOutputExists->count(), 4);
+    QCOMPARE(s->cbOutputExists->itemText(3), QStringLiteral("Update if older"));
+    QCOMPARE(s->cbOriginals->currentIndex(), 0);
+
+    QSignalSpy spy(&panel, &TEncoderPanel::outputChanged);
+    const OutputSettings before = panel.output();
+    s->cbOutputExists->setCurrentIndex(3);
+    QCOMPARE(panel.output().OutputExists, opUpdate);
+    s->chKeepTree->setChecked(true);
+    QVERIFY(panel.output().KeepTree);
+    s->chKeepCover->setChecked(false);
+    QVERIFY(!panel.output().KeepCover);
+    s->chCopySameFormat->setChecked(true);
+    QVERIFY(panel.output().CopySameFormat);
+    QVERIFY(!panel.trashOriginals());
+    s->cbOriginals->setCurrentIndex(1);
+    QVERIFY(panel.trashOriginals());
+    QCOMPARE(spy.count(), 5);
+    QCOMPARE(panel.output().KeepFileDates, before.KeepFileDates);
+    QCOMPARE(panel.output().NamePattern, before.NamePattern);
+    QCOMPARE(panel.output().OutputFilePrefix, before.OutputFilePrefix);
+
+    // Set by the program: the controls follow, and nothing is reported as a user's change.
+    spy.clear();
+    panel.setTrashOriginals(false);
+    OutputSettings o;
+    o.OutputExists = opSkip;
+    o.KeepCover = true;
+    panel.setOutput(o);
+    QCOMPARE(s->cbOriginals->currentIndex(), 0);
+    QCOMPARE(s->cbOutputExists->currentIndex(), 2);
+    QVERIFY(!s->chKeepTree->isChecked());
+    QVERIFY(s->chKeepCover->isChecked());
+    QVERIFY(!s->chCopySameFormat->isChecked());
+    QCOMPARE(spy.count(), 0);
+}
+
+// Loudness set through its controls is saved in the profile with the other Additional
+// settings and comes back into the controls after the defaults replaced it.
+void TestPanel::loudnessThroughProfile_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<double>("target");
+    QTest::addColumn<double>("truePeak");
+    QTest::addColumn<int>("tags");
+    QTest::newRow("album, EBU") << int(lmAlbum) << -23.5 << -2.0 << int(rgAlbum);
+    QTest::newRow("file, lowest") << int(lmTrack) << -70.0 << -9.0 << int(rgTrack);
+    QTest::newRow("tags only, highest") << int(lmOff) << -5.0 << 0.0 << int(rgTrack);
+    QTest::newRow("tenths") << int(lmTrack) << -14.1 << -0.3 << int(rgOff);
+}
+
+void TestPanel::loudnessThroughProfile()
+{
+    QFETCH(int, mode);
+    QFETCH(double, target);
+    QFETCH(double, truePeak);
+    QFETCH(int, tags);
+    TEncoderPanel panel(&m_app);
+    panel.PrepareControls();
+    TAdditionalSection *a = panel.additionalSection();
+    // Defaults first: off, -18 LUFS, -1 dBTP, no tags.
+    QCOMPARE(a->cbLoudnessMode->currentIndex(), int(lmOff));
+    QCOMPARE(a->spLoudnessTarget->value(), -18.0);
+    QCOMPARE(a->spLoudnessTruePeak->value(), -1.0);
+    QCOMPARE(a->cbReplayGainTags->currentIndex(), int(rgOff));
+    QCOMPARE(a->spLoudnessTarget->minimum(), -70.0);
+    QCOMPARE(a->spLoudnessTarget->maximum(), -5.0);
+    QCOMPARE(a->spLoudnessTruePeak->minimum(), -9.0);
+    QCOMPARE(a->spLoudnessTruePeak->maximum(), 0.0);
+    QCOMPARE(a->spLoudnessTarget->singleStep(), 0.1);
+
+    QSignalSpy changed(&panel, &TEncoderPanel::settingsChanged);
+    a->cbLoudnessMode->setCurrentIndex(mode);
+    a->spLoudnessTarget->setValue(target);
+    a->spLoudnessTruePeak->setValue(truePeak);
+    a->cbReplayGainTags->setCurrentIndex(tags);
+    QVERIFY(changed.count() >= 2);
+    const TLoudnessSettings want{TLoudnessMode(mode), target, truePeak, TReplayGainTags(tags)};
+    QCOMPARE(panel.settings().Loudness, want);
+
+    const QString file = m_dir.filePath(QStringLiteral("loudness-%1.ini").arg(QTest::currentDataTag()));
+    QVERIFY(panel.SaveProfile(file));
+    const TIniFile ini(file);
+    for (const char *key : {"LoudnessMode", "LoudnessTarget", "LoudnessTruePeak", "ReplayGainTags"})
+        QVERIFY2(ini.valueExists(QStringLiteral("ADDITIONAL"), QString::fromLatin1(key)), key);
+
+    panel.SetDefaultParams();
+    QCOMPARE(panel.settings().Loudness, TLoudnessSettings());
+    QCOMPARE(a->spLoudnessTarget->value(), -18.0);
+    QVERIFY(panel.LoadProfile(file));
+    QCOMPARE(panel.settings().Loudness, want);
+    QCOMPARE(a->cbLoudnessMode->currentIndex(), mode);
+    QCOMPARE(a->spLoudnessTarget->value(), target);
+    QCOMPARE(a->spLoudnessTruePeak->value(), truePeak);
+    QCOMPARE(a->cbReplayGainTags->currentIndex(), tags);
+}
+
+// Normalising is greyed out, with the reason, while the audio would be copied; target
+// and ceiling only count while normalising is on.
+void TestPanel::loudnessEnabling_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<bool>("copySameFormat"); // ticked in the Output section
+    QTest::addColumn<bool>("mode");
+    QTest::addColumn<bool>("levels");
+    QTest::newRow("mp3, off") << "OutputFormat=0" << false << true << false;
+    QTest::newRow("mp3, per album") << "OutputFormat=0;LoudnessMode=2" << false << true << true;
+    QTest::newRow("opus, per file") << "OutputFormat=4;LoudnessMode=1" << false << true << true;
+    QTest::newRow("extraction") << "OutputFormat=15;LoudnessMode=1" << false << false << false;
+    QTest::newRow("same format copied") << "OutputFormat=10;LoudnessMode=1" << true << false << false;
+}
+
+void TestPanel::loudnessEnabling()
+{
+    QFETCH(QString, setup);
+    QFETCH(bool, copySameFormat);
+    QFETCH(bool, mode);
+    QFETCH(bool, levels);
+    TEncoderPanel panel(&m_app);
+    panel.PrepareControls();
+    EncoderSettings s = panel.settings();
+    TestUtil::apply(s, setup);
+    panel.setSettings(s);
+    TAdditionalSection *a = panel.additionalSection();
+    panel.outputSection()->chCopySameFormat->setChecked(copySameFormat);
+    QCOMPARE(a->cbLoudnessMode->isEnabled(), mode);
+    QCOMPARE(a->spLoudnessTarget->isEnabled(), levels);
+    QCOMPARE(a->spLoudnessTruePeak->isEnabled(), levels);
+    QVERIFY(a->cbReplayGainTags->isEnabled()); // copied audio still gets its tags
+    QCOMPARE(a->cbLoudnessMode->toolTip().contains(QStringLiteral("cannot be normalised")), !mode);
+    // Back to an encoded copy: the choice returns and its reason goes.
+    if (copySameFormat) {
+        panel.outputSection()->chCopySameFormat->setChecked(false);
+        QVERIFY(a->cbLoudnessMode->isEnabled());
+        QVERIFY(a->spLoudnessTarget->isEnabled());
+        QVERIFY(a->cbLoudnessMode->toolTip().isEmpty());
+    }
+}
+
+// Moving originals to the trash is the program's setting: a profile neither carries it
+// nor can switch it on, whatever section it writes it in.
+void TestPanel::trashNeverFromProfile()
+{
+    TEncoderPanel panel(&m_app);
+    panel.PrepareControls();
+    const QString hostile = m_dir.filePath(QStringLiteral("trash-on.ini"));
+    {
+        QFile f(hostile);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("[MAIN]\r\nTrashOriginals=1\r\n[AUDIO]\r\nOutputFormat=FLAC\r\nTrashOriginals=1\r\n"
+                "[ADDITIONAL]\r\nTrashOriginals=1\r\nLoudnessMode=1\r\n");
+    }
+    QVERIFY(panel.LoadProfile(hostile));
+    QCOMPARE(panel.settings().OutputFormat, 10); // the profile was read
+    QCOMPARE(panel.settings().Loudness.LoudnessMode, lmTrack);
+    QVERIFY(!panel.trashOriginals());
+    QCOMPARE(panel.outputSection()->cbOriginals->currentIndex(), 0);
+
+    // Switched on by the user, it is not written into a profile, and loading one keeps it.
+    panel.outputSection()->cbOriginals->setCurrentIndex(1);
+    const QString saved = m_dir.filePath(QStringLiteral("trash-saved.ini"));
+    QVERIFY(panel.SaveProfile(saved));
+    const TIniFile ini(saved);
+    for (const QString &sec : ini.sections())
+        QVERIFY2(!ini.valueExists(sec, QStringLiteral("TrashOriginals")), qPrintable(sec));
+    QVERIFY(panel.LoadProfile(saved));
+    QVERIFY(panel.trashOriginals());
+    QCOMPARE(panel.outputSection()->cbOriginals->currentIndex(), 1);
 }
 
 QTEST_MAIN(TestPanel)

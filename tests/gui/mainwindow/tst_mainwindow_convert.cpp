@@ -25,7 +25,9 @@
 #include "TestMedia.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QTableView>
 #include <QMessageBox>
@@ -629,6 +631,115 @@ private slots:
                  QString("5"));
         auto again = makeWindow();
         QCOMPARE(again->simultaneousConversions(), 5);
+    }
+
+    // The Output choices and the loudness group survive closing and opening the window:
+    // the Output ones in the settings file, loudness in the last session's profile, and
+    // the trash choice in the settings file only.
+    void outputAndLoudnessKeptOverRestart()
+    {
+        const QString pattern = QStringLiteral("<AlbumArtist>/<Year> - <Album>/<Track> - <Title>");
+        QString lastProfile;
+        {
+            auto w = makeWindow();
+            TOutputSection *o = w->encoderPanel()->outputSection();
+            TAdditionalSection *a = w->encoderPanel()->additionalSection();
+            QVERIFY(o->chKeepCover->isChecked()); // on by default
+            o->cbNamePattern->setEditText(pattern);
+            o->chKeepTree->setChecked(true);
+            o->chKeepCover->setChecked(false);
+            o->chCopySameFormat->setChecked(true);
+            o->cbOutputExists->setCurrentIndex(3);
+            o->cbOriginals->setCurrentIndex(1);
+            o->chCopySameFormat->setChecked(false); // normalising needs an encoded copy
+            a->cbLoudnessMode->setCurrentIndex(2);
+            a->spLoudnessTarget->setValue(-16.5);
+            a->spLoudnessTruePeak->setValue(-1.5);
+            a->cbReplayGainTags->setCurrentIndex(1);
+            o->chCopySameFormat->setChecked(true);
+            lastProfile = w->AppParams.LastProfileFile;
+            QVERIFY(w->close());
+        }
+        const TIniFile ini(m_app->filePath("WaveLore.ini"));
+        QVERIFY(ini.readString("MAIN", "NamePattern").contains(pattern)); // bounded: kept blanks at the ends
+        QCOMPARE(ini.readString("MAIN", "KeepTree"), QString("1"));
+        QCOMPARE(ini.readString("MAIN", "KeepCover"), QString("0"));
+        QCOMPARE(ini.readString("MAIN", "CopySameFormat"), QString("1"));
+        QCOMPARE(ini.readString("MAIN", "TrashOriginals"), QString("1"));
+        QCOMPARE(ini.readString("MAIN", "cbOutputExists"), QString("3"));
+        const TIniFile profile(lastProfile);
+        QCOMPARE(profile.readString("ADDITIONAL", "LoudnessMode"), QString("2"));
+        for (const QString &sec : profile.sections())
+            QVERIFY2(!profile.valueExists(sec, "TrashOriginals"), qPrintable(sec));
+
+        auto again = makeWindow();
+        TOutputSection *o = again->encoderPanel()->outputSection();
+        TAdditionalSection *a = again->encoderPanel()->additionalSection();
+        QCOMPARE(o->cbNamePattern->currentText(), pattern);
+        QVERIFY(!o->cbNamePattern->property("invalid").toBool());
+        QVERIFY(o->chKeepTree->isChecked());
+        QVERIFY(!o->chKeepCover->isChecked());
+        QVERIFY(o->chCopySameFormat->isChecked());
+        QCOMPARE(o->cbOutputExists->currentIndex(), 3);
+        QCOMPARE(o->cbOriginals->currentIndex(), 1);
+        QVERIFY(again->encoderPanel()->trashOriginals());
+        QCOMPARE(again->encoderPanel()->output().OutputExists, opUpdate);
+        QCOMPARE(a->cbLoudnessMode->currentIndex(), 2);
+        QCOMPARE(a->spLoudnessTarget->value(), -16.5);
+        QCOMPARE(a->spLoudnessTruePeak->value(), -1.5);
+        QCOMPARE(a->cbReplayGainTags->currentIndex(), 1);
+        // Same-format copies are on: the kept choice shows, greyed out.
+        QVERIFY(!a->cbLoudnessMode->isEnabled());
+    }
+
+    // Convert with a pattern that names an unknown placeholder starts nothing and says
+    // why; a usable pattern (letter case aside) converts.
+    void convertRefusesUnknownPlaceholder_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("unknown"); // empty: the batch runs
+        QTest::newRow("typo") << "<Artist> - <Titel>" << "<Titel>";
+        QTest::newRow("in a folder level") << "<Artst>/<Title>" << "<Artst>";
+        QTest::newRow("empty brackets") << "<FileName><>" << "<>";
+        QTest::newRow("usable") << "<FileName> (new)" << "";
+        QTest::newRow("usable, any case") << "<filename> - <OUTPUTFORMAT>" << "";
+        QTest::newRow("empty") << "" << "";
+    }
+
+    void convertRefusesUnknownPlaceholder()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QString, unknown);
+        auto w = makeWindow();
+        const QString f = copyOf(m_wav1, "pattern.wav");
+        QVERIFY(addFiles(*w, {f}));
+        const QStringList before = QDir(m_media->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        TFlipPanel *outputPanel = w->settingsPanel()->section(TSettingsPanel::Output);
+        outputPanel->setExpanded(false);
+        w->encoderPanel()->outputSection()->cbNamePattern->setEditText(pattern);
+        QSignalSpy finished(w.get(), &TFormMain::conversionFinished);
+        const QString statusBefore = status(*w, f);
+
+        w->actions()->actConvert->trigger();
+        if (unknown.isEmpty()) {
+            QVERIFY(finished.count() > 0 || finished.wait(60000));
+            QCOMPARE(status(*w, f), QString("Done"));
+            QVERIFY(!w->findChild<QMessageBox *>("msgNamePatternRefused"));
+            closeBoxes(*w);
+            return;
+        }
+        QVERIFY(!w->bConverting);
+        QVERIFY(!w->FormProgress->isVisible());
+        auto *box = w->findChild<QMessageBox *>("msgNamePatternRefused");
+        QVERIFY(box);
+        QVERIFY(box->isVisible());
+        QVERIFY2(box->text().contains("file name pattern") && box->text().contains(unknown), qPrintable(box->text()));
+        QVERIFY(outputPanel->isExpanded()); // the field to correct is in sight
+        QVERIFY(!finished.wait(300));
+        QCOMPARE(status(*w, f), statusBefore);
+        QCOMPARE(QDir(m_media->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+        QVERIFY(w->actions()->actConvert->isEnabled()); // the window is not left held
+        closeBoxes(*w);
     }
 };
 
