@@ -557,7 +557,7 @@
     X(msgNoTagsInFormat, "msgNoTagsInFormat", "The output format holds no tags: tags and cover art are not carried over.") \
     X(msgTagsNotWritten, "msgTagsNotWritten", "Couldn't write the tags into \"%s\".") \
     X(msgUnknownPlaceholder, "msgUnknownPlaceholder", "Unknown placeholder in the file name pattern: %s") \
-    X(msgOutputOutsideFolder, "msgOutputOutsideFolder", "The output name would lie outside the output folder:\n%s") \
+    X(msgOutputOutsideFolder, "msgOutputOutsideFolder", "The output name would lie outside the output folder:\\n%s") \
     X(msgTrashSameFile, "msgTrashSameFile", "\"%s\" is also the output; it stays where it is.") \
     X(msgTrashNoOutput, "msgTrashNoOutput", "The output of \"%s\" is missing or empty; the original stays where it is.") \
     X(msgTrashNotMoved, "msgTrashNotMoved", "Couldn't move \"%s\" to the trash.") \
