@@ -1141,8 +1141,9 @@ TTagRecord TConversionEngine::entryTags(int index)
     if (!row.CueSheet.isEmpty()) {
         TTagRecord t = TagsForTrack(album, row.AlbumTitle, row.ChapterNo, row.TrackTotal > 0 ? row.TrackTotal : -1,
                                     row.ChapterTitle, row.Performer);
+        // The sheet's own PERFORMER is the album's artist, for every track alike.
         const QString sheetPerformer = row.AlbumPerformer.trimmed();
-        if (t.AlbumArtist.isEmpty() && !sheetPerformer.isEmpty() && sheetPerformer != t.Artist)
+        if (t.AlbumArtist.isEmpty() && !sheetPerformer.isEmpty())
             t.AlbumArtist = sheetPerformer;
         if (t.Artist.isEmpty())
             t.Artist = sheetPerformer;
