@@ -248,6 +248,7 @@ int runConvert(const TAppContext &context, const CliArgs &args)
     TAddOptions addOptions = AddOptionsFromParams(app);
     // One output per chapter when asked here or in the settings the program keeps.
     addOptions.SplitChapters = addOptions.SplitChapters || args.isSet(QStringLiteral("chapters"));
+    addOptions.CueTexts = CueTextsFrom(context.Strings);
     adder.setOptions(addOptions);
     QString listError;
     QObject::connect(&adder, &TFileAdder::listFileError, [&listError](const QString &, const QString &error) {
@@ -477,7 +478,7 @@ CliCommandRegistrar reg({
                         "when the output is older than its input)",
          .choices = {"rename", "overwrite", "skip", "update"}},
         {{"name-pattern"}, "PATTERN",
-         "name the outputs from tags, e.g. \"<Artist>/<Album>/<Track> - <Title>\"; \"/\" makes folders below the "
+         "name the outputs from tags, such as \"<Artist>/<Album>/<Track> <Title>\"; \"/\" makes folders below the "
          "output folder. Placeholders: <FileName> <Artist> <AlbumArtist> <Album> <Title> <Track> <TrackTotal> "
          "<Disc> <Year> <Genre> <Composer> <ChapterNo> <ChapterTitle> <OutputFormat> <TIMESTAMP>"},
         {{"keep-tree"}, "", "an input found in a folder given keeps its path below that folder under the output folder"},

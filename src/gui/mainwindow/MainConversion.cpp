@@ -167,6 +167,8 @@ bool TFormMain::runConversion(bool batOnly, const QString &scriptFile)
     TConversionSettings settings;
     settings.Encoder = m_encoderPanel->settings();
     settings.Output = m_encoderPanel->output();
+    // The program's own setting; profiles and run parameters never carry it.
+    settings.TrashOriginals = m_settings.TrashOriginals;
     settings.Run = AppParams.RunParams;
     settings.Tools = ConversionToolsFrom(AppParams);
     settings.MaxJobs = simultaneousConversions();
