@@ -6,6 +6,7 @@
 #include "core/conversion/BatchScript.h"
 #include "core/conversion/ConversionEngine.h"
 #include "core/conversion/EncoderSetup.h"
+#include "core/encoding/NamePattern.h"
 #include "core/filelist/FileAdder.h"
 #include "core/filelist/FileListModel.h"
 #include "core/loudness/LoudnessSettings.h"
@@ -32,6 +33,9 @@ const char *const epilogue =
     "  OK - Renamed       converted; the output got a free name, as one existed\n"
     "  OK - Overwritten   converted; the output replaced an existing file\n"
     "  Skipped            the output exists and --if-exists skip left it alone\n"
+    "  Up to date         the output exists and is not older than its input (--if-exists update)\n"
+    "  Done, original in trash\n"
+    "                     converted and checked; the input went to the trash (--trash-originals)\n"
     "  Error (N)          FFmpeg ended with exit code N; \"Error\" alone when the output\n"
     "                     could not be made or written\n"
     "  Aborted            interrupted, or the batch stopped before this file\n"
@@ -42,7 +46,8 @@ const char *const epilogue =
     "Why an input was not converted goes to standard error; the other inputs still convert.\n"
     "\n"
     "Exit status:\n"
-    "  0    every input was converted (or skipped by --if-exists skip); with --script, written\n"
+    "  0    every input was converted (or skipped by --if-exists skip or update); with --script,\n"
+    "       written; with --dry-run, every input would be converted\n"
     "  1    usage error, or --script FILE would replace an input or a file that is not a\n"
     "       Wavelore script (nothing is converted or written)\n"
     "  2    an input was not converted (error, missing, duplicate, unsupported), or the\n"
@@ -189,7 +194,15 @@ int runConvert(const TAppContext &context, const CliArgs &args)
     const QString ifExists = args.value(QStringLiteral("if-exists"));
     const TOverwriteParams policy = ifExists == QLatin1String("overwrite") ? opOverwrite
                                     : ifExists == QLatin1String("skip")    ? opSkip
+                                    : ifExists == QLatin1String("update")  ? opUpdate
                                                                            : opRename;
+    const QString namePattern = args.value(QStringLiteral("name-pattern"));
+    const TNamePattern pattern(namePattern);
+    if (!pattern.isValid())
+        return args.usageError(pattern.errorText());
+    const bool dryRun = args.isSet(QStringLiteral("dry-run"));
+    if (dryRun && !script.isEmpty())
+        return args.usageError(QStringLiteral("--dry-run and --script exclude each other"));
     int jobs = 0;
     if (args.isSet(QStringLiteral("jobs")) && args.value(QStringLiteral("jobs")) != QLatin1String("auto")) {
         bool ok = false;
@@ -255,7 +268,11 @@ int runConvert(const TAppContext &context, const CliArgs &args)
     // the same adder, chapters split as the options say.
     TFileListModel model;
     TFileAdder adder(&model);
-    adder.setOptions(AddOptionsFromParams(app));
+    TAddOptions addOptions = AddOptionsFromParams(app);
+    // One output per chapter when asked here or in the settings the program keeps.
+    addOptions.SplitChapters = addOptions.SplitChapters || args.isSet(QStringLiteral("chapters"));
+    addOptions.CueTexts = CueTextsFrom(context.Strings);
+    adder.setOptions(addOptions);
     QString listError;
     QObject::connect(&adder, &TFileAdder::listFileError, [&listError](const QString &, const QString &error) {
         listError = error;
@@ -351,7 +368,8 @@ int runConvert(const TAppContext &context, const CliArgs &args)
 
     if (!outputDir.isEmpty()) {
         const QString dir = QFileInfo(outputDir).absoluteFilePath();
-        QDir().mkpath(dir);
+        if (!dryRun)
+            QDir().mkpath(dir);
         settings.Output.OutDirMode = 4;
         settings.Output.OutDir = dir;
     }
@@ -365,6 +383,13 @@ int runConvert(const TAppContext &context, const CliArgs &args)
     settings.DeletePartialWhenSilent = true; // an interrupted run leaves no half files
     settings.Output.KeepFileDates = keepDates;
     settings.Output.OutputExists = policy;
+    settings.Output.NamePattern = namePattern;
+    settings.Output.KeepTree = args.isSet(QStringLiteral("keep-tree"));
+    settings.Output.KeepCover = !args.isSet(QStringLiteral("no-cover"));
+    settings.Output.CopySameFormat = args.isSet(QStringLiteral("copy-same-format"));
+    // Only the switch turns it on: neither a profile nor the settings file does here.
+    settings.TrashOriginals = args.isSet(QStringLiteral("trash-originals"));
+    settings.DryRun = dryRun;
     settings.MaxJobs = jobs;
     settings.HideEncoderOutput = true;
     settings.Tools = ConversionToolsFrom(app);
@@ -489,8 +514,21 @@ CliCommandRegistrar reg({
          .description = "folder for the outputs (made when missing); default: beside each input", .exclusive = 1},
         {.names = {"output"}, .value = "FILE", .description = "the output file, for a single input", .exclusive = 1},
         {.names = {"if-exists"}, .value = "POLICY",
-         .description = "when the output exists: rename (default), overwrite or skip",
-         .choices = {"rename", "overwrite", "skip"}},
+         .description = "when the output exists: rename (default), overwrite, skip, or update (convert again only "
+                        "when the output is older than its input)",
+         .choices = {"rename", "overwrite", "skip", "update"}},
+        {{"name-pattern"}, "PATTERN",
+         "name the outputs from tags, such as \"<Artist>/<Album>/<Track> <Title>\"; \"/\" makes folders below the "
+         "output folder. Placeholders: <FileName> <Artist> <AlbumArtist> <Album> <Title> <Track> <TrackTotal> "
+         "<Disc> <Year> <Genre> <Composer> <ChapterNo> <ChapterTitle> <OutputFormat> <TIMESTAMP>"},
+        {{"keep-tree"}, "", "an input found in a folder given keeps its path below that folder under the output folder"},
+        {{"no-cover"}, "", "carry no cover art into the outputs"},
+        {{"copy-same-format"}, "", "copy the audio of an input already in the output's codec instead of encoding it"},
+        {{"chapters"}, "", "one output per chapter of an input with chapters"},
+        {{"trash-originals"}, "", "move each input to the trash after its output passed the check (a cue sheet and "
+                                  "its audio after all their tracks)"},
+        {{"dry-run"}, "", "print the status lines the conversion would give, with the output names, and convert "
+                          "nothing"},
         {{"jobs", "j"}, "N|auto", "FFmpeg processes at once (default auto: one per CPU core)"},
         {{"keep-dates"}, "", "give each output the dates of its input"},
         {.names = {"loudness"}, .value = "MODE",
@@ -508,7 +546,8 @@ CliCommandRegistrar reg({
          "an input, nor an existing file that is not a script written by Wavelore."},
     },
     .operands = "INPUT...",
-    .operandsHelp = "media files, folders (searched as \"Add folder...\" does) and .lst file lists",
+    .operandsHelp = "media files, .cue sheets (one output per track), folders (searched as \"Add folder...\" does) "
+                    "and .lst file lists",
     .run = runConvert,
     .epilogue = epilogue,
     .dashWords = CliDashWords::Operand,

@@ -169,7 +169,7 @@ private slots:
         QTest::addColumn<QString>("names"); // as the dump writes them
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("choices");
-        QTest::newRow("convert --if-exists") << "convert" << "--if-exists" << "POLICY" << "rename|overwrite|skip";
+        QTest::newRow("convert --if-exists") << "convert" << "--if-exists" << "POLICY" << "rename|overwrite|skip|update";
         QTest::newRow("convert --jobs") << "convert" << "--jobs -j" << "N|auto" << "";
         QTest::newRow("convert --output-dir") << "convert" << "--output-dir -o" << "DIR" << "";
         QTest::newRow("convert --keep-dates") << "convert" << "--keep-dates" << "" << "";

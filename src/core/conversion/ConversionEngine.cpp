@@ -7,9 +7,12 @@
 #include "core/conversion/TempOutput.h"
 #include "core/encoding/EnablingRules.h"
 #include "core/encoding/FFmpegEncoders.h"
+#include "core/encoding/NamePattern.h"
+#include "core/encoding/OutputFormats.h"
 #include "core/encoding/OutputNaming.h"
 #include "core/i18n/AppStrings.h"
 #include "core/media/FFmpegInfo.h"
+#include "core/media/MediaInfo.h"
 #include "core/process/ConRun.h"
 
 #include <QDir>
@@ -58,6 +61,15 @@ TConversionTexts ConversionTextsFrom(const TAppStrings &s)
     t.EncoderMissing = s.Own.msgEncoderMissing;
     t.EncoderMissingNoAlternative = s.Own.msgEncoderMissingNoAlternative;
     t.KeepAwakeReason = s.Own.stKeepAwakeReason;
+    t.UpToDate = s.Own.stUpToDate;
+    t.DoneTrashed = s.Own.stDoneTrashed;
+    t.UnknownPlaceholder = s.Own.msgUnknownPlaceholder;
+    t.OutputOutsideFolder = s.Own.msgOutputOutsideFolder;
+    t.Tags.NoTags = s.Own.msgNoTagsInFormat;
+    t.Tags.WriteFailed = s.Own.msgTagsNotWritten;
+    t.Trash.SameFile = s.Own.msgTrashSameFile;
+    t.Trash.NoOutput = s.Own.msgTrashNoOutput;
+    t.Trash.NotMoved = s.Own.msgTrashNotMoved;
     t.Builder.Auto = s.Main.Auto;
     t.Builder.AudioBitrateMustBeInteger = s.Main.AudioBitrateMustBeInteger;
     t.Builder.AudioSamplingMustBeInteger = s.Main.AudioSamplingMustBeInteger;
@@ -83,6 +95,8 @@ TConversionEngine::TConversionEngine(QObject *parent)
     connect(&m_loudness, &TLoudnessPass::measuringFinished, this, &TConversionEngine::schedulePump);
     connect(&m_loudness, &TLoudnessPass::outputReady, this, &TConversionEngine::loudnessOutputReady);
     connect(&m_loudness, &TLoudnessPass::note, this, &TConversionEngine::loudnessNote);
+    connect(&m_loudness, &TLoudnessPass::gainNote, this,
+            [this](int index, const QString &text) { loudnessNote(index, text, false); });
 }
 
 void TConversionEngine::watchOutputs()
@@ -140,6 +154,17 @@ bool TConversionEngine::start(const TConversionSettings &settings, const QList<T
     m_encoderCheckPending = false;
     m_reservation.clear();
     m_cleanedFolders.clear();
+    m_fileTags.clear();
+    m_coverFile.clear();
+    m_cover = TCoverArt();
+    m_noTagsSaid = false;
+    m_trashed.clear();
+    m_usersOf.clear();
+    if (settings.TrashOriginals && !settings.BatOnly) {
+        for (int i = 0; i < m_entries.size(); ++i)
+            for (const QString &original : entryOriginals(i))
+                m_usersOf[original].append(i);
+    }
     m_result = TBatchResult();
     m_abortTimer.stop();
 
@@ -160,6 +185,16 @@ bool TConversionEngine::start(const TConversionSettings &settings, const QList<T
                                     FormatMsg(settings.Texts.FFmpegNotExists, AppLinks::portableArchive(),
                                               QStringLiteral("Wavelore")));
         stopEarly(QString());
+        return true;
+    }
+
+    const TNamePattern pattern(settings.Output.NamePattern);
+    if (!pattern.isValid()) {
+        // One wrong placeholder would misname every file: nothing starts.
+        const QString text = FormatMsg(settings.Texts.UnknownPlaceholder, pattern.unknownPlaceholder());
+        if (m_requests)
+            m_requests->showMessage(TConversionMessage::OutputNaming, text);
+        stopEarly(text);
         return true;
     }
 
@@ -406,15 +441,32 @@ bool TConversionEngine::prepareEntry(int index)
     naming.Skipped = texts.Skipped;
     naming.OK_Overwritten = texts.OK_Overwritten;
     naming.OK_Renamed = texts.OK_Renamed;
-    prep.Chosen =
-        ChooseOutputName(m_reservation, entry.Source, prep.Ext, m_settings.Output, format, m_settings.Run, naming);
-    if (prep.Chosen.Message.isEmpty() && !prep.Chosen.FileName.isEmpty()) {
+    naming.UpToDate = texts.UpToDate;
+    naming.OutputOutsideFolder = texts.OutputOutsideFolder;
+    TNameValues values;
+    const bool withPattern = !TNamePattern(m_settings.Output.NamePattern).isEmpty();
+    if (withPattern) {
+        const TEncodingRow &row = entry.Source;
+        values.FileName = QFileInfo(row.FullFileName).completeBaseName();
+        values.Tags = entryTags(index);
+        values.ChapterNo = row.IsChapter ? row.ChapterNo : -1;
+        values.ChapterTitle = row.ChapterTitle;
+        values.OutputFormat = format;
+        values.Moment = QDateTime::currentDateTime();
+    }
+    prep.Chosen = ChooseOutputName(m_reservation, entry.Source, prep.Ext, m_settings.Output, format, m_settings.Run,
+                                   naming, withPattern ? values.Moment : QDateTime::currentDateTime(),
+                                   withPattern ? &values : nullptr);
+    if (prep.Chosen.Message.isEmpty() && prep.Chosen.Error.isEmpty() && !prep.Chosen.FileName.isEmpty()) {
         TEncodingParams base;
         base.fIn = entry.Source.FullFileName;
         base.fOut = prep.Chosen.FileName;
         base.LoudnessFilter = loudnessFilter(index);
         TBuildOptions options;
         options.Texts = texts.Builder;
+        options.CopyAudio = m_settings.Output.CopySameFormat && format != ofExtract
+                            && CanCopySameFormat(m_settings.Encoder, entry.Info, texts.Builder.Auto);
+        prep.CopyAudio = options.CopyAudio;
         prep.Command = GetEncodingParams(base, m_settings.Encoder, entry.Info, m_app, &entry.Source, options);
         DropStreamCopyForWav(prep.Command, format, prep.Ext);
     }
@@ -454,8 +506,13 @@ void TConversionEngine::launchNext()
     if (!m_state.bBatOnly)
         setStatus(index, texts.Converting);
 
+    if (!chosen.Error.isEmpty()) {
+        failEntry(index, chosen.Error);
+        return;
+    }
     if (chosen.Message == QLatin1String("skip")) {
         job.Output = chosen.FileName;
+        job.UpToDate = chosen.UpToDate;
         setOutcome(index, TJobOutcome::Skipped);
         if (!m_state.bBatOnly)
             setStatus(index, job.Status);
@@ -484,14 +541,16 @@ void TConversionEngine::launchNext()
         return;
     }
     const QString folder = QFileInfo(job.Output).absolutePath();
-    if (!QFileInfo(folder).isDir())
+    // A pattern's or a mirrored tree's folders are made as they are needed; a dry run makes none.
+    if (!QFileInfo(folder).isDir() && !m_settings.DryRun)
         QDir().mkpath(folder);
-    if (!QFileInfo(folder).isDir()) {
+    if (!QFileInfo(folder).isDir() && !m_settings.DryRun) {
         failEntry(index, FormatMsg(texts.CantCreateDirectory, folder));
         return;
     }
 
     job.Command = prep.Command;
+    job.CopyAudio = prep.CopyAudio;
     const TEncodingParams &p = job.Command.Params;
     job.DurationSecs = p.DurationMs / 1000;
     if (p.StartOffsetMs > 0 && p.EndOffsetMs < 0)
@@ -513,6 +572,14 @@ void TConversionEngine::launchNext()
 
     if (m_state.bBatOnly) {
         job.Outcome = TJobOutcome::None;
+        endEntry(index);
+        return;
+    }
+    if (m_settings.DryRun) {
+        // What the batch would report, had FFmpeg and the check succeeded.
+        setOutcome(index, job.SuccessOutcome);
+        trashOriginalsAfter(index);
+        setStatus(index, job.Status);
         endEntry(index);
         return;
     }
@@ -758,6 +825,11 @@ void TConversionEngine::onJobFinished(int index, int exitCode)
         job.TempOutput.clear();
         setOutcome(index, TJobOutcome::Failed);
         logError(index, fault + QStringLiteral("\r\n") + EncoderOutputForLog(job.RawOutput).join(QLatin1Char('\n')));
+    } else if (const QString unfinished = finishTempOutput(index); !unfinished.isEmpty()) {
+        DeleteFileHard(job.TempOutput);
+        job.TempOutput.clear();
+        setOutcome(index, TJobOutcome::Failed);
+        logError(index, unfinished);
     } else if (holdForLoudness(index)) {
         // Replaces its target once its tags are written: loudnessOutputReady.
         Q_EMIT stateChanged();
@@ -766,8 +838,10 @@ void TConversionEngine::onJobFinished(int index, int exitCode)
         return;
     } else {
         commitOutput(job);
-        if (job.Outcome != TJobOutcome::Failed)
+        if (job.Outcome != TJobOutcome::Failed) {
             job.Progress.Percent = 100;
+            trashOriginalsAfter(index);
+        }
     }
     if (aborted)
         setOutcome(index, TJobOutcome::Aborted);
@@ -839,20 +913,25 @@ void TConversionEngine::setOutcome(int index, TJobOutcome outcome)
     job.Outcome = outcome;
     switch (outcome) {
     case TJobOutcome::Done:
-        job.Status = t.Done;
-        job.StatusWord = QStringLiteral("Done");
-        break;
     case TJobOutcome::Renamed:
-        job.Status = t.OK_Renamed;
-        job.StatusWord = QStringLiteral("OK - Renamed");
-        break;
     case TJobOutcome::Overwritten:
-        job.Status = t.OK_Overwritten;
-        job.StatusWord = QStringLiteral("OK - Overwritten");
+        if (job.OriginalTrashed) {
+            job.Status = t.DoneTrashed;
+            job.StatusWord = QStringLiteral("Done, original in trash");
+        } else if (outcome == TJobOutcome::Done) {
+            job.Status = t.Done;
+            job.StatusWord = QStringLiteral("Done");
+        } else if (outcome == TJobOutcome::Renamed) {
+            job.Status = t.OK_Renamed;
+            job.StatusWord = QStringLiteral("OK - Renamed");
+        } else {
+            job.Status = t.OK_Overwritten;
+            job.StatusWord = QStringLiteral("OK - Overwritten");
+        }
         break;
     case TJobOutcome::Skipped:
-        job.Status = t.Skipped;
-        job.StatusWord = QStringLiteral("Skipped");
+        job.Status = job.UpToDate ? t.UpToDate : t.Skipped;
+        job.StatusWord = job.UpToDate ? QStringLiteral("Up to date") : QStringLiteral("Skipped");
         break;
     case TJobOutcome::Aborted:
         job.Status = t.Aborted;
@@ -1026,4 +1105,184 @@ QList<TJobProgress> TConversionEngine::runningProgress() const
         if (job.Runner)
             list << job.Progress;
     return list;
+}
+
+QString TConversionEngine::finishTempOutput(int index)
+{
+    // Tags and the cover go in here, on the temporary file, so a failure never touches a
+    // finished output. FFmpeg 5.1 drops or renames some of them (freeform MP4 atoms,
+    // ID3 frames of its own choosing, every picture under "-vn"), so TagLib writes them
+    // in each format's own way.
+    TConversionJob &job = m_jobs[index];
+    const TConversionTexts &texts = m_settings.Texts;
+    const QString ext = QFileInfo(job.Output).suffix().toLower();
+    // The user's own "-metadata" or "-map_metadata" arguments decide the tags themselves.
+    const TEncodingParams &p = job.Command.Params;
+    const bool userTags = (p.ParamsUserCL1 + QLatin1Char(' ') + p.ParamsUserCL2).contains(QLatin1String("-map_metadata"))
+                          || (p.ParamsUserCL1 + QLatin1Char(' ') + p.ParamsUserCL2).contains(QLatin1String("-metadata"));
+    const TTagRecord tags = userTags ? TTagRecord() : entryTags(index);
+    const TCoverArt cover = m_settings.Output.KeepCover ? entryCover(index) : TCoverArt();
+    if (tags.isEmpty() && cover.isEmpty())
+        return {};
+    if (!FormatHoldsTags(ext)) {
+        if (!m_noTagsSaid) {
+            m_noTagsSaid = true;
+            addNotice(texts.Tags.NoTags);
+        }
+        return {};
+    }
+    const TTagWriteResult written = WriteTags(job.TempOutput, tags, cover, ext, texts.Tags);
+    switch (written.Status) {
+    case twsWritten:
+    case twsNotHandled:
+        return {};
+    case twsNoTags:
+        if (!m_noTagsSaid) {
+            m_noTagsSaid = true;
+            addNotice(texts.Tags.NoTags);
+        }
+        return {};
+    case twsFailed:
+        break;
+    }
+    return FormatMsg(texts.Tags.WriteFailed, job.Output);
+}
+
+TTagRecord TConversionEngine::fileTags(int index)
+{
+    const TConversionEntry &e = m_entries.at(index);
+    const QString file = e.Source.FullFileName;
+    const auto known = m_fileTags.constFind(file);
+    if (known != m_fileTags.constEnd())
+        return known.value();
+    TTagRecord tags = TagsFromFileInfo(e.Info);
+    // FFmpeg's report carries no tags: MediaInfo reads them, once per file and batch.
+    if (tags.isEmpty() && !m_settings.Tools.MediaInfoDll.isEmpty() && QFileInfo(file).isFile()) {
+        const TMediaInfo report(m_settings.Tools.MediaInfoDll, file, false);
+        if (report.Valid() && !report.TextGeneralList().isEmpty())
+            tags = TagsFromGeneralSection(report.TextGeneralList().constFirst());
+    }
+    m_fileTags.insert(file, tags);
+    return tags;
+}
+
+TTagRecord TConversionEngine::entryTags(int index)
+{
+    const TConversionEntry &e = m_entries.at(index);
+    const TEncodingRow &row = e.Source;
+    const TTagRecord album = fileTags(index);
+    if (!row.IsChapter)
+        return album;
+    if (!row.CueSheet.isEmpty()) {
+        TTagRecord t = TagsForTrack(album, row.AlbumTitle, row.ChapterNo, row.TrackTotal > 0 ? row.TrackTotal : -1,
+                                    row.ChapterTitle, row.Performer);
+        // The sheet's own PERFORMER is the album's artist, for every track alike.
+        const QString sheetPerformer = row.AlbumPerformer.trimmed();
+        if (t.AlbumArtist.isEmpty() && !sheetPerformer.isEmpty())
+            t.AlbumArtist = sheetPerformer;
+        if (t.Artist.isEmpty())
+            t.Artist = sheetPerformer;
+        return t;
+    }
+    const int total = row.TrackTotal > 0 ? row.TrackTotal : e.Info.Chapters.isEmpty() ? -1 : int(e.Info.Chapters.size());
+    return TagsForTrack(album, album.Title, row.ChapterNo, total, row.ChapterTitle, QString());
+}
+
+TCoverArt TConversionEngine::entryCover(int index)
+{
+    // Tracks and chapters of one file follow each other: the last cover is kept.
+    const QString file = m_entries.at(index).Source.FullFileName;
+    if (file != m_coverFile) {
+        m_coverFile = file;
+        m_cover = FindCover(file);
+    }
+    return m_cover;
+}
+
+void TConversionEngine::addNotice(const QString &text)
+{
+    m_result.Notices << text;
+    m_log.AddErrorEntry(text, 0);
+    Q_EMIT noticeAdded(text);
+}
+
+QStringList TConversionEngine::entryOriginals(int index) const
+{
+    const TEncodingRow &row = m_entries.at(index).Source;
+    QStringList files;
+    if (!row.FullFileName.isEmpty())
+        files << row.FullFileName;
+    if (!row.CueSheet.isEmpty() && row.CueSheet != row.FullFileName)
+        files << row.CueSheet;
+    return files;
+}
+
+void TConversionEngine::trashOriginalsAfter(int index)
+{
+    if (!m_settings.TrashOriginals || m_state.bBatOnly)
+        return;
+    // The entries that share an original with this one, and theirs in turn: every track
+    // of a cue sheet, every chapter of a file.
+    QList<int> group;
+    QStringList originals;
+    QSet<int> seenEntries{index};
+    QList<int> queue{index};
+    while (!queue.isEmpty()) {
+        const int i = queue.takeFirst();
+        group << i;
+        for (const QString &original : entryOriginals(i)) {
+            if (originals.contains(original))
+                continue;
+            originals << original;
+            for (int user : m_usersOf.value(original))
+                if (!seenEntries.contains(user)) {
+                    seenEntries.insert(user);
+                    queue << user;
+                }
+        }
+    }
+    const auto passed = [](const TConversionJob &j) {
+        return j.Outcome == TJobOutcome::Done || j.Outcome == TJobOutcome::Renamed
+               || j.Outcome == TJobOutcome::Overwritten;
+    };
+    for (int i : std::as_const(group))
+        if (!passed(m_jobs.at(i)))
+            return; // still needed, or its output did not pass: everything stays
+    const TConversionTexts &texts = m_settings.Texts;
+    const QString output = m_jobs.at(index).Output;
+    bool allMoved = true;
+    for (const QString &original : std::as_const(originals)) {
+        if (m_trashed.contains(original))
+            continue;
+        bool isOutput = false;
+        for (const TConversionJob &j : std::as_const(m_jobs))
+            if (!j.Output.isEmpty() && (j.Output == original || IsSameFile(j.Output, original)))
+                isOutput = true;
+        if (isOutput) {
+            addNotice(FormatMsg(texts.Trash.SameFile, original));
+            allMoved = false;
+            continue;
+        }
+        if (m_settings.DryRun) {
+            m_trashed.insert(original);
+            continue;
+        }
+        const Platform::TTrashResult moved = Platform::moveOriginalToTrash(original, output, texts.Trash);
+        if (moved.Moved) {
+            m_trashed.insert(original);
+        } else {
+            addNotice(moved.Error.isEmpty() ? FormatMsg(texts.Trash.NotMoved, original) : moved.Error);
+            allMoved = false;
+        }
+    }
+    if (!allMoved)
+        return;
+    for (int i : std::as_const(group)) {
+        TConversionJob &j = m_jobs[i];
+        j.OriginalTrashed = true;
+        setOutcome(i, j.Outcome);
+        // The caller writes this entry's status; the others ended before.
+        if (i != index)
+            setStatus(i, j.Status);
+    }
 }

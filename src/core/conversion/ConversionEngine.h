@@ -19,6 +19,10 @@
 #include "core/encoding/OutputSettings.h"
 #include "core/media/FileInfoCache.h"
 #include "core/platform/SleepInhibitor.h"
+#include "core/media/MediaTags.h"
+#include "core/platform/Trash.h"
+#include "core/tags/CoverArt.h"
+#include "core/tags/TagWriter.h"
 
 #include <QList>
 #include <QObject>
@@ -62,6 +66,12 @@ struct TConversionTexts {
         QStringLiteral("The FFmpeg in use has no %s encoder, so nothing was converted.");
     // Why the machine is kept awake, as the desktop lists it.
     QString KeepAwakeReason = QStringLiteral("Converting audio files");
+    QString UpToDate = QStringLiteral("Up to date");
+    QString DoneTrashed = QStringLiteral("Done, original in trash");
+    QString UnknownPlaceholder = QStringLiteral("Unknown placeholder in the file name pattern: %s");
+    QString OutputOutsideFolder = QStringLiteral("The output name would lie outside the output folder:\\n%s");
+    TTagTexts Tags;
+    Platform::TTrashTexts Trash;
     TBuilderTexts Builder;
     TLoudnessTexts Loudness;
 };
@@ -148,6 +158,9 @@ Q_SIGNALS:
     // The entry is done with (converted, skipped, failed or aborted); job() has its record.
     void entryFinished(int entryIndex);
     void errorAdded(int number, const QString &entryText);
+    // A line for the log that is no error (a format without tags, an original that
+    // stayed); each is also in the error log, unnumbered, and in the result.
+    void noticeAdded(const QString &text);
     void finished(const TBatchResult &result);
     // The measuring phase moved on.
     void measureProgressChanged(const TMeasureProgress &progress);
@@ -191,6 +204,19 @@ private:
     void onAbortTimeout();
     void watchOutputs();
     void commitOutput(TConversionJob &job);
+    // The last step on a checked temporary output before it replaces the target: tags
+    // and cover written into it. Empty, or why the output must not be used.
+    QString finishTempOutput(int index);
+    // The global tags of an input (read once per batch) and those of one entry: per
+    // track for chapters and cue sheets.
+    TTagRecord fileTags(int index);
+    TTagRecord entryTags(int index);
+    TCoverArt entryCover(int index);
+    void addNotice(const QString &text);
+    // After an entry passed: its originals go to the trash once every entry that needs
+    // them passed (all tracks of a cue sheet). In a dry run only the statuses say so.
+    void trashOriginalsAfter(int index);
+    QStringList entryOriginals(int index) const;
     void failEntry(int index, const QString &why);
     // Adds an error-log entry naming the entry's input and output before text.
     void logError(int index, const QString &text);
@@ -214,7 +240,7 @@ private:
     QString loudnessFilter(int index) const;
     bool holdForLoudness(int index);
     void loudnessOutputReady(int index);
-    void loudnessNote(int index, const QString &text);
+    void loudnessNote(int index, const QString &text, bool toLog = true);
     int m_measureNext = 0;
 
     // An entry named and with its command built before its turn.
@@ -223,6 +249,7 @@ private:
         QString Ext;
         TChosenOutput Chosen;
         TEncodingJob Command;
+        bool CopyAudio = false;
     };
 
     TConversionSettings m_settings;
@@ -237,6 +264,12 @@ private:
     TBatchScript m_script;
     TOutputReservation m_reservation;
     QSet<QString> m_cleanedFolders; // folders whose stale temporary files were removed
+    QHash<QString, TTagRecord> m_fileTags; // global tags per input file in this batch
+    QString m_coverFile;            // the input the cover below belongs to
+    TCoverArt m_cover;
+    bool m_noTagsSaid = false;      // the format-without-tags line is in the log
+    QSet<QString> m_trashed;        // originals moved (or, in a dry run, to be moved)
+    QHash<QString, QList<int>> m_usersOf; // entries by the originals they are made from
     IConversionRequests *m_requests = nullptr;
     TSleepInhibitor m_sleepInhibitor;
     QTimer m_abortTimer;

@@ -68,12 +68,15 @@ struct TConversionJob {
     QString TempOutput;      // what FFmpeg writes; replaces Output after success
     QString Status;          // the row's status text, in the program's language
     // The same status in fixed English words for scripts: "Done", "Error (N)" (or
-    // "Error" when FFmpeg did not fail), "Skipped", "OK - Renamed", "OK - Overwritten",
-    // "Aborted".
+    // "Error" when FFmpeg did not fail), "Skipped", "Up to date", "OK - Renamed",
+    // "OK - Overwritten", "Done, original in trash", "Aborted".
     QString StatusWord;
     TJobOutcome Outcome = TJobOutcome::None;
     int ExitCode = 0;
     TJobOutcome SuccessOutcome = TJobOutcome::Done; // what a good result is called
+    bool UpToDate = false;        // skipped by "Update if older": the output is not older
+    bool OriginalTrashed = false; // the input (with its cue sheet) went to the trash
+    bool CopyAudio = false;       // the audio is copied, not encoded
     bool Overwrite = false;  // the target may be replaced
     bool KilledByEngine = false;
     bool OutputClosed = false;

@@ -84,17 +84,23 @@ void TConversionEngine::loudnessOutputReady(int index)
     if (job.TempOutput.isEmpty())
         return;
     commitOutput(job);
-    if (job.Outcome != TJobOutcome::Failed)
+    if (job.Outcome != TJobOutcome::Failed) {
         job.Progress.Percent = 100;
+        trashOriginalsAfter(index);
+    }
     setStatus(index, job.Status);
     Q_EMIT stateChanged();
     endEntry(index);
     schedulePump();
 }
 
-void TConversionEngine::loudnessNote(int index, const QString &text)
+void TConversionEngine::loudnessNote(int index, const QString &text, bool toLog)
 {
     const QString who = index >= 0 && index < m_jobs.size() ? m_jobs.at(index).Input : QString();
-    m_result.Notes << (who.isEmpty() ? text : who + QStringLiteral(": ") + text);
+    const QString line = who.isEmpty() ? text : who + QStringLiteral(": ") + text;
+    m_result.Notes << line;
+    // Lowered gains, silence and failures reach the window through the log.
+    if (toLog)
+        m_log.AddErrorEntry(line, 0);
     Q_EMIT noteAdded(index, text);
 }

@@ -32,6 +32,7 @@ struct TBatchResult {
     QString StopMessage;         // why the batch stopped early (naming, settings), when it did
     QString MissingEncoder;      // nothing ran: the FFmpeg in use lacks this encoder
     QStringList KeptPartialFiles; // partial outputs of aborted jobs that were kept, by their names
+    QStringList Notices;         // log lines that are no errors (formats without tags, originals that stayed)
     bool ScriptWritten = false;  // script mode: the file was written
     QString ScriptError;
     QStringList Notes;           // log lines that are no errors (loudness gains), "input: text"

@@ -280,7 +280,7 @@ void TLoudnessPass::decideGains()
         if (d.Apply) {
             const double loudness = m_settings.LoudnessMode == lmAlbum ? m_settings.LoudnessTarget - d.WantedDb
                                                                        : e.Input.Loudness;
-            Q_EMIT note(i, FormatMsg(m_texts.GainApplied, dbText(loudness), dbText(d.GainDb)));
+            Q_EMIT gainNote(i, FormatMsg(m_texts.GainApplied, dbText(loudness), dbText(d.GainDb)));
         }
         if (!d.Note.isEmpty())
             Q_EMIT note(i, d.Note);

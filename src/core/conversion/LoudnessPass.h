@@ -91,6 +91,8 @@ signals:
     void outputReady(int index);
     // A line for the log; entry -1 for the batch.
     void note(int index, const QString &text);
+    // The gain each file gets: worth a line in a report, not in the error log.
+    void gainNote(int index, const QString &text);
 
 private:
     struct TEntry {

@@ -44,12 +44,19 @@ struct TChosenOutput {
     QString Message;        // empty, "skip", or a text to show before stopping
     QString Status;         // the row's final status when it is not the usual one
     bool Overwrite = false; // the existing target is replaced after success
+    bool UpToDate = false;  // skipped: "Update if older" found the output not older than its input
+    QString Error;          // this entry gets no name (and why); the batch goes on
     QStringList Claimed;    // the names this call claimed
 };
 
 // The output name of an entry under the batch's policy: the naming's name made free of
 // the batch's earlier claims, then the policy applied against the disk. The names
-// involved are claimed at once.
+// involved are claimed at once. values fill a name pattern (see GetOutputFileName).
 TChosenOutput ChooseOutputName(TOutputReservation &reservation, const TEncodingRow &row, const QString &ext,
                                const OutputSettings &out, int outputFormat, const TRunParams &run,
-                               const TNamingTexts &texts, const QDateTime &moment = QDateTime::currentDateTime());
+                               const TNamingTexts &texts, const QDateTime &moment = QDateTime::currentDateTime(),
+                               const TNameValues *values = nullptr);
+
+// The newest modification time among the files a row is made from: its media file and,
+// for a cue sheet's track, the sheet (an edited sheet makes its tracks out of date).
+QDateTime RowSourceModified(const TEncodingRow &row);

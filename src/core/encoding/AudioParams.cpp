@@ -113,6 +113,54 @@ const TAudioStreamInfo &SourceAudioStream(const EncoderSettings &s, const TVideo
     return ElementOrEmpty(info.AudioStreams, k);
 }
 
+QString OutputFormatCodec(int format)
+{
+    switch (format) {
+    case ofMP3: return QStringLiteral("mp3");
+    case ofOggVorbis: return QStringLiteral("vorbis");
+    case ofM4A_AAC:
+    case ofADTS_AAC: return QStringLiteral("aac");
+    case ofWMA: return QStringLiteral("wmav2");
+    case ofOpus:
+    case ofMKA_Opus:
+    case ofCAF_Opus: return QStringLiteral("opus");
+    case ofAC3: return QStringLiteral("ac3");
+    case ofEAC3: return QStringLiteral("eac3");
+    case ofFLAC: return QStringLiteral("flac");
+    case ofM4A_ALAC: return QStringLiteral("alac");
+    case ofWavPack: return QStringLiteral("wavpack");
+    default: return {};
+    }
+}
+
+bool CanCopySameFormat(const EncoderSettings &s, const TVideoFileInfo &info, const QString &autoWord)
+{
+    const QString codec = OutputFormatCodec(s.OutputFormat);
+    const TAudioStreamInfo &src = SourceAudioStream(s, info);
+    if (codec.isEmpty() || !src.Exists)
+        return false;
+    QString have = src.CodecFF.trimmed().toLower();
+    // The banner may name the decoder's variant ("mp3float").
+    if (have == QLatin1String("mp3float"))
+        have = QStringLiteral("mp3");
+    if (have != codec)
+        return false;
+    const bool channelsChosen = s.AudioChannels > 0 && s.AudioChannels < SettingListSize(TSettingList::AudioChannels);
+    return s.Volume == 100 && IsAutoText(s.AudioSampling, autoWord) && !channelsChosen && s.AudioResampler != 1;
+}
+
+TAudioParamsResult StreamCopyAudioParams(TEncodingParams &job, const EncoderSettings &s, const TVideoFileInfo &info)
+{
+    TAudioParamsResult r;
+    job.AudioCodec = QStringLiteral("copy");
+    r.Args = {QStringLiteral("-vn"), QStringLiteral("-sn"), QStringLiteral("-c:a"), QStringLiteral("copy")};
+    const QString map = GetMapParams(s, info);
+    if (!map.isEmpty())
+        r.Args << QStringLiteral("-map") << map.mid(5);
+    r.Text = r.Args.join(QLatin1Char(' '));
+    return r;
+}
+
 QString GetMapParams(const EncoderSettings &s, const TVideoFileInfo &info)
 {
     const int n = s.AudioTrackNo;

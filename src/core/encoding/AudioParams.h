@@ -39,6 +39,19 @@ TAudioParamsResult GetAudioParamsStr(TEncodingParams &job, const EncoderSettings
 // "-map 0:N" for the chosen audio track, or empty when the track is automatic or unknown.
 QString GetMapParams(const EncoderSettings &s, const TVideoFileInfo &info);
 
+// The FFmpeg codec name of a format's audio ("mp3", "flac", "opus" ...); empty where a
+// setting or the source decides (WAV, AIFF, extraction).
+QString OutputFormatCodec(int format);
+
+// True when the audio stream the settings take from info already is in the output
+// format's codec and no setting asks the audio to change (volume, sampling rate,
+// channels, resampler): it can be copied as it is.
+bool CanCopySameFormat(const EncoderSettings &s, const TVideoFileInfo &info, const QString &autoWord = DefaultAutoWord());
+
+// The audio part of a stream copy: "-vn -sn -c:a copy" and the chosen stream. Sets the
+// job's AudioCodec to "copy".
+TAudioParamsResult StreamCopyAudioParams(TEncodingParams &job, const EncoderSettings &s, const TVideoFileInfo &info);
+
 // The audio stream the settings take from a file (the first one for "Auto"); a
 // cleared record when the file has no such stream.
 const TAudioStreamInfo &SourceAudioStream(const EncoderSettings &s, const TVideoFileInfo &info);

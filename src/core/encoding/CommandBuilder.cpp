@@ -126,7 +126,8 @@ TEncodingJob GetEncodingParams(const TEncodingParams &base, const EncoderSetting
     job.ParamOrder = GetParamOrder(s.ParamOrder, poUser1_App_User2);
 
     job.AudioFilters.clear();
-    const TAudioParamsResult audio = GetAudioParamsStr(job, s, info, options.Texts);
+    const TAudioParamsResult audio =
+        options.CopyAudio ? StreamCopyAudioParams(job, s, info) : GetAudioParamsStr(job, s, info, options.Texts);
     job.ParamsAudio = audio.Text;
     out.AudioArgs = audio.Args;
     out.AudioError = audio.Error;

@@ -34,6 +34,9 @@ struct TBuildOptions {
     // A playback that starts at a percentage of the file keeps the StartOffsetMs it
     // computed; the time-range settings are then not read.
     bool StartFromPercent = false;
+    // The audio is copied as it is ("-c:a copy"), not encoded: the input already is in
+    // the output's codec.
+    bool CopyAudio = false;
 };
 
 // "83.500" for 83500 ms.

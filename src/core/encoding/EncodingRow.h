@@ -14,7 +14,7 @@ struct TEncodingRow {
 
     // A cue sheet's track (IsChapter is set as well).
     QString CueSheet;       // the .cue file, or the media file whose embedded sheet it is; empty otherwise
-    int TrackTotal = 0;     // tracks in the sheet
+    int TrackTotal = 0;     // tracks in the sheet, or chapters of the file
     QString Performer;      // the track's performer, else the sheet's
     QString AlbumTitle;     // the sheet's title
     QString AlbumPerformer; // the sheet's performer

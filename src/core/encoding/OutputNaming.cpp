@@ -2,6 +2,8 @@
 
 #include "core/base/Procs.h"
 #include "core/encoding/AudioParams.h"
+#include "core/encoding/MirroredTree.h"
+#include "core/encoding/UpdateIfOlder.h"
 #include "core/encoding/OutputFormats.h"
 #include "core/media/CodecTables.h"
 #include "core/platform/Platform.h"
@@ -248,11 +250,13 @@ bool IsSameFile(const QString &a, const QString &b)
 
 TOutputNameResult GetOutputFileName(const TEncodingRow &row, const QString &ext, bool chapter,
                                     const OutputSettings &out, int outputFormat, const TRunParams &run,
-                                    const TNamingTexts &texts, const QDateTime &moment)
+                                    const TNamingTexts &texts, const QDateTime &moment, const TNameValues *values)
 {
     TOutputNameResult r;
     const QString input = row.FullFileName;
     QString name;
+    // The folder the output goes to, when it is not the input's own folder.
+    QString outputFolder;
 
     if (run.bAutoConvert && !run.OutFile.isEmpty()) {
         name = run.OutFile;
@@ -271,6 +275,7 @@ TOutputNameResult GetOutputFileName(const TEncodingRow &row, const QString &ext,
         QString folder = run.OutDir;
         if (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
             folder.chop(1);
+        outputFolder = folder;
         name = ChangeFileExt((folder == QLatin1String("/") ? folder : folder + QLatin1Char('/')) + fileNamePart(input), ext);
     } else {
         if (out.OutDirMode >= 1 && out.OutDirMode <= 4) {
@@ -285,11 +290,39 @@ TOutputNameResult GetOutputFileName(const TEncodingRow &row, const QString &ext,
                 r.Message = ExpandMessage(texts.OutputFolderNotAbsolute, {folder});
                 return r;
             }
+            outputFolder = folder;
             name = StripTrailingDelimiter(folder) + QLatin1Char('/') + fileNamePart(input);
         } else {
             name = input;
         }
         name = ChangeFileExt(name, ext);
+    }
+
+    // Names from tags and mirrored folders: only where the output is not one named file.
+    const bool named = run.bAutoConvert && !run.OutFile.isEmpty();
+    const TNamePattern pattern(out.NamePattern);
+    const bool usePattern = !named && values && !pattern.isEmpty() && pattern.isValid();
+    QString mirrored;
+    // Beside the input, the input's folder is already its place in the tree.
+    if (!named && out.KeepTree && !outputFolder.isEmpty() && !row.SourceRoot.isEmpty())
+        RelativeFolderBelow(row.SourceRoot, input, mirrored);
+    if (usePattern || !mirrored.isEmpty()) {
+        const QString base = outputFolder.isEmpty() ? folderPart(input) : outputFolder;
+        QString relative = fileNamePart(name);
+        if (usePattern) {
+            // The name keeps room for the extension, the prefix and suffix and a number.
+            const QString decoration = ProcessFileName(QString(), out.OutputFilePrefix, out.OutputFileSuffix,
+                                                       outputFormat, moment);
+            const int reserved = int(QFile::encodeName(decoration + ext).size()) + 4;
+            relative = pattern.expand(*values, reserved) + ext;
+            chapter = false; // the pattern names the piece
+        }
+        const QString composed = ComposeOutputPath(base.isEmpty() ? QStringLiteral(".") : base, mirrored, relative);
+        if (composed.isEmpty()) {
+            r.Error = ExpandMessage(texts.OutputOutsideFolder, {relative});
+            return r;
+        }
+        name = composed;
     }
 
     if (chapter) {
@@ -309,10 +342,15 @@ TOutputNameResult GetOutputFileName(const TEncodingRow &row, const QString &ext,
 
     if (pathTaken(name)) {
         const TOverwriteParams policy = run.bOverwriteParams ? run.Overwrite : out.OutputExists;
-        if (policy == opSkip) {
+        const QFileInfo existing(name);
+        if (policy == opUpdate && existing.isFile()
+            && OutputUpToDate(QFileInfo(input).lastModified(), existing.lastModified())) {
+            r.Status = texts.UpToDate;
+            r.Message = QStringLiteral("skip");
+        } else if (policy == opSkip) {
             r.Status = texts.Skipped;
             r.Message = QStringLiteral("skip");
-        } else if (policy == opOverwrite) {
+        } else if (policy == opOverwrite || (policy == opUpdate && existing.isFile())) {
             r.Status = texts.OK_Overwritten;
             if (IsSameFile(name, input) || name == input)
                 name = MakeUniqueFileName(name, QStringLiteral("_"), 3);

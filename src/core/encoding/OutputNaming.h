@@ -7,6 +7,7 @@
 #include "core/media/MediaRecords.h"
 #include "core/encoding/EncoderSettings.h"
 #include "core/encoding/EncodingRow.h"
+#include "core/encoding/NamePattern.h"
 #include "core/encoding/OutputSettings.h"
 
 #include <QDateTime>
@@ -22,6 +23,8 @@ struct TNamingTexts {
     QString OutputFolderNotAbsolute = QStringLiteral(
         "The output folder \"%s\" is not a complete folder path.\\nChoose the folder in the Output section.");
     QString OutputFolderNone = QStringLiteral("The desktop reports no such folder.");
+    QString UpToDate = QStringLiteral("Up to date");
+    QString OutputOutsideFolder = QStringLiteral("The output name would lie outside the output folder:\\n%s");
 };
 
 // The custom output folder's default: the user's Desktop.
@@ -71,11 +74,16 @@ struct TOutputNameResult {
     QString Message;    // empty, "skip", or a text to show before stopping
     QString Status;     // the row's final status when it is not the usual one
     bool CloseProgram = false; // an unattended run cannot go on
+    QString Error;      // this row gets no name (and why); the others go on
 };
 
 // The output name for a row. ext carries its dot. The input file is never the output:
 // when the output would replace it, the name is made unique whatever the policy.
+// With a name pattern in out, values fill it (no values: the usual name); with KeepTree,
+// a row from an added folder keeps its folders below that one. Names from patterns and
+// trees never leave the output folder. "Update if older" is decided by the caller.
 TOutputNameResult GetOutputFileName(const TEncodingRow &row, const QString &ext, bool chapter,
                                     const OutputSettings &out, int outputFormat, const TRunParams &run,
                                     const TNamingTexts &texts = {},
-                                    const QDateTime &moment = QDateTime::currentDateTime());
+                                    const QDateTime &moment = QDateTime::currentDateTime(),
+                                    const TNameValues *values = nullptr);

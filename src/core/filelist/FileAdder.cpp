@@ -1,5 +1,7 @@
 #include "core/filelist/FileAdder.h"
 
+#include "core/i18n/AppStrings.h"
+
 #include "core/filelist/FileListModel.h"
 #include "core/filelist/ListFiles.h"
 #include "core/media/CodecTables.h"
@@ -31,6 +33,15 @@ TAddOptions AddOptionsFromParams(const TAppParams &p)
     o.FFmpeg = p.ffmpeg;
     o.FFprobe = p.ffprobe;
     return o;
+}
+
+TCueTexts CueTextsFrom(const TAppStrings &s)
+{
+    TCueTexts t;
+    t.FileMissing = s.Own.msgCueFileMissing;
+    t.NoStart = s.Own.msgCueNoStart;
+    t.BadOrder = s.Own.msgCueBadOrder;
+    return t;
 }
 
 QList<QByteArray> UndecodableNames(const QString &folder)

@@ -34,6 +34,9 @@ struct TAddOptions {
     TCueTexts CueTexts; // why a cue sheet's track cannot be converted
 };
 TAddOptions AddOptionsFromParams(const TAppParams &p);
+class TAppStrings;
+// The cue sheet texts in the program's language.
+TCueTexts CueTextsFrom(const TAppStrings &strings);
 
 inline constexpr int MaxFolderDepth = 50;
 

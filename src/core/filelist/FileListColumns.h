@@ -41,7 +41,7 @@ enum TFileListColumn : int {
     colStatusInt,
     // Internal: what a cue sheet's track row and a row from an added folder carry on.
     colCueSheet,       // the sheet a track row came from (the FLAC itself for an embedded one)
-    colTrackTotal,     // tracks in that sheet
+    colTrackTotal,     // tracks in that sheet, or chapters of the file
     colPerformer,      // the track's performer, else the sheet's
     colAlbumTitle,     // the sheet's title
     colAlbumPerformer, // the sheet's performer

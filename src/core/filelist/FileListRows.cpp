@@ -430,6 +430,7 @@ int AppendFileRows(TFileListModel &m, const TAnalysedFile &f, bool checked, int 
         h[colDuration] = qint64(c.DurationMs);
         h[colChapterStart] = qint64(c.StartTimeMs);
         h[colChapterEnd] = qint64(c.EndTimeMs);
+        h[colTrackTotal] = qint64(chapters); // "track n/N" of the chapter's output
         h[colIcon] = chapterIconIndex;
         h[colStatus] = texts.Ready;
         h[colSourceRoot] = f.SourceRoot;

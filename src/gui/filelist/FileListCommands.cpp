@@ -290,7 +290,9 @@ TFileListCommands::~TFileListCommands() = default;
 
 void TFileListCommands::refreshSettings()
 {
-    m_adder->setOptions(AddOptionsFromParams(*m_params));
+    TAddOptions options = AddOptionsFromParams(*m_params);
+    options.CueTexts = CueTextsFrom(*m_strings);
+    m_adder->setOptions(options);
     TRowTexts texts;
     texts.Ready = m_strings->Main.Ready;
     texts.ChannelsLabel = m_strings->FileInfo.lblChannels;

@@ -179,6 +179,7 @@ bool TFormMain::runConversion(bool batOnly, const QString &scriptFile)
     TConversionSettings settings;
     settings.Encoder = m_encoderPanel->settings();
     settings.Output = m_encoderPanel->output();
+    // The program's own setting (the settings file); profiles and run parameters never carry it.
     settings.TrashOriginals = m_encoderPanel->trashOriginals();
     // Copied audio cannot take a gain; its choice is greyed out and does not apply.
     if (!NormalisingPossible(settings.Encoder, settings.Output.CopySameFormat))
