@@ -94,7 +94,8 @@ TConversionEngine::TConversionEngine(QObject *parent)
     connect(&m_loudness, &TLoudnessPass::measureProgressChanged, this, &TConversionEngine::measureProgressChanged);
     connect(&m_loudness, &TLoudnessPass::measuringFinished, this, &TConversionEngine::schedulePump);
     connect(&m_loudness, &TLoudnessPass::outputReady, this, &TConversionEngine::loudnessOutputReady);
-    connect(&m_loudness, &TLoudnessPass::note, this, &TConversionEngine::loudnessNote);
+    connect(&m_loudness, &TLoudnessPass::note, this,
+            [this](int index, const QString &text) { loudnessNote(index, text, true); });
     connect(&m_loudness, &TLoudnessPass::gainNote, this,
             [this](int index, const QString &text) { loudnessNote(index, text, false); });
 }
