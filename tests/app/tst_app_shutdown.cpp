@@ -112,7 +112,8 @@ private slots:
                                   "fpAdditionalExpanded", "fpFlacLpcExpanded", "fpFlacPredictionOrderExpanded",
                                   "fpFlacPartitionOrderExpanded", "SplitChapters", "AacExtractFormat",
                                   "OggVorbisOutputExt", "RecurseSubdirectories", "SettingsPanelWidth",
-                                  "SimultaneousConversions"};
+                                  "SimultaneousConversions", "NamePattern", "KeepTree", "KeepCover", "CopySameFormat",
+                                  "TrashOriginals"};
         QCOMPARE(keys.mid(0, head.size()), head);
         const QStringList columns = {"colNo", "colActive", "colIcon", "colFileName", "colDirectory", "colFullFileName",
                                      "colSize", "colDuration", "colAudio", "colAudioCodec", "colAudioCodecID",
