@@ -446,7 +446,9 @@ int runConvert(const TAppContext &context, const CliArgs &args)
             liveShown = true;
         });
     }
-    QObject::connect(&engine, &TConversionEngine::noteAdded, [&](int, const QString &) {
+    QObject::connect(&engine, &TConversionEngine::noteAdded, [&](int, const QString &, bool inLog) {
+        if (inLog)
+            return; // printed with the log at the end
         clearLive();
         cliErr(QStringLiteral("wavelore-cli convert: %1\n").arg(fieldText(engine.result().Notes.constLast())));
     });

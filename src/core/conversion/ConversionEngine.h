@@ -165,7 +165,8 @@ Q_SIGNALS:
     // The measuring phase moved on.
     void measureProgressChanged(const TMeasureProgress &progress);
     // A line for the log that is no error (the gain, why there is none); entry -1 for the batch.
-    void noteAdded(int entryIndex, const QString &text);
+    // inLog: the note is also in the error log, which is shown at the end.
+    void noteAdded(int entryIndex, const QString &text, bool inLog);
 
 private:
     void schedulePump();

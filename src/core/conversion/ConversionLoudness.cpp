@@ -102,5 +102,5 @@ void TConversionEngine::loudnessNote(int index, const QString &text, bool toLog)
     // Lowered gains, silence and failures reach the window through the log.
     if (toLog)
         m_log.AddErrorEntry(line, 0);
-    Q_EMIT noteAdded(index, text);
+    Q_EMIT noteAdded(index, text, toLog);
 }
