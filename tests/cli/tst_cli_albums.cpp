@@ -2,6 +2,7 @@
 // tagged tracks, originals to the trash (HOME in a temporary folder), dry runs, copies
 // of inputs already in the output's codec, and a pattern with an unknown placeholder.
 
+#include "TestFiles.h"
 #include "CliRunner.h"
 #include "TestMedia.h"
 
@@ -49,16 +50,6 @@ QMap<QString, QString> allTags(const QString &file)
 double seconds(const QString &file)
 {
     return TestMedia::instance().probe(file).value("format").toObject().value("duration").toString().toDouble();
-}
-
-QStringList filesBelow(const QString &dir)
-{
-    QStringList found;
-    QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        found << QDir(dir).relativeFilePath(it.next());
-    found.sort();
-    return found;
 }
 
 // The decoded audio's MD5, as ffmpeg's md5 muxer writes it.
@@ -146,7 +137,7 @@ void TestCliAlbums::cueSheetTracksTagged()
     const CliRunner::Run r = convert({"-o", out, "--name-pattern", "<AlbumArtist>/<Album>/<Track> - <Title>",
                                       dir.filePath("disc.cue")});
     QCOMPARE(r.exitCode, 0);
-    QCOMPARE(filesBelow(out), QStringList({"Café Band/Brüder/01 - Eins.mp3", "Café Band/Brüder/02 - AC_DC .._.._x.mp3"}));
+    QCOMPARE(FilesBelow(out), QStringList({"Café Band/Brüder/01 - Eins.mp3", "Café Band/Brüder/02 - AC_DC .._.._x.mp3"}));
 
     const QMap<QString, QString> one = allTags(out + "/Café Band/Brüder/01 - Eins.mp3");
     QCOMPARE(one.value("title"), QString("Eins"));
@@ -170,7 +161,7 @@ void TestCliAlbums::chaptersTagged()
     const QString out = dir.filePath("out");
     const CliRunner::Run r = convert({"--chapters", "-o", out, "--name-pattern", "<ChapterNo> <Album>", source});
     QCOMPARE(r.exitCode, 0);
-    QCOMPARE(filesBelow(out), QStringList({"01 Chapters test.mp3", "02 Chapters test.mp3", "03 Chapters test.mp3"}));
+    QCOMPARE(FilesBelow(out), QStringList({"01 Chapters test.mp3", "02 Chapters test.mp3", "03 Chapters test.mp3"}));
     const QStringList titles = TestMedia::chapterTitles();
     const auto bounds = TestMedia::chapterBoundsMs();
     for (int c = 0; c < titles.size(); ++c) {
@@ -324,7 +315,7 @@ void TestCliAlbums::unknownPlaceholderIsUsageError()
     QCOMPARE(r.exitCode, 1);
     QVERIFY2(r.err.contains(QLatin1String("<Titel>")), qPrintable(r.err));
     QVERIFY(r.out.isEmpty());
-    QCOMPARE(filesBelow(dir.path()), QStringList({"song.flac"}));
+    QCOMPARE(FilesBelow(dir.path()), QStringList({"song.flac"}));
 }
 
 QTEST_GUILESS_MAIN(TestCliAlbums)

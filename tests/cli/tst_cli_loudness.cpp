@@ -69,21 +69,6 @@ QMap<QString, LoudgainRow> runLoudgain(const QStringList &files, QString *error)
     return rows;
 }
 
-// Every tag ffprobe shows, of the container and of the streams, keys in upper case.
-QMap<QString, QString> probedTags(const QString &file)
-{
-    QMap<QString, QString> tags;
-    const QJsonObject probe = TestMedia::instance().probe(file);
-    const auto add = [&tags](const QJsonObject &o) {
-        for (auto it = o.begin(); it != o.end(); ++it)
-            tags.insert(it.key().toUpper(), it.value().toString());
-    };
-    add(probe.value(QStringLiteral("format")).toObject().value(QStringLiteral("tags")).toObject());
-    for (const QJsonValue &s : probe.value(QStringLiteral("streams")).toArray())
-        add(s.toObject().value(QStringLiteral("tags")).toObject());
-    return tags;
-}
-
 // "-3.21 dB" -> -3.21; R128 integers are 1/256 dB.
 double tagGain(const QMap<QString, QString> &tags, const QString &key, bool *found)
 {
@@ -226,7 +211,7 @@ void TestCliLoudness::normalisesAndTags()
             const LoudgainRow lastSrc = before.value(QFileInfo(inputs.last()).fileName());
             QVERIFY2(qAbs((row.loudness - last.loudness) - (src.loudness - lastSrc.loudness)) <= 0.5, qPrintable(what));
         }
-        const QMap<QString, QString> tags = probedTags(outputs.at(i));
+        const QMap<QString, QString> tags = TestMedia::instance().probedTags(outputs.at(i));
         bool found = false;
         const double trackTag = tagGain(tags, opus ? QStringLiteral("R128_TRACK_GAIN") : QStringLiteral("REPLAYGAIN_TRACK_GAIN"), &found);
         QVERIFY2(found, qPrintable(QStringList(tags.keys()).join(' ')));

@@ -3,6 +3,7 @@
 // AppStream data and manual pages checked by their own validators, and the manual
 // pages and bash completion held against every option the programs' --help lists.
 
+#include "TestFiles.h"
 #include "TestMedia.h"
 
 #include <QDirIterator>
@@ -48,16 +49,6 @@ QString readText(const QString &file)
 {
     QFile f(file);
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
-
-QStringList filesBelow(const QString &dir)
-{
-    QStringList files;
-    QDirIterator it(dir, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << QDir(dir).relativeFilePath(it.next());
-    files.sort();
-    return files;
 }
 
 // Option words ("--jobs", "-FFMPEG") at the start of the help's option lines, and any
@@ -151,7 +142,7 @@ private slots:
 
     void installedLayout()
     {
-        const QStringList files = filesBelow(m_root);
+        const QStringList files = FilesBelow(m_root);
         for (const char *f : {"usr/bin/wavelore", "usr/bin/wavelore-cli", "usr/share/wavelore/lang/German.ini",
                                  "usr/share/wavelore/styles/Carbon.qss", "usr/share/wavelore/profiles/mp3_320_cbr.ini",
                                  "usr/share/wavelore/data/audio_bitrates.html", "usr/share/wavelore/docs/quickstart.html",
@@ -196,7 +187,7 @@ private slots:
         env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
         env.insert(QStringLiteral("XDG_DATA_DIRS"), m_dir.filePath(QStringLiteral("nowhere")));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        const QStringList before = filesBelow(m_root);
+        const QStringList before = FilesBelow(m_root);
 
         const Run tools = run(usr(QStringLiteral("bin/wavelore-cli")), {QStringLiteral("tools")}, env);
         QVERIFY2(tools.exitCode == 0, qPrintable(tools.out + tools.err));
@@ -225,7 +216,7 @@ private slots:
                  QStringLiteral("flac"));
         QVERIFY(QFileInfo(home + QStringLiteral("/.config/wavelore")).isDir());
         QVERIFY(QFileInfo(home + QStringLiteral("/.local/share/wavelore/profiles")).isDir());
-        QCOMPARE(filesBelow(m_root), before);
+        QCOMPARE(FilesBelow(m_root), before);
     }
 
     void validators()

@@ -1,5 +1,7 @@
 #include "TestFiles.h"
 
+#include <QDirIterator>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -36,4 +38,14 @@ QString CopyProgramInstance(const QString &buildDir, const QString &dir)
             return {};
     QFile::remove(QDir(dir).filePath(QStringLiteral("profiles/__Last.ini")));
     return program;
+}
+
+QStringList FilesBelow(const QString &dir)
+{
+    QStringList files;
+    QDirIterator it(dir, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(dir).relativeFilePath(it.next());
+    files.sort();
+    return files;
 }

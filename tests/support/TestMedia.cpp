@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
 #include <QStandardPaths>
@@ -238,4 +239,27 @@ QJsonObject TestMedia::probe(const QString &file) const
         return {};
     }
     return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+}
+
+QMap<QString, QString> TestMedia::probedTags(const QString &file) const
+{
+    QMap<QString, QString> tags;
+    const QJsonObject report = probe(file);
+    const auto add = [&tags](const QJsonObject &o) {
+        for (auto it = o.begin(); it != o.end(); ++it)
+            tags.insert(it.key().toUpper(), it.value().toString());
+    };
+    add(report.value(QStringLiteral("format")).toObject().value(QStringLiteral("tags")).toObject());
+    for (const QJsonValue &s : report.value(QStringLiteral("streams")).toArray())
+        add(s.toObject().value(QStringLiteral("tags")).toObject());
+    return tags;
+}
+
+int TestMedia::attachedPictures(const QJsonObject &probe)
+{
+    int n = 0;
+    for (const QJsonValue &s : probe.value(QStringLiteral("streams")).toArray())
+        if (s.toObject().value(QStringLiteral("disposition")).toObject().value(QStringLiteral("attached_pic")).toInt() == 1)
+            ++n;
+    return n;
 }

@@ -36,6 +36,10 @@ public:
 
     // ffprobe's JSON report (format, streams, chapters) of a file, for reference values.
     QJsonObject probe(const QString &file) const;
+    // Every tag ffprobe shows of a file, the container's and the streams', keys in upper case.
+    QMap<QString, QString> probedTags(const QString &file) const;
+    // Attached pictures (covers) among the streams of a probe report.
+    static int attachedPictures(const QJsonObject &probe);
 
     // Titles of the three chapters of "mp4chapters", and their bounds in milliseconds.
     static QStringList chapterTitles();

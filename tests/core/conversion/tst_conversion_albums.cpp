@@ -2,6 +2,7 @@
 // output folder (with mirrored trees and hostile tag values), tags and covers in every
 // format that holds them, "Update if older", and what a dry run reports.
 
+#include "TestFiles.h"
 #include "TestMedia.h"
 #include "core/conversion/ConversionEngine.h"
 #include "core/conversion/EncoderSetup.h"
@@ -61,26 +62,6 @@ QMap<QString, QString> allTags(const QJsonObject &probe)
         if (s.toObject().value("codec_type").toString() == QLatin1String("audio"))
             take(s.toObject().value("tags").toObject());
     return tags;
-}
-
-int attachedPictures(const QJsonObject &probe)
-{
-    int n = 0;
-    for (const QJsonValue &s : probe.value("streams").toArray())
-        if (s.toObject().value("disposition").toObject().value("attached_pic").toInt() == 1)
-            ++n;
-    return n;
-}
-
-// Files below dir, as paths relative to it, sorted.
-QStringList filesBelow(const QString &dir)
-{
-    QStringList found;
-    QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        found << QDir(dir).relativeFilePath(it.next());
-    found.sort();
-    return found;
 }
 
 bool setModified(const QString &file, const QDateTime &when)
@@ -204,10 +185,10 @@ void TestConversionAlbums::namesFromTagsStayBelowOutput()
     const TBatchResult r = run(engine, s, entries, &words);
     QCOMPARE(words, QStringList({"Done", "Done"}));
     QCOMPARE(r.ErrorCount, 0);
-    QCOMPARE(filesBelow(out), expected);
+    QCOMPARE(FilesBelow(out), expected);
     // Nothing beside or above the output folder.
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"library", "out"}));
-    QCOMPARE(filesBelow(root), QStringList({"Rock/sub/song.flac", "plain.flac"}));
+    QCOMPARE(FilesBelow(root), QStringList({"Rock/sub/song.flac", "plain.flac"}));
 }
 
 void TestConversionAlbums::unknownPlaceholderStartsNothing()
@@ -223,7 +204,7 @@ void TestConversionAlbums::unknownPlaceholderStartsNothing()
     const TBatchResult r = run(engine, s, {EntryForFile(song)});
     QVERIFY(r.StopMessage.contains(QLatin1String("<Albun>")));
     QCOMPARE(requests.messages().size(), 1);
-    QCOMPARE(filesBelow(dir.path()), QStringList({"song.flac"}));
+    QCOMPARE(FilesBelow(dir.path()), QStringList({"song.flac"}));
 }
 
 void TestConversionAlbums::tagsAndCoverInEachFormat_data()
@@ -282,7 +263,7 @@ void TestConversionAlbums::tagsAndCoverInEachFormat()
     // APEv2 calls the date "Year".
     const QString date = tags.value("date", tags.value("year"));
     QVERIFY2(date.startsWith(QLatin1String("1980")), qPrintable(date));
-    QCOMPARE(attachedPictures(probe), pictures);
+    QCOMPARE(TestMedia::attachedPictures(probe), pictures);
 }
 
 void TestConversionAlbums::formatWithoutTagsSaysSoOnce()
@@ -358,7 +339,7 @@ void TestConversionAlbums::updateIfOlder()
     QFile f(output);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll() != old, outputChanged);
-    QCOMPARE(filesBelow(dir.path()), QStringList({"song.flac", "song.mp3"}));
+    QCOMPARE(FilesBelow(dir.path()), QStringList({"song.flac", "song.mp3"}));
 }
 
 void TestConversionAlbums::dryRunMakesNothing()
@@ -388,7 +369,7 @@ void TestConversionAlbums::dryRunMakesNothing()
     QList<TConversionEntry> entries{EntryForFile(song), EntryForFile(known)};
     for (TConversionEntry &e : entries)
         e.Source.SourceRoot = root;
-    const QStringList before = filesBelow(dir.path());
+    const QStringList before = FilesBelow(dir.path());
 
     TConversionEngine engine;
     QStringList words;
@@ -397,7 +378,7 @@ void TestConversionAlbums::dryRunMakesNothing()
     QCOMPARE(r.ErrorCount, 0);
     QCOMPARE(engine.job(0).Output, out + "/Rock/AC_DC/01 - T.mp3");
     QCOMPARE(engine.job(1).Output, out + "/K/02 - Known.mp3");
-    QCOMPARE(filesBelow(dir.path()), before);
+    QCOMPARE(FilesBelow(dir.path()), before);
     QVERIFY(!QFileInfo::exists(out + "/Rock"));
 }
 

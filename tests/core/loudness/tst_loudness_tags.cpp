@@ -17,21 +17,6 @@
 
 namespace {
 
-// Every tag ffprobe shows, of the container and of the streams, keys in upper case.
-QMap<QString, QString> probedTags(const QString &file)
-{
-    QMap<QString, QString> tags;
-    const QJsonObject probe = TestMedia::instance().probe(file);
-    const auto add = [&tags](const QJsonObject &o) {
-        for (auto it = o.begin(); it != o.end(); ++it)
-            tags.insert(it.key().toUpper(), it.value().toString());
-    };
-    add(probe.value(QStringLiteral("format")).toObject().value(QStringLiteral("tags")).toObject());
-    for (const QJsonValue &s : probe.value(QStringLiteral("streams")).toArray())
-        add(s.toObject().value(QStringLiteral("tags")).toObject());
-    return tags;
-}
-
 QMap<QString, QString> mp4FreeformTags(const QString &file)
 {
     QMap<QString, QString> tags;
@@ -119,7 +104,7 @@ private slots:
         const TTagWriteResult r = WriteReplayGainTags(file, v);
         QVERIFY2(r.ok(), qPrintable(r.Text));
 
-        const Tags read = mp4 ? mp4FreeformTags(file) : probedTags(file);
+        const Tags read = mp4 ? mp4FreeformTags(file) : TestMedia::instance().probedTags(file);
         Tags gains;
         for (auto it = read.begin(); it != read.end(); ++it)
             if (it.key().startsWith(QLatin1String("REPLAYGAIN_")) || it.key().startsWith(QLatin1String("R128_")))
@@ -134,7 +119,7 @@ private slots:
 
         // Writing no values removes the gains again.
         QVERIFY(WriteReplayGainTags(file, {}).ok());
-        const Tags after = mp4 ? mp4FreeformTags(file) : probedTags(file);
+        const Tags after = mp4 ? mp4FreeformTags(file) : TestMedia::instance().probedTags(file);
         for (auto it = after.begin(); it != after.end(); ++it)
             QVERIFY2(!it.key().startsWith(QLatin1String("REPLAYGAIN_")) && !it.key().startsWith(QLatin1String("R128_")),
                      qPrintable(it.key()));

@@ -59,15 +59,6 @@ QMap<QString, QString> probedTags(const QJsonObject &probe)
     return tags;
 }
 
-int attachedPictures(const QJsonObject &probe)
-{
-    int n = 0;
-    for (const QJsonValue &s : probe.value("streams").toArray())
-        if (s.toObject().value("disposition").toObject().value("attached_pic").toInt() == 1)
-            ++n;
-    return n;
-}
-
 // "3/12", or "3" with the total in a key of its own.
 void numberPair(const QMap<QString, QString> &tags, const QString &key, const QString &totalKey, int &n, int &total)
 {
@@ -187,7 +178,7 @@ void TestTags::writtenAndReadBack()
     QCOMPARE(total, 2);
 
     // The cover, extracted again, is the picture put in.
-    QCOMPARE(attachedPictures(probe), 1);
+    QCOMPARE(TestMedia::attachedPictures(probe), 1);
     const QString pic = dir.filePath(png ? "pic.png" : "pic.jpg");
     Run extracted = run(media.ffmpeg(), {"-y", "-hide_banner", "-loglevel", "error", "-i", out, "-map", "0:v:0", "-c",
                                          "copy", "-frames:v", "1", "-f", "image2", pic});
@@ -223,7 +214,7 @@ void TestTags::writtenAndReadBack()
 
     // Writing again replaces the picture rather than adding a second one.
     QCOMPARE(WriteTags(out, tags, ReadCoverFile(png ? m_jpg : m_png)).Status, twsWritten);
-    QCOMPARE(attachedPictures(media.probe(out)), 1);
+    QCOMPARE(TestMedia::attachedPictures(media.probe(out)), 1);
 }
 
 void TestTags::formatsWithoutTags_data()
