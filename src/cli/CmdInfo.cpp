@@ -1,5 +1,6 @@
 // "info": what the analysis learns about media files, as text or as JSON.
 
+#include "core/base/OrderedWork.h"
 #include "core/base/Procs.h"
 #include "cli/CliCommand.h"
 #include "core/settings/AppContext.h"
@@ -182,38 +183,53 @@ int runInfo(const TAppContext &context, const CliArgs &args)
         }
     }
 
-    int rc = 0;
-    for (const QString &f : files) {
-        const QFileInfo fi(f);
-        if (!fi.isFile()) {
-            cliErr(QStringLiteral("wavelore-cli info: %1: %2\n")
-                       .arg(fi.exists() ? QStringLiteral("not a regular file") : QStringLiteral("no such file"), f));
-            rc = 2;
-            continue;
-        }
+    // Each file is analysed (and summed) on its own core; output keeps the files' order.
+    struct Analysed {
+        QString error;
         TVideoFileInfo info;
-        GetFileInfo_FFmpeg(fi.absoluteFilePath(), p.ffmpeg, p.MediaInfoDll, info);
-        if (info.MenuExists)
-            GetChapters_FFprobe(info.FileName, p.ffprobe, info);
-        if (report) {
-            // The file information window's report, with the terminal's line ends.
-            const TFileDetails details = ReadFileDetails(info, p.MediaInfoDll, p.ffprobe, false);
-            TFileReportParts parts{info, details.Checksums, details.MediaInfoText, details.FFprobeText,
-                                   ToolsReport(p, 20, context.AppDir)};
-            QString text = FileInfoReportText(parts, context.Strings.FileInfo);
-            text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-            cliOut(text + QLatin1Char('\n'));
-            continue;
-        }
         TFileChecksums sums;
-        if (checksums)
-            sums = FileChecksums(info.FileName);
-        const TFileChecksums *given = checksums ? &sums : nullptr;
-        if (json)
-            cliOut(QString::fromUtf8(QJsonDocument(fileInfoJson(info, given)).toJson(QJsonDocument::Compact)) + QLatin1Char('\n'));
-        else
-            cliOut(fileInfoText(info, given) + QLatin1Char('\n'));
-    }
+    };
+    int rc = 0;
+    ForEachInOrder(
+        int(files.size()), 0,
+        [&](int i) {
+            Analysed a;
+            const QFileInfo fi(files.at(i));
+            if (!fi.isFile()) {
+                a.error = fi.exists() ? QStringLiteral("not a regular file") : QStringLiteral("no such file");
+                return a;
+            }
+            GetFileInfo_FFmpeg(fi.absoluteFilePath(), p.ffmpeg, p.MediaInfoDll, a.info);
+            if (a.info.MenuExists)
+                GetChapters_FFprobe(a.info.FileName, p.ffprobe, a.info);
+            if (checksums && !report)
+                a.sums = FileChecksums(a.info.FileName);
+            return a;
+        },
+        [&](int i, Analysed a) {
+            if (!a.error.isEmpty()) {
+                cliErr(QStringLiteral("wavelore-cli info: %1: %2\n").arg(a.error, files.at(i)));
+                rc = 2;
+                return;
+            }
+            const TVideoFileInfo &info = a.info;
+            if (report) {
+                // The file information window's report, with the terminal's line ends.
+                const TFileDetails details = ReadFileDetails(info, p.MediaInfoDll, p.ffprobe, false);
+                TFileReportParts parts{info, details.Checksums, details.MediaInfoText, details.FFprobeText,
+                                       ToolsReport(p, 20, context.AppDir)};
+                QString text = FileInfoReportText(parts, context.Strings.FileInfo);
+                text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+                cliOut(text + QLatin1Char('\n'));
+                return;
+            }
+            const TFileChecksums *given = checksums ? &a.sums : nullptr;
+            if (json)
+                cliOut(QString::fromUtf8(QJsonDocument(fileInfoJson(info, given)).toJson(QJsonDocument::Compact))
+                       + QLatin1Char('\n'));
+            else
+                cliOut(fileInfoText(info, given) + QLatin1Char('\n'));
+        });
     return rc;
 }
 

@@ -181,6 +181,36 @@ QString versionLine(const char *name, unsigned v)
     return QStringLiteral("%1 %2 / %2").arg(QString::fromLatin1(name).leftJustified(14), numbers);
 }
 
+// The chapters of the file this thread read last. An analysis reads the description and
+// then, when MediaInfo saw a menu, the chapters: both come from one open. Keyed by the
+// file's identity and time, so a changed file is read again.
+struct TLastRead {
+    QByteArray Path;
+    dev_t Device = 0;
+    ino_t Inode = 0;
+    off_t Size = -1;
+    qint64 ModifiedNs = 0;
+    QList<TMediaChapter> Chapters;
+};
+thread_local TLastRead lastRead;
+
+qint64 modifiedNs(const struct stat &st)
+{
+    return qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
+
+bool sameFile(const TLastRead &r, const QByteArray &path, const struct stat &st)
+{
+    return r.Size >= 0 && r.Path == path && r.Device == st.st_dev && r.Inode == st.st_ino && r.Size == st.st_size
+           && r.ModifiedNs == modifiedNs(st);
+}
+
+bool defaultLimits(const TAVFormatLimits &l)
+{
+    const TAVFormatLimits d;
+    return l.ProbeSize == d.ProbeSize && l.AnalyzeDurationUs == d.AnalyzeDurationUs;
+}
+
 } // namespace
 
 bool ChapterFromTimes(qint64 id, qint64 start, qint64 end, int tbNum, int tbDen, bool hasTags, const QString &title,
@@ -220,6 +250,13 @@ TAVFormatReport ReadAVFormat(const QString &fileName, bool banner, bool chapters
         r.ErrorText = QStringLiteral("not a regular file");
         return r;
     }
+    const bool remember = defaultLimits(limits);
+    if (!banner && chapters && remember && sameFile(lastRead, path, st)) {
+        r.Opened = true;
+        r.Chapters = lastRead.Chapters;
+        return r;
+    }
+    lastRead = TLastRead();
     installLogCallback();
     TLogCollector collector;
     CollectorScope scope(collector);
@@ -274,10 +311,20 @@ TAVFormatReport ReadAVFormat(const QString &fileName, bool banner, bool chapters
         a.feed(collector.Bytes, sink);
         a.finish(sink);
     }
-    if (chapters)
+    if (chapters || remember)
         r.Chapters = chaptersOf(ic);
     r.TimedOut = interrupt.Hit;
     avformat_close_input(&ic);
+    if (remember && !r.TimedOut) {
+        lastRead.Path = path;
+        lastRead.Device = st.st_dev;
+        lastRead.Inode = st.st_ino;
+        lastRead.Size = st.st_size;
+        lastRead.ModifiedNs = modifiedNs(st);
+        lastRead.Chapters = r.Chapters;
+    }
+    if (!chapters)
+        r.Chapters.clear();
     return r;
 }
 

@@ -8,6 +8,7 @@
 #include <QLibrary>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QReadWriteLock>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -16,11 +17,13 @@
 
 namespace {
 
-// The library's options are process-wide; one reader sets them and reads at a time.
-QMutex &readMutex()
+// The library's options are process-wide. Analyses read with the options the library is
+// loaded with (brief text) and share the lock, so they run at once; a full report
+// changes the options and holds the lock alone until it has put them back.
+QReadWriteLock &optionsLock()
 {
-    static QMutex m;
-    return m;
+    static QReadWriteLock l;
+    return l;
 }
 
 QString fromWide(const wchar_t *s)
@@ -76,6 +79,9 @@ bool TMediaInfoLib::load(const QString &path)
         // Not the library we need; unloading is unsafe once code may have run, so it stays.
         return false;
     }
+    // The options every analysis reads with (a full report puts them back).
+    m_option(nullptr, L"Complete", L"0");
+    m_option(nullptr, L"Output", L"Text");
     return true; // the QLibrary stays loaded for the life of the process
 }
 
@@ -205,7 +211,7 @@ bool GetFileInfo_MediaInfo(const QString &fileName, const QString &mediaInfoDll,
     if (!lib)
         return false;
 
-    QMutexLocker lock(&readMutex());
+    QReadLocker lock(&optionsLock());
     void *h = lib->New();
     if (!h)
         return false;
@@ -214,8 +220,6 @@ bool GetFileInfo_MediaInfo(const QString &fileName, const QString &mediaInfoDll,
         lib->Delete(h);
         return false;
     }
-    lib->Option(nullptr, QStringLiteral("Complete"), QStringLiteral("0"));
-    lib->Option(nullptr, QStringLiteral("Output"), QStringLiteral("Text"));
     info.MediaInfoFull_Text = lib->Inform(h);
 
     const auto get = [lib, h](int kind, int i, const char *param) {
@@ -380,7 +384,7 @@ TMediaInfo::TMediaInfo(const QString &dll, const QString &mediaFile, bool readCo
     if (!lib)
         return;
     {
-        QMutexLocker lock(&readMutex());
+        QWriteLocker lock(&optionsLock());
         void *h = lib->New();
         if (!h)
             return;

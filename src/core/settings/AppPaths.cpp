@@ -6,6 +6,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
+#include <QHash>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -170,84 +172,48 @@ static bool isExistingFile(const QString &path)
     return fi.exists() && !fi.isDir();
 }
 
-static QString resolveTool(QString &field, const QString &toolsDir, const QString &appDir, Platform::Tool tool,
-                           const char *word, const char *version)
-{
-    if (!field.isEmpty()) {
-        const QString full = QFileInfo(field).absoluteFilePath();
-        if (isExistingFile(full)) {
-            field = full;
-            return field;
-        }
-    }
-    QString result = toolsDir + QLatin1Char('/') + Platform::toolRelativePath(tool);
-    const QString dir = appDir.isEmpty() ? GetAppDir() : appDir;
-    // Tools shared between portable programs lie beside them; an installed copy would
-    // only walk the system's folders for nothing.
-    if (!isExistingFile(result) && IsPortableInstance(dir))
-        result = FindSharedToolPath(dir, QString::fromLatin1(word), QStringLiteral("32"), QString::fromLatin1(version));
-    // A Linux user installs the tools with the package manager.
-    if (!isExistingFile(result))
-        result = Platform::findSystemTool(tool);
-    if (!isExistingFile(result))
-        result.clear();
-    field = result;
-    return field;
-}
+namespace {
 
-QString ResolveFfmpegPath(TAppParams &p, const QString &appDir)
-{
-    return resolveTool(p.ffmpeg, p.ToolsDir, appDir, Platform::Tool::FFmpeg, "ffmpeg", DefaultFFmpegToolsVersion);
-}
+// Version files below a folder, found in one walk and shared by the four tools: a
+// portable copy beside a large tree would otherwise walk it four times at every start.
+struct TVersionFiles {
+    QHash<QString, QStringList> byRoot; // root -> every "*.ver" below it, sorted
+};
 
-QString ResolveFfplayPath(TAppParams &p, const QString &appDir)
+void collectVersionFiles(const QString &dir, int depthLeft, QStringList &out)
 {
-    return resolveTool(p.ffplay, p.ToolsDir, appDir, Platform::Tool::FFplay, "ffplay", DefaultFFmpegToolsVersion);
-}
-
-QString ResolveFfprobePath(TAppParams &p, const QString &appDir)
-{
-    return resolveTool(p.ffprobe, p.ToolsDir, appDir, Platform::Tool::FFprobe, "ffprobe", DefaultFFmpegToolsVersion);
-}
-
-QString ResolveMediaInfoPath(TAppParams &p, const QString &appDir)
-{
-    return resolveTool(p.MediaInfoDll, p.ToolsDir, appDir, Platform::Tool::MediaInfo, "MediaInfo", DefaultMediaInfoVersion);
-}
-
-void ResolveAllTools(TAppParams &p, const QString &appDir)
-{
-    ResolveFfmpegPath(p, appDir);
-    ResolveFfplayPath(p, appDir);
-    ResolveFfprobePath(p, appDir);
-    ResolveMediaInfoPath(p, appDir);
-}
-
-static void collectVersionFiles(const QString &dir, const QString &name, int depthLeft, QStringList &out)
-{
-    QDir d(dir);
-    if (!d.exists())
-        return;
-    const QFileInfoList entries =
-        d.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
-    for (const QFileInfo &fi : entries) {
+    // The iterator types entries from the directory read itself; no stat per entry.
+    QDirIterator it(dir, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    while (it.hasNext()) {
+        const QFileInfo fi = it.nextFileInfo();
         if (fi.isDir()) {
             if (depthLeft > 0)
-                collectVersionFiles(fi.filePath(), name, depthLeft - 1, out);
-        } else if (fi.fileName().compare(name, Qt::CaseInsensitive) == 0) {
+                collectVersionFiles(fi.filePath(), depthLeft - 1, out);
+        } else if (fi.fileName().endsWith(QLatin1String(".ver"), Qt::CaseInsensitive)) {
             out << fi.filePath();
         }
     }
 }
 
-static QString searchVersionFiles(const QString &root, const QString &verName, const QString &tool,
-                                  const QString &bits, const QString &version, Platform::Tool which)
+const QStringList &versionFilesBelow(const QString &root, TVersionFiles &memo)
 {
+    auto found = memo.byRoot.find(root);
+    if (found != memo.byRoot.end())
+        return *found;
     QStringList files;
-    collectVersionFiles(root, verName, 3, files);
+    if (QFileInfo(root).isDir())
+        collectVersionFiles(root, 3, files);
     std::sort(files.begin(), files.end(),
               [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
-    for (const QString &f : std::as_const(files)) {
+    return *memo.byRoot.insert(root, files);
+}
+
+QString searchVersionFiles(const QString &root, const QString &verName, const QString &tool, const QString &bits,
+                           const QString &version, Platform::Tool which, TVersionFiles &memo)
+{
+    for (const QString &f : versionFilesBelow(root, memo)) {
+        if (QFileInfo(f).fileName().compare(verName, Qt::CaseInsensitive) != 0)
+            continue;
         const TIniFile ini(f);
         const auto up = [&](const char *key) { return ini.readString(QStringLiteral("MAIN"), QLatin1String(key)).toUpper(); };
         if (up("tool") == tool.toUpper() && up("bits") == bits.toUpper() && up("ver") == version.toUpper())
@@ -256,7 +222,8 @@ static QString searchVersionFiles(const QString &root, const QString &verName, c
     return {};
 }
 
-QString FindSharedToolPath(const QString &appDir, const QString &tool, const QString &bits, const QString &version)
+QString findSharedToolPath(const QString &appDir, const QString &tool, const QString &bits, const QString &version,
+                           TVersionFiles &memo)
 {
     const QString word = tool.toUpper();
     Platform::Tool which;
@@ -286,10 +253,79 @@ QString FindSharedToolPath(const QString &appDir, const QString &tool, const QSt
 
     const QString common = parent.endsWith(QLatin1Char('/')) ? parent + QStringLiteral("_common")
                                                               : parent + QStringLiteral("/_common");
-    QString result = searchVersionFiles(common, verName, tool, bits, version, which);
+    QString result = searchVersionFiles(common, verName, tool, bits, version, which, memo);
     if (!isExistingFile(result))
-        result = searchVersionFiles(parent, verName, tool, bits, version, which);
+        result = searchVersionFiles(parent, verName, tool, bits, version, which, memo);
     return result;
+}
+
+QString resolveTool(QString &field, const QString &toolsDir, const QString &appDir, Platform::Tool tool,
+                    const char *word, const char *version, TVersionFiles &memo)
+{
+    if (!field.isEmpty()) {
+        const QString full = QFileInfo(field).absoluteFilePath();
+        if (isExistingFile(full)) {
+            field = full;
+            return field;
+        }
+    }
+    QString result = toolsDir + QLatin1Char('/') + Platform::toolRelativePath(tool);
+    const QString dir = appDir.isEmpty() ? GetAppDir() : appDir;
+    // Tools shared between portable programs lie beside them; an installed copy would
+    // only walk the system's folders for nothing.
+    if (!isExistingFile(result) && IsPortableInstance(dir))
+        result = findSharedToolPath(dir, QString::fromLatin1(word), QStringLiteral("32"), QString::fromLatin1(version), memo);
+    // A Linux user installs the tools with the package manager.
+    if (!isExistingFile(result))
+        result = Platform::findSystemTool(tool);
+    if (!isExistingFile(result))
+        result.clear();
+    field = result;
+    return field;
+}
+
+QString resolveTool(QString &field, const QString &toolsDir, const QString &appDir, Platform::Tool tool,
+                    const char *word, const char *version)
+{
+    TVersionFiles memo;
+    return resolveTool(field, toolsDir, appDir, tool, word, version, memo);
+}
+
+} // namespace
+
+QString ResolveFfmpegPath(TAppParams &p, const QString &appDir)
+{
+    return resolveTool(p.ffmpeg, p.ToolsDir, appDir, Platform::Tool::FFmpeg, "ffmpeg", DefaultFFmpegToolsVersion);
+}
+
+QString ResolveFfplayPath(TAppParams &p, const QString &appDir)
+{
+    return resolveTool(p.ffplay, p.ToolsDir, appDir, Platform::Tool::FFplay, "ffplay", DefaultFFmpegToolsVersion);
+}
+
+QString ResolveFfprobePath(TAppParams &p, const QString &appDir)
+{
+    return resolveTool(p.ffprobe, p.ToolsDir, appDir, Platform::Tool::FFprobe, "ffprobe", DefaultFFmpegToolsVersion);
+}
+
+QString ResolveMediaInfoPath(TAppParams &p, const QString &appDir)
+{
+    return resolveTool(p.MediaInfoDll, p.ToolsDir, appDir, Platform::Tool::MediaInfo, "MediaInfo", DefaultMediaInfoVersion);
+}
+
+void ResolveAllTools(TAppParams &p, const QString &appDir)
+{
+    TVersionFiles memo;
+    resolveTool(p.ffmpeg, p.ToolsDir, appDir, Platform::Tool::FFmpeg, "ffmpeg", DefaultFFmpegToolsVersion, memo);
+    resolveTool(p.ffplay, p.ToolsDir, appDir, Platform::Tool::FFplay, "ffplay", DefaultFFmpegToolsVersion, memo);
+    resolveTool(p.ffprobe, p.ToolsDir, appDir, Platform::Tool::FFprobe, "ffprobe", DefaultFFmpegToolsVersion, memo);
+    resolveTool(p.MediaInfoDll, p.ToolsDir, appDir, Platform::Tool::MediaInfo, "MediaInfo", DefaultMediaInfoVersion, memo);
+}
+
+QString FindSharedToolPath(const QString &appDir, const QString &tool, const QString &bits, const QString &version)
+{
+    TVersionFiles memo;
+    return findSharedToolPath(appDir, tool, bits, version, memo);
 }
 
 QString GetPreviewBatchFileName()

@@ -91,6 +91,7 @@ private Q_SLOTS:
     void nonRegularFilesAreNeverOpened();
     void deadlineStopsReading();
     void eachThreadGetsItsOwnLines();
+    void chaptersFollowTheFile();
     void answerKeptOnDisk();
 
 private:
@@ -372,6 +373,60 @@ void TestInProcess::eachThreadGetsItsOwnLines()
     QCOMPARE(wrong.load(), 0);
     for (int k = 0; k < files.size(); ++k)
         QVERIFY(expected.at(k).join(QLatin1Char('\n')).contains(QStringLiteral("from '%1':").arg(files.at(k))));
+}
+
+void TestInProcess::chaptersFollowTheFile()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("movie.mp4"));
+    QVERIFY(QFile::copy(m_media.path(QStringLiteral("mp4chapters")), file));
+    const auto chaptersNow = [&file] {
+        TVideoFileInfo fi;
+        GetChapters_InProcess(file, fi);
+        return fi.Chapters;
+    };
+    const auto freshRead = [&file] {
+        // Another thread has read nothing before.
+        QList<TMediaChapter> out;
+        std::thread([&] { out = ReadAVFormat(file, false, true).Chapters; }).join();
+        return out;
+    };
+    const auto titles = [](const QList<TMediaChapter> &l) {
+        QStringList t;
+        for (const TMediaChapter &c : l)
+            t << c.Title + QLatin1Char('@') + c.StartTimeStr;
+        return t;
+    };
+
+    // The description's read also gave the chapters: the same as a read of their own.
+    QVERIFY(ReadAVFormat(file, true, false).Opened);
+    QCOMPARE(titles(chaptersNow()), titles(freshRead()));
+    QCOMPARE(chaptersNow().size(), 3);
+
+    // Replaced by a file without chapters, under the same name.
+    const QString other = dir.filePath(QStringLiteral("other.mp4"));
+    QVERIFY(QFile::copy(m_media.path(QStringLiteral("wav")), other));
+    QVERIFY(ReadAVFormat(file, true, false).Opened);
+    QVERIFY(::rename(QFile::encodeName(other).constData(), QFile::encodeName(file).constData()) == 0);
+    QVERIFY(chaptersNow().isEmpty());
+
+    // Rewritten in place (same inode) with chapters again.
+    QVERIFY(ReadAVFormat(file, true, false).Opened);
+    QFile source(m_media.path(QStringLiteral("mp4chapters")));
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    QFile target(file);
+    QVERIFY(target.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QVERIFY(target.write(source.readAll()) > 0);
+    target.close();
+    QCOMPARE(chaptersNow().size(), 3);
+
+    // Reading with other limits never takes what the default read kept.
+    QVERIFY(ReadAVFormat(file, true, false).Opened);
+    TAVFormatLimits tight;
+    tight.TimeoutMs = 0;
+    tight.ProbeSize = 4096;
+    QVERIFY(ReadAVFormat(file, false, true, tight).Chapters.isEmpty());
 }
 
 // A stand-in tool that prints the given version text and counts its runs.

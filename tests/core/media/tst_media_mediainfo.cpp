@@ -13,6 +13,9 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include <atomic>
+#include <thread>
+
 #include <cmath>
 
 class TestMediaInfo : public QObject
@@ -32,6 +35,7 @@ private Q_SLOTS:
     void badFiles_data();
     void badFiles();
     void reportsOfRealFile();
+    void readsSideBySide();
     void textSections();
     void htmlStructure();
     void htmlEscapesReportTexts();
@@ -227,6 +231,49 @@ void TestMediaInfo::badFiles()
     QCOMPARE(mi.Valid(), opened);
     if (!opened)
         QVERIFY(mi.FullJsonReport().isEmpty());
+}
+
+void TestMediaInfo::readsSideBySide()
+{
+    // Analyses run at once while full reports change the library's options: each
+    // analysis still gives what it gives alone.
+    TestMedia &tm = TestMedia::instance();
+    const QStringList files = {tm.path(QStringLiteral("wav")), tm.path(QStringLiteral("mp3")),
+                               tm.path(QStringLiteral("flac24")), tm.path(QStringLiteral("mkv2audio")),
+                               tm.path(QStringLiteral("mp4chapters"))};
+    const auto describe = [this](const QString &f) {
+        TVideoFileInfo fi;
+        GetFileInfo_MediaInfo(f, m_lib, fi);
+        return QStringList{fi.Format, QString::number(fi.Duration), QString::number(fi.NumberOfAudioStreams),
+                           ElementOrEmpty(fi.AudioStreams, 0).Codec, fi.MediaInfoFull_Text};
+    };
+    QList<QStringList> alone;
+    for (const QString &f : files) {
+        alone << describe(f);
+        QVERIFY(alone.last().at(4).startsWith(QStringLiteral("General")));
+    }
+    const QString fullAlone = TMediaInfo(m_lib, files.at(3), true).FullTextReport();
+    std::atomic<int> wrong{0};
+    std::atomic<bool> stop{false};
+    std::thread reports([&] {
+        while (!stop)
+            if (TMediaInfo(m_lib, files.at(3), true).FullTextReport() != fullAlone)
+                ++wrong;
+    });
+    std::vector<std::thread> readers;
+    for (int t = 0; t < 4; ++t)
+        readers.emplace_back([&, t] {
+            for (int round = 0; round < 12; ++round) {
+                const int k = (t + round) % int(files.size());
+                if (describe(files.at(k)) != alone.at(k))
+                    ++wrong;
+            }
+        });
+    for (std::thread &r : readers)
+        r.join();
+    stop = true;
+    reports.join();
+    QCOMPARE(wrong.load(), 0);
 }
 
 void TestMediaInfo::reportsOfRealFile()
