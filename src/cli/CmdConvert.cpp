@@ -5,6 +5,7 @@
 #include "cli/CliCommand.h"
 #include "core/conversion/BatchScript.h"
 #include "core/conversion/ConversionEngine.h"
+#include "core/session/AppSession.h"
 #include "core/conversion/EncoderSetup.h"
 #include "core/encoding/NamePattern.h"
 #include "core/filelist/FileAdder.h"
@@ -216,17 +217,20 @@ int runConvert(const TAppContext &context, const CliArgs &args)
     if (inputs.isEmpty())
         return args.usageError(QStringLiteral("no input"));
 
-    const TAppParams &app = context.AppParams;
-    TConversionSettings settings;
+    // The session takes from the settings file only the tool locations: what the window
+    // saved never changes what a script does.
+    TAppSession session(context);
+    const TAppParams &app = session.context().AppParams;
+    TSessionSettings &ss = session.settings();
     QString profileError;
-    if (!DefaultEncoderSettings(settings.Encoder, app.ffmpeg, profile, &profileError))
+    if (!DefaultEncoderSettings(ss.Encoder, app.ffmpeg, profile, &profileError))
         return args.usageError(profileError);
-    settings.Texts = ConversionTextsFrom(context.Strings);
+    const TConversionTexts texts = ConversionTextsFrom(context.Strings);
     // Loudness options override the profile's; bad values and a stream copy are refused
     // before anything is read or written.
     {
-        const TLoudnessTexts &lt = settings.Texts.Loudness;
-        TLoudnessSettings &loud = settings.Encoder.Loudness;
+        const TLoudnessTexts &lt = texts.Loudness;
+        TLoudnessSettings &loud = ss.Encoder.Loudness;
         QString why;
         if (args.isSet(QStringLiteral("loudness")) && !ParseLoudnessMode(args.value(QStringLiteral("loudness")), loud.LoudnessMode, &why, lt))
             return args.usageError(why);
@@ -239,7 +243,7 @@ int runConvert(const TAppContext &context, const CliArgs &args)
         if (args.isSet(QStringLiteral("replaygain"))
             && !ParseReplayGainTags(args.value(QStringLiteral("replaygain")), loud.ReplayGainTags, &why, lt))
             return args.usageError(why);
-        why = LoudnessRefusal(settings.Encoder, lt);
+        why = LoudnessRefusal(ss.Encoder, lt);
         if (!why.isEmpty())
             return args.usageError(why);
     }
@@ -266,7 +270,7 @@ int runConvert(const TAppContext &context, const CliArgs &args)
 
     // The files as the list would hold them: folders searched and list files read by
     // the same adder, chapters split as the options say.
-    TFileListModel model;
+    TFileListModel &model = session.fileList();
     TFileAdder adder(&model);
     TAddOptions addOptions = AddOptionsFromParams(app);
     // One output per chapter when asked here or in the settings the program keeps.
@@ -350,7 +354,7 @@ int runConvert(const TAppContext &context, const CliArgs &args)
                               : QStringLiteral("no media file to convert in this folder"));
     }
 
-    const QList<TConversionEntry> entries = EntriesFromFileList(model);
+    const QList<TConversionEntry> entries = session.batchEntries();
     if (entries.isEmpty())
         return 2;
     if (!outputFile.isEmpty() && entries.size() > 1)
@@ -370,35 +374,31 @@ int runConvert(const TAppContext &context, const CliArgs &args)
         const QString dir = QFileInfo(outputDir).absoluteFilePath();
         if (!dryRun)
             QDir().mkpath(dir);
-        settings.Output.OutDirMode = 4;
-        settings.Output.OutDir = dir;
+        ss.Output.OutDirMode = 4;
+        ss.Output.OutDir = dir;
     }
     if (!outputFile.isEmpty()) {
-        settings.Run.bAutoConvert = true;
-        settings.Run.OutFile = QFileInfo(outputFile).absoluteFilePath();
+        ss.Run.bAutoConvert = true;
+        ss.Run.OutFile = QFileInfo(outputFile).absoluteFilePath();
     }
-    settings.Run.bOverwriteParams = true;
-    settings.Run.Overwrite = policy;
-    settings.Run.Silent = 2;
-    settings.DeletePartialWhenSilent = true; // an interrupted run leaves no half files
-    settings.Output.KeepFileDates = keepDates;
-    settings.Output.OutputExists = policy;
-    settings.Output.NamePattern = namePattern;
-    settings.Output.KeepTree = args.isSet(QStringLiteral("keep-tree"));
-    settings.Output.KeepCover = !args.isSet(QStringLiteral("no-cover"));
-    settings.Output.CopySameFormat = args.isSet(QStringLiteral("copy-same-format"));
+    ss.Run.bOverwriteParams = true;
+    ss.Run.Overwrite = policy;
+    ss.Run.Silent = 2;
+    ss.DeletePartialWhenSilent = true; // an interrupted run leaves no half files
+    ss.Output.KeepFileDates = keepDates;
+    ss.Output.OutputExists = policy;
+    ss.Output.NamePattern = namePattern;
+    ss.Output.KeepTree = args.isSet(QStringLiteral("keep-tree"));
+    ss.Output.KeepCover = !args.isSet(QStringLiteral("no-cover"));
+    ss.Output.CopySameFormat = args.isSet(QStringLiteral("copy-same-format"));
     // Only the switch turns it on: neither a profile nor the settings file does here.
-    settings.TrashOriginals = args.isSet(QStringLiteral("trash-originals"));
-    settings.DryRun = dryRun;
-    settings.MaxJobs = jobs;
-    settings.HideEncoderOutput = true;
-    settings.Tools = ConversionToolsFrom(app);
-    if (!script.isEmpty()) {
-        settings.BatOnly = true;
-        settings.ScriptFile = script;
-    }
+    ss.TrashOriginals = args.isSet(QStringLiteral("trash-originals"));
+    ss.DryRun = dryRun;
+    ss.MaxJobs = jobs;
+    ss.HideEncoderOutput = true;
+    const TConversionSettings settings = session.batchSettings({!script.isEmpty(), script});
 
-    TConversionEngine engine;
+    TConversionEngine &engine = session.engine();
     TUnattendedRequests requests(true);
     engine.setRequests(&requests);
 
@@ -473,7 +473,7 @@ int runConvert(const TAppContext &context, const CliArgs &args)
     });
     QObject::connect(&engine, &TConversionEngine::finished, [](const TBatchResult &) { QCoreApplication::quit(); });
 
-    engine.start(settings, entries);
+    session.startBatch(settings, entries);
     QCoreApplication::exec();
     clearLive();
 
