@@ -1,7 +1,8 @@
-// Wall time of a batch through the conversion engine with one and two jobs, against a
-// plain loop that runs the same FFmpeg commands one after another, in the same run; the
-// same commands two at a time show what two cores allow, and SoundConverter (a peer,
-// when installed) converts the same files with the same settings. Two sets: 16 stereo
+// Wall time of "wavelore-cli convert" with one and two jobs (start, analysis and
+// conversion), against a plain loop that runs the same FFmpeg commands one after another,
+// in the same run; the engine alone on entries analysed beforehand (the window's case) is
+// printed beside it. The same commands two at a time show what two cores allow, and
+// SoundConverter (a peer, when installed) converts the same files with the same settings. Two sets: 16 stereo
 // WAV files of 30 s, and six of 3 minutes (pink noise), to MP3 at 192 kbit/s CBR.
 
 #include "BenchMedia.h"
@@ -77,7 +78,7 @@ QString ratioText(double r, double target)
 }
 
 // Converts one set every way; false when a target is missed or a file failed.
-bool measure(const TSet &set, const QString &ffmpeg, const QString &soundconverter, const QDir &d)
+bool measure(const TSet &set, const QString &ffmpeg, const QString &cli, const QString &soundconverter, const QDir &d)
 {
     const QString in = set.Label + QStringLiteral("-in");
     d.mkpath(in);
@@ -147,7 +148,8 @@ bool measure(const TSet &set, const QString &ffmpeg, const QString &soundconvert
     const int pairOk = runCommands(ffmpeg, pairCommands, 2);
     const double pairMs = double(t.nsecsElapsed()) / 1e6;
 
-    double ms[2] = {0, 0};
+    // The window's case: the engine with entries the list analysed when they were added.
+    double engineMs[2] = {0, 0};
     int errors = 0;
     for (int jobs : {1, 2}) {
         TConversionSettings run = s;
@@ -156,15 +158,38 @@ bool measure(const TSet &set, const QString &ffmpeg, const QString &soundconvert
         TConversionEngine e;
         t.restart();
         const TBatchResult r = runEngine(run, entries, e);
-        ms[jobs - 1] = double(t.nsecsElapsed()) / 1e6;
+        engineMs[jobs - 1] = double(t.nsecsElapsed()) / 1e6;
         errors += r.ErrorCount + (r.ReachedEnd ? 0 : 1);
+    }
+    // The whole program from the command line: start, analysis, conversion.
+    const QString profile = d.filePath(QStringLiteral("mp3-192.ini"));
+    {
+        QFile f(profile);
+        if (!f.open(QIODevice::WriteOnly) || f.write("[AUDIO]\r\nOutputFormat=MP3\r\nAudioBitrate=192\r\n") < 0)
+            return false;
+    }
+    double ms[2] = {0, 0};
+    for (int jobs : {1, 2}) {
+        const QString out = d.filePath(set.Label + QStringLiteral("-cli%1").arg(jobs));
+        t.restart();
+        QByteArray printed;
+        const bool ran = benchRunTool(cli, QStringList{"convert", "--jobs", QString::number(jobs), "--profile", profile,
+                                                       "--output-dir", out} + inputs, &printed);
+        ms[jobs - 1] = double(t.nsecsElapsed()) / 1e6;
+        const int made = int(QDir(out).entryList({QStringLiteral("*.mp3")}, QDir::Files).size());
+        if (!ran || made != set.Count)
+            ++errors;
     }
     const double r1 = ms[0] / loopMs, r2 = ms[1] / loopMs;
     benchOut(QStringLiteral("plain loop:          %1 ms (%2 of %3 converted)").arg(loopMs, 0, 'f', 0).arg(loopOk).arg(set.Count));
     benchOut(QStringLiteral("two at a time:       %1 ms = %2 x the loop (%3 converted)")
                  .arg(pairMs, 0, 'f', 0).arg(pairMs / loopMs, 0, 'f', 3).arg(pairOk));
-    benchOut(QStringLiteral("engine, 1 job:       %1 ms = %2").arg(ms[0], 0, 'f', 0).arg(ratioText(r1, set.TargetOne)));
-    benchOut(QStringLiteral("engine, 2 jobs:      %1 ms = %2").arg(ms[1], 0, 'f', 0).arg(ratioText(r2, set.TargetTwo)));
+    benchOut(QStringLiteral("engine, 1 job:       %1 ms = %2 x the loop (entries analysed beforehand)")
+                 .arg(engineMs[0], 0, 'f', 0).arg(engineMs[0] / loopMs, 0, 'f', 3));
+    benchOut(QStringLiteral("engine, 2 jobs:      %1 ms = %2 x the loop (entries analysed beforehand)")
+                 .arg(engineMs[1], 0, 'f', 0).arg(engineMs[1] / loopMs, 0, 'f', 3));
+    benchOut(QStringLiteral("wavelore-cli, 1 job: %1 ms = %2").arg(ms[0], 0, 'f', 0).arg(ratioText(r1, set.TargetOne)));
+    benchOut(QStringLiteral("wavelore-cli, 2 jobs: %1 ms = %2").arg(ms[1], 0, 'f', 0).arg(ratioText(r2, set.TargetTwo)));
     bool ok = loopOk == set.Count && errors == 0 && r1 <= set.TargetOne && r2 <= set.TargetTwo;
 
     if (soundconverter.isEmpty()) {
@@ -187,7 +212,7 @@ bool measure(const TSet &set, const QString &ffmpeg, const QString &soundconvert
             const double ours = ms[jobs - 1];
             // Within 5 % of the peer with one job, ahead of it with two.
             const bool beat = jobs == 1 ? ours <= scMs * 1.05 : ours < scMs;
-            benchOut(QStringLiteral("SoundConverter -j %1: %2 ms = %3 x the loop (%4 files); the engine: %5 x its time: %6")
+            benchOut(QStringLiteral("SoundConverter -j %1: %2 ms = %3 x the loop (%4 files); wavelore-cli: %5 x its time: %6")
                          .arg(jobs).arg(scMs, 0, 'f', 0).arg(scMs / loopMs, 0, 'f', 3).arg(made)
                          .arg(ours / scMs, 0, 'f', 3)
                          .arg(!ran || made != set.Count ? QStringLiteral("not comparable")
@@ -210,6 +235,11 @@ int main(int argc, char *argv[])
         benchOut(QStringLiteral("needs ffmpeg"));
         return 2;
     }
+    const QString cli = QCoreApplication::applicationDirPath() + QStringLiteral("/wavelore-cli");
+    if (!QFile::exists(cli)) {
+        benchOut(QStringLiteral("needs %1").arg(cli));
+        return 2;
+    }
     const QString soundconverter = QStandardPaths::findExecutable(QStringLiteral("soundconverter"));
     QTemporaryDir dir;
     if (!dir.isValid())
@@ -221,6 +251,6 @@ int main(int argc, char *argv[])
     };
     bool ok = true;
     for (const TSet &s : sets)
-        ok = measure(s, ffmpeg, soundconverter, d) && ok;
+        ok = measure(s, ffmpeg, cli, soundconverter, d) && ok;
     return ok ? 0 : 1;
 }
