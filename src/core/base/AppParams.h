@@ -1,7 +1,7 @@
 #pragma once
 
-// The application's parameters: tool paths, folders, colours, run options and the
-// choices kept in the settings file.
+// The application's parameters, by concern: tool paths, folders and files, list
+// behaviour, look, and run options.
 
 #include "core/base/AppLinks.h"
 #include "core/base/Colors.h"
@@ -44,14 +44,21 @@ struct TRunParams {
     bool bSaveHtml = false;
 };
 
-struct TAppParams {
-    bool DeleteIncomplete = false;
-    QString LanguageIni;
+// Where the tools are. As the user sets them, an empty entry asks for the lookup (in
+// ToolsDir, then a shared tools folder, then the system); once resolved, each names the
+// file found, or is empty.
+struct TToolLocations {
+    QString ToolsDir; // empty: the "tools" folder beside the program
     QString ffmpeg;
     QString ffplay;
     QString ffprobe;
     QString MediaInfoDll;
-    QString ToolsDir;
+
+    bool operator==(const TToolLocations &) const = default;
+};
+
+// The program's folders and the files it keeps.
+struct TAppFiles {
     QString LangDir;
     QString DataDir;
     QString StylesDir;
@@ -71,26 +78,41 @@ struct TAppParams {
     // the same folder as ProfilesDir for a portable copy.
     QString ShippedProfilesDir;
     QString LogDir;
+    QString BatPreview;
+    QString ListFile_Directories;
+    QList<TListFileRec> ArrListOutputDirectories;
+    // The user's files live beside the program (see LocateAppFolders).
+    bool Portable = true;
+};
+
+// How the list takes files.
+struct TListBehaviour {
+    bool DragAcceptDirectories = false;
+    bool OpenFileAfterIconClick = false;
+    TFileAnalysis FileAnalysis = faNone;
+    bool SplitChapters = false;
+    bool RecurseSubdirectories = false;
+};
+
+// The program's look and language.
+struct TLookParams {
+    QString LanguageIni;
+    QString StyleName;
+    bool DarkStyle = false;
     TColor ColorProgressDark = 0;
     TColor ColorProgressLight = 0;
     TColor ColorOK = 0;
     TColor ColorError = 0;
-    bool DragAcceptDirectories = false;
     TPanelProfileInfo PanelProfile;
-    QString BatPreview;
-    TRunParams RunParams;
-    bool OpenFileAfterIconClick = false;
-    TFileAnalysis FileAnalysis = faNone;
-    QString StyleName;
-    bool SplitChapters = false;
     TFontParams MonospaceFont;
-    QString ListFile_Directories;
-    QList<TListFileRec> ArrListOutputDirectories;
     bool ScrollProgressToBottom = false;
-    bool DarkStyle = false;
-    bool RecurseSubdirectories = false;
+};
+
+// All of the above, as the settings file and the start-up fill them. A function that
+// needs one concern takes that part alone (a TAppParams passes as any of them).
+struct TAppParams : TToolLocations, TAppFiles, TListBehaviour, TLookParams {
+    TRunParams RunParams;
+    bool DeleteIncomplete = false;
     // Address of the update check's version file (settings key "UpdateCheckUrl").
     QString UpdateCheckUrl = AppLinks::updateCheckAddress();
-    // The user's files live beside the program (see LocateAppFolders).
-    bool Portable = true;
 };

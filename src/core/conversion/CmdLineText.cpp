@@ -28,7 +28,7 @@ QString CleanCmdLineParams(QString params)
 }
 
 TCmdLineText BuildCmdLineText(const QString &fileName, const TVideoFileInfo &info, const EncoderSettings &s,
-                              const OutputSettings &out, const TAppParams &app, const TBuilderTexts &texts)
+                              const OutputSettings &out, const TToolLocations &app, const TBuilderTexts &texts)
 {
     TEncodingParams base;
     base.fIn = fileName.isEmpty() ? InputPlaceholder : fileName;

@@ -26,4 +26,4 @@ QString CleanCmdLineParams(QString params);
 
 // fileName empty: no row is selected and the input shows as "<input_file>".
 TCmdLineText BuildCmdLineText(const QString &fileName, const TVideoFileInfo &info, const EncoderSettings &s,
-                              const OutputSettings &out, const TAppParams &app, const TBuilderTexts &texts = {});
+                              const OutputSettings &out, const TToolLocations &app, const TBuilderTexts &texts = {});

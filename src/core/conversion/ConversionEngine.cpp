@@ -77,7 +77,7 @@ TConversionTexts ConversionTextsFrom(const TAppStrings &s)
     return t;
 }
 
-TConversionTools ConversionToolsFrom(const TAppParams &app)
+TConversionTools ConversionToolsFrom(const TToolLocations &app)
 {
     return {app.ffmpeg, app.ffplay, app.MediaInfoDll};
 }
@@ -135,7 +135,7 @@ bool TConversionEngine::start(const TConversionSettings &settings, const QList<T
         return false;
     ++m_generation;
     m_settings = settings;
-    m_app = TAppParams();
+    m_app = TToolLocations();
     m_app.ffmpeg = settings.Tools.FFmpeg;
     m_app.ffplay = settings.Tools.FFplay;
     m_app.MediaInfoDll = settings.Tools.MediaInfoDll;

@@ -84,7 +84,7 @@ struct TConversionTools {
     // by FFmpeg's own report.
     QString MediaInfoDll;
 };
-TConversionTools ConversionToolsFrom(const TAppParams &app);
+TConversionTools ConversionToolsFrom(const TToolLocations &app);
 
 struct TConversionSettings {
     EncoderSettings Encoder;
@@ -254,7 +254,7 @@ private:
     };
 
     TConversionSettings m_settings;
-    TAppParams m_app;
+    TToolLocations m_app; // the tools the commands name
     QList<TConversionEntry> m_entries;
     QList<TConversionJob> m_jobs;
     TConversionState m_state;

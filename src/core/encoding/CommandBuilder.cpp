@@ -105,7 +105,7 @@ TAdditionalParamsResult GetAdditionalParamsStr(TEncodingParams &job, const Encod
 }
 
 TEncodingJob GetEncodingParams(const TEncodingParams &base, const EncoderSettings &s, const TVideoFileInfo &info,
-                               const TAppParams &app, const TEncodingRow *row, const TBuildOptions &options)
+                               const TToolLocations &app, const TEncodingRow *row, const TBuildOptions &options)
 {
     TEncodingJob out;
     TEncodingParams &job = out.Params;

@@ -61,7 +61,7 @@ QString JoinUserParams(const QStringList &lines);
 // Builds the job for the input job.fIn and output job.fOut. Fields the build does not
 // fill (ParamsFFplay, ParamsPreviewEncoding ...) keep their values from job.
 TEncodingJob GetEncodingParams(const TEncodingParams &job, const EncoderSettings &s, const TVideoFileInfo &info,
-                               const TAppParams &app, const TEncodingRow *row, const TBuildOptions &options = {});
+                               const TToolLocations &app, const TEncodingRow *row, const TBuildOptions &options = {});
 
 // A stream copy into a ".WAV" output (an unknown codec) decodes to PCM instead: the
 // first "-c:a copy" leaves the command text and the argument vector.

@@ -171,9 +171,9 @@ QStringList FFmpegLibraryFiles(const QString &folder, bool windowsTools, bool on
     return out;
 }
 
-QString ToolsReport(const TAppParams &params, int w, const QString &appDir)
+QString ToolsReport(const TToolLocations &params, int w, const QString &appDir)
 {
-    TAppParams p = params;
+    TToolLocations p = params;
     TToolPaths tools;
     tools.ffmpeg = ResolveFfmpegPath(p, appDir);
     tools.ffplay = ResolveFfplayPath(p, appDir);

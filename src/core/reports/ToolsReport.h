@@ -18,7 +18,7 @@ struct TToolPaths {
 };
 
 // The whole report, the tools resolved from params as the lookup does now.
-QString ToolsReport(const TAppParams &params, int labelWidth, const QString &appDir = QString());
+QString ToolsReport(const TToolLocations &params, int labelWidth, const QString &appDir = QString());
 // The report for tools already resolved (empty paths are missing tools).
 QString ToolsReportFor(const TToolPaths &tools, int labelWidth, const QStringList &systemLibDirs);
 

@@ -2,14 +2,14 @@
 
 #include "core/conversion/ConversionJob.h"
 
-TConversionSettings MakeBatchSettings(const TSessionSettings &settings, const TAppParams &app,
+TConversionSettings MakeBatchSettings(const TSessionSettings &settings, const TToolLocations &tools,
                                       const TAppStrings &strings, const TBatchRequest &request)
 {
     TConversionSettings s;
     s.Encoder = settings.Encoder;
     s.Output = settings.Output;
     s.Run = settings.Run;
-    s.Tools = ConversionToolsFrom(app);
+    s.Tools = ConversionToolsFrom(tools);
     s.MaxJobs = settings.MaxJobs;
     s.HideEncoderOutput = settings.HideEncoderOutput;
     s.TrashOriginals = settings.TrashOriginals;

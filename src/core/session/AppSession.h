@@ -37,7 +37,7 @@ struct TBatchRequest {
 
 // The engine's settings for a batch: the session's records, the tools and texts of the
 // context, and what the request asks.
-TConversionSettings MakeBatchSettings(const TSessionSettings &settings, const TAppParams &app,
+TConversionSettings MakeBatchSettings(const TSessionSettings &settings, const TToolLocations &tools,
                                       const TAppStrings &strings, const TBatchRequest &request);
 
 class TAppSession : public QObject

@@ -18,7 +18,7 @@ QString fullPath(const QString &path)
 
 } // namespace
 
-void ApplyToolLocations(TAppParams &p, const TToolLocations &locations, const QString &appDir)
+void ApplyToolLocations(TToolLocations &p, const TToolLocations &locations, const QString &appDir)
 {
     QString dir = locations.ToolsDir.isEmpty() ? appDir + QStringLiteral("/tools")
                                                : StripTrailingDelimiter(fullPath(locations.ToolsDir));

@@ -21,21 +21,9 @@ struct TAppContextOptions {
     int PrimaryLanguageId = -1;
 };
 
-// The tool locations a user sets. A tool's own entry names its file; left empty, the
-// tool is looked for in ToolsDir, then in a shared tools folder, then on the system.
-struct TToolLocations {
-    QString ToolsDir; // empty: the "tools" folder beside the program
-    QString ffmpeg;
-    QString ffplay;
-    QString ffprobe;
-    QString MediaInfoDll;
-
-    bool operator==(const TToolLocations &) const = default;
-};
-
 // Puts new tool locations into params and looks every tool up again, once. Commands
 // are built from the result; nothing looks at the disk per command.
-void ApplyToolLocations(TAppParams &params, const TToolLocations &locations, const QString &appDir);
+void ApplyToolLocations(TToolLocations &params, const TToolLocations &locations, const QString &appDir);
 
 struct TAppContext {
     QString AppDir;

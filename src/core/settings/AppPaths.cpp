@@ -293,27 +293,27 @@ QString resolveTool(QString &field, const QString &toolsDir, const QString &appD
 
 } // namespace
 
-QString ResolveFfmpegPath(TAppParams &p, const QString &appDir)
+QString ResolveFfmpegPath(TToolLocations &p, const QString &appDir)
 {
     return resolveTool(p.ffmpeg, p.ToolsDir, appDir, Platform::Tool::FFmpeg, "ffmpeg", DefaultFFmpegToolsVersion);
 }
 
-QString ResolveFfplayPath(TAppParams &p, const QString &appDir)
+QString ResolveFfplayPath(TToolLocations &p, const QString &appDir)
 {
     return resolveTool(p.ffplay, p.ToolsDir, appDir, Platform::Tool::FFplay, "ffplay", DefaultFFmpegToolsVersion);
 }
 
-QString ResolveFfprobePath(TAppParams &p, const QString &appDir)
+QString ResolveFfprobePath(TToolLocations &p, const QString &appDir)
 {
     return resolveTool(p.ffprobe, p.ToolsDir, appDir, Platform::Tool::FFprobe, "ffprobe", DefaultFFmpegToolsVersion);
 }
 
-QString ResolveMediaInfoPath(TAppParams &p, const QString &appDir)
+QString ResolveMediaInfoPath(TToolLocations &p, const QString &appDir)
 {
     return resolveTool(p.MediaInfoDll, p.ToolsDir, appDir, Platform::Tool::MediaInfo, "MediaInfo", DefaultMediaInfoVersion);
 }
 
-void ResolveAllTools(TAppParams &p, const QString &appDir)
+void ResolveAllTools(TToolLocations &p, const QString &appDir)
 {
     TVersionFiles memo;
     resolveTool(p.ffmpeg, p.ToolsDir, appDir, Platform::Tool::FFmpeg, "ffmpeg", DefaultFFmpegToolsVersion, memo);

@@ -48,11 +48,11 @@ void InitAppParams(TAppParams &params, const QString &appDir, const QString &con
 // Each keeps an existing file named by its field, else takes the tools folder's copy,
 // else a shared tools folder's (version files), else the system's; empty when none.
 // appDir defaults to the running program's folder.
-QString ResolveFfmpegPath(TAppParams &params, const QString &appDir = QString());
-QString ResolveFfplayPath(TAppParams &params, const QString &appDir = QString());
-QString ResolveFfprobePath(TAppParams &params, const QString &appDir = QString());
-QString ResolveMediaInfoPath(TAppParams &params, const QString &appDir = QString());
-void ResolveAllTools(TAppParams &params, const QString &appDir = QString());
+QString ResolveFfmpegPath(TToolLocations &params, const QString &appDir = QString());
+QString ResolveFfplayPath(TToolLocations &params, const QString &appDir = QString());
+QString ResolveFfprobePath(TToolLocations &params, const QString &appDir = QString());
+QString ResolveMediaInfoPath(TToolLocations &params, const QString &appDir = QString());
+void ResolveAllTools(TToolLocations &params, const QString &appDir = QString());
 
 // A tool installed in a folder shared by several programs, found through its
 // version file ("ffmpeg.ver" ...) in "_common" beside appDir or in appDir's parent.

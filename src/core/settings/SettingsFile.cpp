@@ -323,7 +323,7 @@ void writeKey(const Key<R> &k, TIniFile &ini, const QString &section, R &r)
 
 using M = TMainRecords;
 
-template <QString (*Resolve)(TAppParams &, const QString &), QString TAppParams::*Field>
+template <QString (*Resolve)(TToolLocations &, const QString &), QString TToolLocations::*Field>
 void readToolKey(const TIniFile &ini, const QString &section, const QString &key, M &r, const ReadEnv &env)
 {
     // A stored tool that has gone away falls back to the lookup, so a moved tools
@@ -333,7 +333,7 @@ void readToolKey(const TIniFile &ini, const QString &section, const QString &key
     Resolve(*r.App, env.appDir);
 }
 
-template <QString (*Resolve)(TAppParams &, const QString &), QString TAppParams::*Field>
+template <QString (*Resolve)(TToolLocations &, const QString &), QString TToolLocations::*Field>
 Key<M> toolKey(const char *name)
 {
     Key<M> k{name, Kind::Text};
@@ -357,10 +357,10 @@ const QList<Key<M>> &mainKeys()
 {
     static const QList<Key<M>> keys = {
         flagKey<M>("EscExit", [](M &r) -> bool & { return r.Window->EscExit; }, Owner::Window, Use::ReadOnly),
-        toolKey<ResolveFfmpegPath, &TAppParams::ffmpeg>("ffmpeg"),
-        toolKey<ResolveFfplayPath, &TAppParams::ffplay>("ffplay"),
-        toolKey<ResolveFfprobePath, &TAppParams::ffprobe>("ffprobe"),
-        toolKey<ResolveMediaInfoPath, &TAppParams::MediaInfoDll>("MediaInfoDll"),
+        toolKey<ResolveFfmpegPath, &TToolLocations::ffmpeg>("ffmpeg"),
+        toolKey<ResolveFfplayPath, &TToolLocations::ffplay>("ffplay"),
+        toolKey<ResolveFfprobePath, &TToolLocations::ffprobe>("ffprobe"),
+        toolKey<ResolveMediaInfoPath, &TToolLocations::MediaInfoDll>("MediaInfoDll"),
         only(withRead(textKey<M>("ToolsDir", Kind::Text, [](M &r) -> QString & { return r.App->ToolsDir; }, Owner::App),
                       [](const TIniFile &ini, const QString &sec, const QString &key, M &r, const ReadEnv &) {
                           const QString dir = ini.readString(sec, key, r.App->ToolsDir);
