@@ -1,8 +1,8 @@
 #include "core/reports/FileInfoReport.h"
 
+#include "core/base/AppCaption.h"
 #include "core/base/AppLinks.h"
 #include "core/base/Procs.h"
-#include "core/filelist/SelectionTracker.h"
 #include "core/i18n/AppStrings.h"
 #include "core/media/MediaInfo.h"
 #include "core/reports/FileDigest.h"
