@@ -10,6 +10,7 @@
 #include <cmath>
 #include <iterator>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -59,55 +60,46 @@ TColor shade(TColor c, bool dark, int percent)
     return dark ? ColorTowardsWhite(c, percent) : ColorDarker(c, percent);
 }
 
+// Slots that wear a design colour as it is, grouped by the colour.
+constexpr std::pair<TColorSlot, TDesignColor> PlainSlots[] = {
+    {csGridBackground, dcBackground}, {csGridColumnsBackground, dcBackground},
+    {csGridHeader, dcHeader}, {csGridFooter, dcHeader}, {csGridIndicatorBackground, dcHeader},
+    {csGridHeaderLine, dcLine}, {csGridFooterSplitter, dcLine}, {csGridFooterBorder, dcLine},
+    {csGridIndicatorLine, dcLine}, {csPanelHeaderBorder, dcLine}, {csHeaderPanelBorder, dcLine},
+    {csProgressBorder, dcLine}, {csTrackBorder, dcLine}, {csTrackThumbBorder, dcLine}, {csTrackTicks, dcLine},
+    {csGridHeaderFont, dcText}, {csGridFont, dcText}, {csProgressFont, dcText},
+    {csGridSelection, dcSelection}, {csGridIndicatorLineSelected, dcSelection},
+    {csGridSelectedText, dcSelectedText},
+    {csGridInactiveSelection, dcInactiveSelection},
+    {csGridIndicatorHotBackground, dcAccent}, {csPanelHeaderHotBorder, dcAccent}, {csSplitterHot, dcAccent},
+    {csTrackProgress, dcAccent}, {csTrackThumbHotBorder, dcAccent},
+    {csPanelBackground, dcPanel}, {csHeaderPanelBackground, dcPanel}, {csSplitterNormal, dcPanel},
+    {csPanelHeader1, dcPanelHeader}, {csHeaderPanelHeader, dcPanelHeader}, {csTrackThumb, dcPanelHeader},
+    {csPanelHeaderText, dcPanelText}, {csPanelTriangleNormal, dcPanelText}, {csTrackSigns, dcPanelText},
+    {csLinkNormal, dcLink},
+};
+
 TColorSet designSet(const TSetDesign &d)
 {
     TColorSet s{};
-    s[csGridBackground] = d[dcBackground];
-    s[csGridHeader] = d[dcHeader];
-    s[csGridHeaderLine] = d[dcLine];
-    s[csGridHeaderFont] = d[dcText];
-    s[csGridColumnsBackground] = d[dcBackground];
+    for (const auto &[slot, from] : PlainSlots)
+        s[slot] = d[from];
     s[csGridLines] = shade(d[dcBackground], d.Dark, 8);
-    s[csGridFont] = d[dcText];
-    s[csGridSelectedText] = d[dcSelectedText];
-    s[csGridSelection] = d[dcSelection];
-    s[csGridInactiveSelection] = d[dcInactiveSelection];
     // Unchecked rows sit back a little from the checked ones.
     s[csGridUncheckedBackground] = d.Dark ? ColorDarker(d[dcBackground], 18) : ColorDarker(d[dcBackground], 4);
-    s[csGridFooter] = d[dcHeader];
-    s[csGridFooterSplitter] = d[dcLine];
     s[csGridFooterTextBackground] = shade(d[dcHeader], d.Dark, 5);
-    s[csGridFooterBorder] = d[dcLine];
-    s[csGridIndicatorBackground] = d[dcHeader];
-    s[csGridIndicatorLine] = d[dcLine];
-    s[csGridIndicatorLineSelected] = d[dcSelection];
-    s[csGridIndicatorHotBackground] = d[dcAccent];
-    s[csGridIndicatorHotTriangle] = d.Dark ? ColorTowardsWhite(d[dcAccent], 30) : ColorDarker(d[dcAccent], 30);
+    s[csGridIndicatorHotTriangle] = shade(d[dcAccent], d.Dark, 30);
     s[csGridSortShade] = shade(d[dcBackground], d.Dark, 5);
-    s[csPanelBackground] = d[dcPanel];
-    s[csPanelHeader1] = d[dcPanelHeader];
     s[csPanelHeader2] = shade(d[dcPanelHeader], !d.Dark, -6);
-    s[csPanelHeaderBorder] = d[dcLine];
-    s[csPanelHeaderHotBorder] = d[dcAccent];
     s[csPanelHotShift] = TColor(d.HotShift);
-    s[csPanelHeaderText] = d[dcPanelText];
     s[csPanelHeaderHot] = ColorTowardsWhite(d[dcPanelHeader], d.Dark ? 10 : 25);
-    s[csPanelTriangleNormal] = d[dcPanelText];
     s[csPanelTriangleHot] = d.LinkTriangle ? d[dcLink] : d[dcAccent];
-    s[csHeaderPanelBackground] = d[dcPanel];
-    s[csHeaderPanelHeader] = d[dcPanelHeader];
-    s[csHeaderPanelBorder] = d[dcLine];
-    s[csSplitterNormal] = d[dcPanel];
-    s[csSplitterHot] = d[dcAccent];
-    s[csSplitterGrip] = d.Dark ? ColorTowardsWhite(d[dcPanel], 35) : ColorDarker(d[dcPanel], 35);
-    s[csLinkNormal] = d[dcLink];
+    s[csSplitterGrip] = shade(d[dcPanel], d.Dark, 35);
     s[csLinkHot] = d.Dark ? ColorTowardsWhite(d[dcLink], 35) : ColorDarker(d[dcLink], 25);
     s[csLinkDisabled] = RGBColor(128, 128, 128);
-    s[csLinkVisitedNormal] = d.Dark ? ColorTowardsWhite(d[dcLink], 15) : ColorDarker(d[dcLink], 15);
+    s[csLinkVisitedNormal] = shade(d[dcLink], d.Dark, 15);
     s[csLinkVisitedHot] = s[csLinkHot];
     s[csProgressBackground] = d.Dark ? ColorDarker(d[dcBackground], 25) : ColorTowardsWhite(d[dcPanel], 50);
-    s[csProgressBorder] = d[dcLine];
-    s[csProgressFont] = d[dcText];
     // The bar's three levels: below 70 %, below 90 %, from 90 %.
     s[csProgressLevel01] = d.Dark ? RGBColor(30, 95, 170) : RGBColor(16, 135, 233);
     s[csProgressLevel02] = ColorDarker(s[csProgressLevel01], 20);
@@ -115,15 +107,8 @@ TColorSet designSet(const TSetDesign &d)
     s[csProgressLevel12] = ColorDarker(s[csProgressLevel11], 20);
     s[csProgressLevel21] = d.Dark ? RGBColor(40, 120, 70) : RGBColor(30, 160, 90);
     s[csProgressLevel22] = ColorDarker(s[csProgressLevel21], 20);
-    s[csTrackProgress] = d[dcAccent];
     s[csTrackTrack] = s[csProgressBackground];
-    s[csTrackBorder] = d[dcLine];
-    s[csTrackThumb] = d[dcPanelHeader];
-    s[csTrackThumbBorder] = d[dcLine];
     s[csTrackThumbHot] = ColorTowardsWhite(d[dcPanelHeader], 20);
-    s[csTrackThumbHotBorder] = d[dcAccent];
-    s[csTrackTicks] = d[dcLine];
-    s[csTrackSigns] = d[dcPanelText];
     return s;
 }
 
@@ -136,6 +121,15 @@ TSetDesign rowDesign(const TSetRow &row)
     std::transform(row.Rgb.cbegin(), row.Rgb.cend(), d.Colors.begin(), RGBHexColor);
     return d;
 }
+
+// The palette roles a style sheet may give that stand for desktop colours.
+constexpr std::pair<const char *, TColor TSystemColors::*> PaletteRoles[] = {
+    {"base", &TSystemColors::Base}, {"text", &TSystemColors::Text}, {"window", &TSystemColors::Window},
+    {"windowtext", &TSystemColors::WindowText}, {"button", &TSystemColors::Button},
+    {"buttontext", &TSystemColors::ButtonText}, {"highlight", &TSystemColors::Highlight},
+    {"highlightedtext", &TSystemColors::HighlightedText}, {"mid", &TSystemColors::Mid},
+    {"disabledtext", &TSystemColors::DisabledText}, {"link", &TSystemColors::Link},
+};
 
 bool isBinaryChar(QChar c)
 {
@@ -388,22 +382,11 @@ TStyleSheetFile ReadStyleSheet(const QByteArray &data)
 TSystemColors SystemColorsFromPalette(const QMap<QString, TColor> &palette, const TSystemColors &base)
 {
     TSystemColors s = base;
-    const auto take = [&](const char *name, TColor &field) {
-        const auto it = palette.constFind(QLatin1String(name));
+    for (const auto &[role, field] : PaletteRoles) {
+        const auto it = palette.constFind(QLatin1String(role));
         if (it != palette.cend())
-            field = it.value();
-    };
-    take("base", s.Base);
-    take("text", s.Text);
-    take("window", s.Window);
-    take("windowtext", s.WindowText);
-    take("button", s.Button);
-    take("buttontext", s.ButtonText);
-    take("highlight", s.Highlight);
-    take("highlightedtext", s.HighlightedText);
-    take("mid", s.Mid);
-    take("disabledtext", s.DisabledText);
-    take("link", s.Link);
+            s.*field = it.value();
+    }
     // Without a focus the selection keeps its colour, as the desktop's palettes do.
     s.InactiveHighlight = s.Highlight;
     s.Lines = ColorDarker(s.Base, 8);
