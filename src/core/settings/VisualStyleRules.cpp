@@ -231,18 +231,10 @@ TColorSet ColorSetFromSystem(const TSystemColors &sys)
 {
     TSetDesign d;
     d.Dark = RelativeLuminance(sys.Base) < 0.2;
-    d.Colors[dcBackground] = sys.Base;
-    d.Colors[dcHeader] = sys.Button;
-    d.Colors[dcLine] = sys.Mid;
-    d.Colors[dcText] = sys.Text;
-    d.Colors[dcSelection] = sys.Highlight;
-    d.Colors[dcSelectedText] = sys.HighlightedText;
-    d.Colors[dcInactiveSelection] = sys.InactiveHighlight;
-    d.Colors[dcAccent] = sys.Highlight;
-    d.Colors[dcPanel] = sys.Window;
-    d.Colors[dcPanelHeader] = sys.Button;
-    d.Colors[dcPanelText] = sys.ButtonText;
-    d.Colors[dcLink] = sys.Link;
+    // In TDesignColor order, as the table's rows: the desktop's highlight is also the accent,
+    // its button face both header and panel header.
+    d.Colors = {sys.Base, sys.Button, sys.Mid, sys.Text, sys.Highlight, sys.HighlightedText,
+                sys.InactiveHighlight, sys.Highlight, sys.Window, sys.Button, sys.ButtonText, sys.Link};
     d.HotShift = d.Dark ? -20 : 20;
     TColorSet s = designSet(d);
     s[csGridHeaderFont] = sys.ButtonText;
