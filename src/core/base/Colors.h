@@ -11,6 +11,11 @@ constexpr TColor RGBColor(int r, int g, int b)
 {
     return TColor((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
 }
+// 0xRRGGBB, as style sheets and colour tables write it.
+constexpr TColor RGBHexColor(quint32 rgb)
+{
+    return RGBColor(int(rgb >> 16) & 0xFF, int(rgb >> 8) & 0xFF, int(rgb) & 0xFF);
+}
 constexpr int ColorRed(TColor c) { return c & 0xFF; }
 constexpr int ColorGreen(TColor c) { return (c >> 8) & 0xFF; }
 constexpr int ColorBlue(TColor c) { return (c >> 16) & 0xFF; }

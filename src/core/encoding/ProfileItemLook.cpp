@@ -1,20 +1,11 @@
 #include "core/encoding/ProfileItemLook.h"
 
+#include "core/base/ColorMath.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 
-#include <algorithm>
-#include <cmath>
-
 namespace {
-
-TColor perChannel(TColor c, int (*f)(int, int), int n)
-{
-    return RGBColor(f(ColorRed(c), n), f(ColorGreen(c), n), f(ColorBlue(c), n));
-}
-
-int lighten(int c, int n) { return std::clamp(c + c * n / 100, 0, 255); }
-int darken(int c, int n) { return std::clamp(c - c * n / 100, 0, 255); }
 
 bool parseMarkerColor(const QString &text, const QString &marker, TColor &out)
 {
@@ -53,35 +44,6 @@ bool IsDarkStyleName(const QString &styleName)
                                      QStringLiteral("GLOW"),       QStringLiteral("ONYX"),   QStringLiteral("JET")};
     return dark.contains(StyleKey(styleName));
 }
-
-double RelativeLuminance(TColor c)
-{
-    const auto channel = [](int v) {
-        const double s = v / 255.0;
-        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(ColorRed(c)) + 0.7152 * channel(ColorGreen(c)) + 0.0722 * channel(ColorBlue(c));
-}
-
-double ContrastRatio(TColor a, TColor b)
-{
-    const double la = RelativeLuminance(a), lb = RelativeLuminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-TColor ReadableTextColor(TColor preferred, TColor background1, TColor background2, double minRatio)
-{
-    const auto worst = [&](TColor text) {
-        return std::min(ContrastRatio(text, background1), ContrastRatio(text, background2));
-    };
-    if (worst(preferred) >= minRatio)
-        return preferred;
-    const TColor black = RGBColor(0, 0, 0), white = RGBColor(255, 255, 255);
-    return worst(black) >= worst(white) ? black : white;
-}
-
-TColor ColorLighter(TColor c, int percent) { return perChannel(c, lighten, percent); }
-TColor ColorDarker(TColor c, int percent) { return perChannel(c, darken, percent); }
 
 TProfileColors ProfileStyleColors(const QString &styleName, TColor windowText)
 {

@@ -1,13 +1,12 @@
 #include "core/filelist/SelectionTracker.h"
 
-#include "core/media/FileInfoCache.h"
-
+#include "core/base/AppCaption.h"
 #include "core/filelist/FileListModel.h"
 #include "core/filelist/FileListRows.h"
 #include "core/i18n/AppStrings.h"
 #include "core/media/FFmpegInfo.h"
+#include "core/media/FileInfoCache.h"
 
-#include <QSysInfo>
 #include <QTimer>
 
 #include <algorithm>
@@ -37,16 +36,6 @@ QStringList AudioTrackItems(const TVideoFileInfo &info, const TMainModuleStrings
 int KeptAudioTrackIndex(int previous, int itemCount)
 {
     return (previous < 0 || previous >= itemCount) ? 0 : previous;
-}
-
-QString MainCaption()
-{
-    return QStringLiteral("Wavelore %1  [%2-bit]").arg(QStringLiteral(WAVELORE_VERSION)).arg(QSysInfo::WordSize);
-}
-
-QString SelectedFileCaption(const QString &fileName)
-{
-    return MainCaption() + QStringLiteral(" - ") + fileName;
 }
 
 TSelectionTracker::TSelectionTracker(TFileListModel *model, const TMainModuleStrings *strings, QObject *parent)

@@ -22,10 +22,6 @@ struct TMainModuleStrings;
 QStringList AudioTrackItems(const TVideoFileInfo &info, const TMainModuleStrings &strings);
 // The item chosen after a refill: the earlier choice when it still exists, else 0.
 int KeptAudioTrackIndex(int previous, int itemCount);
-// "Wavelore 2.11  [64-bit]", the caption while no file is selected
-QString MainCaption();
-// MainCaption() + " - " + fileName
-QString SelectedFileCaption(const QString &fileName);
 
 // Where the tracker reaches the windows; an empty hook is skipped.
 struct TSelectionHooks {

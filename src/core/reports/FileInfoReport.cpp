@@ -1,18 +1,15 @@
 #include "core/reports/FileInfoReport.h"
 
+#include "core/base/AppCaption.h"
 #include "core/base/AppLinks.h"
 #include "core/base/Procs.h"
-#include "core/filelist/SelectionTracker.h"
 #include "core/i18n/AppStrings.h"
 #include "core/media/MediaInfo.h"
+#include "core/reports/FileDigest.h"
 
-#include <QCryptographicHash>
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
-
-#include <zlib.h>
 
 namespace {
 
@@ -56,27 +53,12 @@ int streamRowType(TFFStreamType t)
 TFileChecksums FileChecksums(const QString &fileName, qint64 limit)
 {
     TFileChecksums c;
-    // A pipe or device would block or never end.
-    if (!QFileInfo(fileName).isFile())
+    const TFileDigest d = ReadFileDigest(fileName, true, limit);
+    if (!d.Read)
         return c;
-    QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly) || f.size() > limit)
-        return c;
-    uLong crc = crc32(0L, Z_NULL, 0);
-    QCryptographicHash md5(QCryptographicHash::Md5);
-    QByteArray block(1 << 20, Qt::Uninitialized);
-    for (;;) {
-        const qint64 n = f.read(block.data(), block.size());
-        if (n < 0)
-            return c;
-        if (n == 0)
-            break;
-        crc = crc32(crc, reinterpret_cast<const Bytef *>(block.constData()), uInt(n));
-        md5.addData(QByteArrayView(block.constData(), n));
-    }
     c.Computed = true;
-    c.Crc32 = spaced(QStringLiteral("%1").arg(quint32(crc), 8, 16, QLatin1Char('0')), 2);
-    c.Md5 = spaced(QString::fromLatin1(md5.result().toHex()), 4);
+    c.Crc32 = spaced(QStringLiteral("%1").arg(d.Crc32, 8, 16, QLatin1Char('0')), 2);
+    c.Md5 = spaced(QString::fromLatin1(d.Md5.toHex()), 4);
     return c;
 }
 

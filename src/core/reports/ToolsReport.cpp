@@ -5,15 +5,13 @@
 #include "core/process/ConRun.h"
 #include "core/reports/BinaryType.h"
 #include "core/reports/ComponentVersions.h"
+#include "core/reports/FileDigest.h"
 #include "core/settings/AppPaths.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
-
-#include <zlib.h>
 
 namespace {
 
@@ -35,22 +33,8 @@ bool isSystemBinFolder(const QString &dir)
 
 QString FileCrc32Text(const QString &fileName)
 {
-    if (!QFileInfo(fileName).isFile())
-        return {};
-    QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    uLong crc = crc32(0L, Z_NULL, 0);
-    QByteArray block(102400, Qt::Uninitialized);
-    for (;;) {
-        const qint64 n = f.read(block.data(), block.size());
-        if (n < 0)
-            return {};
-        if (n == 0)
-            break;
-        crc = crc32(crc, reinterpret_cast<const Bytef *>(block.constData()), uInt(n));
-    }
-    return QStringLiteral("$%1").arg(quint32(crc), 8, 16, QLatin1Char('0')).toUpper();
+    const TFileDigest d = ReadFileDigest(fileName, false, std::numeric_limits<qint64>::max(), 102400);
+    return d.Read ? QStringLiteral("$%1").arg(d.Crc32, 8, 16, QLatin1Char('0')).toUpper() : QString();
 }
 
 QString ToolVersionLine(const QString &exe, int timeoutMs)

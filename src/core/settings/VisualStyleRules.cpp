@@ -8,79 +8,98 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <string_view>
+#include <utility>
 
 namespace {
 
 // What distinguishes one family's set; the other slots follow from these.
+enum TDesignColor : int {
+    dcBackground, dcHeader, dcLine, dcText, dcSelection, dcSelectedText, dcInactiveSelection, dcAccent,
+    dcPanel, dcPanelHeader, dcPanelText, dcLink, dcCount
+};
 struct TSetDesign {
     bool Dark = false;
-    TColor Background, Header, Line, Text, Selection, SelectedText, InactiveSelection, Accent;
-    TColor Panel, PanelHeader, PanelText, Link;
+    std::array<TColor, dcCount> Colors{};
     int HotShift = -20;
+    bool LinkTriangle = false; // the panels' hot triangle takes the link colour, not the accent
+    TColor operator[](TDesignColor i) const { return Colors[size_t(i)]; }
 };
 
-// Moves each channel n % of the way towards white (negative: away from it).
-TColor towardsWhite(TColor c, int n)
-{
-    const auto ch = [n](int v) { return std::clamp(v + int(std::lround(n * (255 - v) / 100.0)), 0, 255); };
-    return RGBColor(ch(ColorRed(c)), ch(ColorGreen(c)), ch(ColorBlue(c)));
-}
+// The families' sets in index order; colours as 0xRRGGBB in TDesignColor order
+// (base is the list's background).
+struct TSetRow {
+    const char *Key;
+    bool Dark;
+    int HotShift;
+    bool LinkTriangle;
+    std::array<quint32, dcCount> Rgb;
+};
+// clang-format off
+constexpr TSetRow SetRows[] = {
+    // key         dark   hot  link    base      header    line      text      selection sel.text  inactive  accent    panel     p.header  p.text    link
+    {"AURIC",      true,  -20, true,  {0x484848, 0x5E5E5E, 0x343434, 0xE6E6E6, 0xF5D889, 0x000000, 0xCDB97D, 0xEBB423, 0x404040, 0x5E5E5E, 0xE6E6E6, 0xFFD93A}},
+    {"CARBON",     true,  -15, false, {0x262626, 0x343434, 0x161616, 0xDEDEDE, 0x0066B8, 0xFFFFFF, 0x46586C, 0x0096FF, 0x2C2C2C, 0x3A3A3A, 0xDEDEDE, 0x64AFFF}},
+    {"CHARCOAL",   true,  -15, false, {0x2F343A, 0x3E444C, 0x202429, 0xE1E4E8, 0x466996, 0xFFFFFF, 0x4E5866, 0x78AADC, 0x343940, 0x444A52, 0xE1E4E8, 0x87B9F0}},
+    {"ICEBERG",    false,  20, false, {0xFFFFFF, 0xDAE6F2, 0xAABED2, 0x141E28, 0x2869AF, 0xFFFFFF, 0x5F7896, 0x3C8CD2, 0xECF2F9, 0xD4E3F2, 0x14283C, 0x005AB4}},
+    {"LUNA",       false,  20, false, {0xFFFFFF, 0xECE9D8, 0xACA899, 0x000000, 0x316AC5, 0xFFFFFF, 0x737373, 0xFFC83C, 0xEFEFE7, 0xC6D3F7, 0x214196, 0x0046D5}},
+    {"SILVER",     false,  20, false, {0xFFFFFF, 0xE4E6E9, 0xB4B8BE, 0x000000, 0x5A6E8C, 0xFFFFFF, 0x787D87, 0x6496DC, 0xF2F3F5, 0xDEE1E6, 0x000000, 0x0050AA}},
+    {"SLATE",      false,  20, false, {0xFAFBFC, 0xCDD6E0, 0x96A5B4, 0x14191E, 0x466482, 0xFFFFFF, 0x6E7D8C, 0x4682B4, 0xE8ECF0, 0xC8D2DE, 0x141E2D, 0x1E5AA0}},
+    {"TABLETDARK", true,  -15, false, {0x282C3E, 0x363C54, 0x1C1F2D, 0xE1E4F0, 0x3C69B4, 0xFFFFFF, 0x485070, 0x64A0F0, 0x2C3246, 0x3A415C, 0xE1E4F0, 0x82B4FF}},
+    {"WINDOWS",    false,   0, false, {}}, // the desktop's own colours: ColorSetFromSystem
+    {"COBALT",     true,  -20, false, {0x0A1224, 0x162442, 0x050A16, 0xE6EBF5, 0x005FBE, 0xFFFFFF, 0x203E68, 0x00AAFF, 0x0E182E, 0x1A2A4C, 0xE6EBF5, 0x5AB4FF}},
+};
+// clang-format on
+static_assert(std::size(SetRows) == ColorSetCount);
+static_assert(std::string_view(SetRows[WindowsColorSetIndex].Key) == "WINDOWS");
 
 // Light backgrounds get darker shades, dark ones lighter.
 TColor shade(TColor c, bool dark, int percent)
 {
-    return dark ? towardsWhite(c, percent) : ColorDarker(c, percent);
+    return dark ? ColorTowardsWhite(c, percent) : ColorDarker(c, percent);
 }
+
+// Slots that wear a design colour as it is, grouped by the colour.
+constexpr std::pair<TColorSlot, TDesignColor> PlainSlots[] = {
+    {csGridBackground, dcBackground}, {csGridColumnsBackground, dcBackground},
+    {csGridHeader, dcHeader}, {csGridFooter, dcHeader}, {csGridIndicatorBackground, dcHeader},
+    {csGridHeaderLine, dcLine}, {csGridFooterSplitter, dcLine}, {csGridFooterBorder, dcLine},
+    {csGridIndicatorLine, dcLine}, {csPanelHeaderBorder, dcLine}, {csHeaderPanelBorder, dcLine},
+    {csProgressBorder, dcLine}, {csTrackBorder, dcLine}, {csTrackThumbBorder, dcLine}, {csTrackTicks, dcLine},
+    {csGridHeaderFont, dcText}, {csGridFont, dcText}, {csProgressFont, dcText},
+    {csGridSelection, dcSelection}, {csGridIndicatorLineSelected, dcSelection},
+    {csGridSelectedText, dcSelectedText},
+    {csGridInactiveSelection, dcInactiveSelection},
+    {csGridIndicatorHotBackground, dcAccent}, {csPanelHeaderHotBorder, dcAccent}, {csSplitterHot, dcAccent},
+    {csTrackProgress, dcAccent}, {csTrackThumbHotBorder, dcAccent},
+    {csPanelBackground, dcPanel}, {csHeaderPanelBackground, dcPanel}, {csSplitterNormal, dcPanel},
+    {csPanelHeader1, dcPanelHeader}, {csHeaderPanelHeader, dcPanelHeader}, {csTrackThumb, dcPanelHeader},
+    {csPanelHeaderText, dcPanelText}, {csPanelTriangleNormal, dcPanelText}, {csTrackSigns, dcPanelText},
+    {csLinkNormal, dcLink},
+};
 
 TColorSet designSet(const TSetDesign &d)
 {
     TColorSet s{};
-    s[csGridBackground] = d.Background;
-    s[csGridHeader] = d.Header;
-    s[csGridHeaderLine] = d.Line;
-    s[csGridHeaderFont] = d.Text;
-    s[csGridColumnsBackground] = d.Background;
-    s[csGridLines] = shade(d.Background, d.Dark, 8);
-    s[csGridFont] = d.Text;
-    s[csGridSelectedText] = d.SelectedText;
-    s[csGridSelection] = d.Selection;
-    s[csGridInactiveSelection] = d.InactiveSelection;
+    for (const auto &[slot, from] : PlainSlots)
+        s[slot] = d[from];
+    s[csGridLines] = shade(d[dcBackground], d.Dark, 8);
     // Unchecked rows sit back a little from the checked ones.
-    s[csGridUncheckedBackground] = d.Dark ? ColorDarker(d.Background, 18) : ColorDarker(d.Background, 4);
-    s[csGridFooter] = d.Header;
-    s[csGridFooterSplitter] = d.Line;
-    s[csGridFooterTextBackground] = shade(d.Header, d.Dark, 5);
-    s[csGridFooterBorder] = d.Line;
-    s[csGridIndicatorBackground] = d.Header;
-    s[csGridIndicatorLine] = d.Line;
-    s[csGridIndicatorLineSelected] = d.Selection;
-    s[csGridIndicatorHotBackground] = d.Accent;
-    s[csGridIndicatorHotTriangle] = d.Dark ? towardsWhite(d.Accent, 30) : ColorDarker(d.Accent, 30);
-    s[csGridSortShade] = shade(d.Background, d.Dark, 5);
-    s[csPanelBackground] = d.Panel;
-    s[csPanelHeader1] = d.PanelHeader;
-    s[csPanelHeader2] = shade(d.PanelHeader, !d.Dark, -6);
-    s[csPanelHeaderBorder] = d.Line;
-    s[csPanelHeaderHotBorder] = d.Accent;
+    s[csGridUncheckedBackground] = d.Dark ? ColorDarker(d[dcBackground], 18) : ColorDarker(d[dcBackground], 4);
+    s[csGridFooterTextBackground] = shade(d[dcHeader], d.Dark, 5);
+    s[csGridIndicatorHotTriangle] = shade(d[dcAccent], d.Dark, 30);
+    s[csGridSortShade] = shade(d[dcBackground], d.Dark, 5);
+    s[csPanelHeader2] = shade(d[dcPanelHeader], !d.Dark, -6);
     s[csPanelHotShift] = TColor(d.HotShift);
-    s[csPanelHeaderText] = d.PanelText;
-    s[csPanelHeaderHot] = towardsWhite(d.PanelHeader, d.Dark ? 10 : 25);
-    s[csPanelTriangleNormal] = d.PanelText;
-    s[csPanelTriangleHot] = d.Accent;
-    s[csHeaderPanelBackground] = d.Panel;
-    s[csHeaderPanelHeader] = d.PanelHeader;
-    s[csHeaderPanelBorder] = d.Line;
-    s[csSplitterNormal] = d.Panel;
-    s[csSplitterHot] = d.Accent;
-    s[csSplitterGrip] = d.Dark ? towardsWhite(d.Panel, 35) : ColorDarker(d.Panel, 35);
-    s[csLinkNormal] = d.Link;
-    s[csLinkHot] = d.Dark ? towardsWhite(d.Link, 35) : ColorDarker(d.Link, 25);
+    s[csPanelHeaderHot] = ColorTowardsWhite(d[dcPanelHeader], d.Dark ? 10 : 25);
+    s[csPanelTriangleHot] = d.LinkTriangle ? d[dcLink] : d[dcAccent];
+    s[csSplitterGrip] = shade(d[dcPanel], d.Dark, 35);
+    s[csLinkHot] = d.Dark ? ColorTowardsWhite(d[dcLink], 35) : ColorDarker(d[dcLink], 25);
     s[csLinkDisabled] = RGBColor(128, 128, 128);
-    s[csLinkVisitedNormal] = d.Dark ? towardsWhite(d.Link, 15) : ColorDarker(d.Link, 15);
+    s[csLinkVisitedNormal] = shade(d[dcLink], d.Dark, 15);
     s[csLinkVisitedHot] = s[csLinkHot];
-    s[csProgressBackground] = d.Dark ? ColorDarker(d.Background, 25) : towardsWhite(d.Panel, 50);
-    s[csProgressBorder] = d.Line;
-    s[csProgressFont] = d.Text;
+    s[csProgressBackground] = d.Dark ? ColorDarker(d[dcBackground], 25) : ColorTowardsWhite(d[dcPanel], 50);
     // The bar's three levels: below 70 %, below 90 %, from 90 %.
     s[csProgressLevel01] = d.Dark ? RGBColor(30, 95, 170) : RGBColor(16, 135, 233);
     s[csProgressLevel02] = ColorDarker(s[csProgressLevel01], 20);
@@ -88,205 +107,29 @@ TColorSet designSet(const TSetDesign &d)
     s[csProgressLevel12] = ColorDarker(s[csProgressLevel11], 20);
     s[csProgressLevel21] = d.Dark ? RGBColor(40, 120, 70) : RGBColor(30, 160, 90);
     s[csProgressLevel22] = ColorDarker(s[csProgressLevel21], 20);
-    s[csTrackProgress] = d.Accent;
     s[csTrackTrack] = s[csProgressBackground];
-    s[csTrackBorder] = d.Line;
-    s[csTrackThumb] = d.PanelHeader;
-    s[csTrackThumbBorder] = d.Line;
-    s[csTrackThumbHot] = towardsWhite(d.PanelHeader, 20);
-    s[csTrackThumbHotBorder] = d.Accent;
-    s[csTrackTicks] = d.Line;
-    s[csTrackSigns] = d.PanelText;
+    s[csTrackThumbHot] = ColorTowardsWhite(d[dcPanelHeader], 20);
     return s;
 }
 
-TColorSet auricSet()
+TSetDesign rowDesign(const TSetRow &row)
 {
     TSetDesign d;
-    d.Dark = true;
-    d.Background = RGBColor(72, 72, 72);
-    d.Header = RGBColor(94, 94, 94);
-    d.Line = RGBColor(52, 52, 52);
-    d.Text = RGBColor(230, 230, 230);
-    d.Selection = RGBColor(245, 216, 137);
-    d.SelectedText = RGBColor(0, 0, 0);
-    d.InactiveSelection = RGBColor(205, 185, 125);
-    d.Accent = RGBColor(235, 180, 35);
-    d.Panel = RGBColor(64, 64, 64);
-    d.PanelHeader = RGBColor(94, 94, 94);
-    d.PanelText = RGBColor(230, 230, 230);
-    d.Link = RGBColor(255, 217, 58);
-    d.HotShift = -20;
-    TColorSet s = designSet(d);
-    s[csPanelTriangleHot] = RGBColor(255, 217, 58);
-    return s;
+    d.Dark = row.Dark;
+    d.HotShift = row.HotShift;
+    d.LinkTriangle = row.LinkTriangle;
+    std::transform(row.Rgb.cbegin(), row.Rgb.cend(), d.Colors.begin(), RGBHexColor);
+    return d;
 }
 
-TColorSet carbonSet()
-{
-    TSetDesign d;
-    d.Dark = true;
-    d.Background = RGBColor(38, 38, 38);
-    d.Header = RGBColor(52, 52, 52);
-    d.Line = RGBColor(22, 22, 22);
-    d.Text = RGBColor(222, 222, 222);
-    d.Selection = RGBColor(0, 102, 184);
-    d.SelectedText = clWhite;
-    d.InactiveSelection = RGBColor(70, 88, 108);
-    d.Accent = RGBColor(0, 150, 255);
-    d.Panel = RGBColor(44, 44, 44);
-    d.PanelHeader = RGBColor(58, 58, 58);
-    d.PanelText = RGBColor(222, 222, 222);
-    d.Link = RGBColor(100, 175, 255);
-    d.HotShift = -15;
-    return designSet(d);
-}
-
-TColorSet charcoalSet()
-{
-    TSetDesign d;
-    d.Dark = true;
-    d.Background = RGBColor(47, 52, 58);
-    d.Header = RGBColor(62, 68, 76);
-    d.Line = RGBColor(32, 36, 41);
-    d.Text = RGBColor(225, 228, 232);
-    d.Selection = RGBColor(70, 105, 150);
-    d.SelectedText = clWhite;
-    d.InactiveSelection = RGBColor(78, 88, 102);
-    d.Accent = RGBColor(120, 170, 220);
-    d.Panel = RGBColor(52, 57, 64);
-    d.PanelHeader = RGBColor(68, 74, 82);
-    d.PanelText = RGBColor(225, 228, 232);
-    d.Link = RGBColor(135, 185, 240);
-    d.HotShift = -15;
-    return designSet(d);
-}
-
-TColorSet icebergSet()
-{
-    TSetDesign d;
-    d.Background = clWhite;
-    d.Header = RGBColor(218, 230, 242);
-    d.Line = RGBColor(170, 190, 210);
-    d.Text = RGBColor(20, 30, 40);
-    d.Selection = RGBColor(40, 105, 175);
-    d.SelectedText = clWhite;
-    d.InactiveSelection = RGBColor(95, 120, 150);
-    d.Accent = RGBColor(60, 140, 210);
-    d.Panel = RGBColor(236, 242, 249);
-    d.PanelHeader = RGBColor(212, 227, 242);
-    d.PanelText = RGBColor(20, 40, 60);
-    d.Link = RGBColor(0, 90, 180);
-    d.HotShift = 20;
-    return designSet(d);
-}
-
-TColorSet lunaSet()
-{
-    TSetDesign d;
-    d.Background = clWhite;
-    d.Header = RGBColor(236, 233, 216);
-    d.Line = RGBColor(172, 168, 153);
-    d.Text = clBlack;
-    d.Selection = RGBColor(49, 106, 197);
-    d.SelectedText = clWhite;
-    d.InactiveSelection = RGBColor(115, 115, 115);
-    d.Accent = RGBColor(255, 200, 60);
-    d.Panel = RGBColor(239, 239, 231);
-    d.PanelHeader = RGBColor(198, 211, 247);
-    d.PanelText = RGBColor(33, 65, 150);
-    d.Link = RGBColor(0, 70, 213);
-    d.HotShift = 20;
-    return designSet(d);
-}
-
-TColorSet silverSet()
-{
-    TSetDesign d;
-    d.Background = clWhite;
-    d.Header = RGBColor(228, 230, 233);
-    d.Line = RGBColor(180, 184, 190);
-    d.Text = clBlack;
-    d.Selection = RGBColor(90, 110, 140);
-    d.SelectedText = clWhite;
-    d.InactiveSelection = RGBColor(120, 125, 135);
-    d.Accent = RGBColor(100, 150, 220);
-    d.Panel = RGBColor(242, 243, 245);
-    d.PanelHeader = RGBColor(222, 225, 230);
-    d.PanelText = clBlack;
-    d.Link = RGBColor(0, 80, 170);
-    d.HotShift = 20;
-    return designSet(d);
-}
-
-TColorSet slateSet()
-{
-    TSetDesign d;
-    d.Background = RGBColor(250, 251, 252);
-    d.Header = RGBColor(205, 214, 224);
-    d.Line = RGBColor(150, 165, 180);
-    d.Text = RGBColor(20, 25, 30);
-    d.Selection = RGBColor(70, 100, 130);
-    d.SelectedText = clWhite;
-    d.InactiveSelection = RGBColor(110, 125, 140);
-    d.Accent = RGBColor(70, 130, 180);
-    d.Panel = RGBColor(232, 236, 240);
-    d.PanelHeader = RGBColor(200, 210, 222);
-    d.PanelText = RGBColor(20, 30, 45);
-    d.Link = RGBColor(30, 90, 160);
-    d.HotShift = 20;
-    return designSet(d);
-}
-
-TColorSet tabletDarkSet()
-{
-    TSetDesign d;
-    d.Dark = true;
-    d.Background = RGBColor(40, 44, 62);
-    d.Header = RGBColor(54, 60, 84);
-    d.Line = RGBColor(28, 31, 45);
-    d.Text = RGBColor(225, 228, 240);
-    d.Selection = RGBColor(60, 105, 180);
-    d.SelectedText = clWhite;
-    d.InactiveSelection = RGBColor(72, 80, 112);
-    d.Accent = RGBColor(100, 160, 240);
-    d.Panel = RGBColor(44, 50, 70);
-    d.PanelHeader = RGBColor(58, 65, 92);
-    d.PanelText = RGBColor(225, 228, 240);
-    d.Link = RGBColor(130, 180, 255);
-    d.HotShift = -15;
-    return designSet(d);
-}
-
-TColorSet cobaltSet()
-{
-    TSetDesign d;
-    d.Dark = true;
-    d.Background = RGBColor(10, 18, 36);
-    d.Header = RGBColor(22, 36, 66);
-    d.Line = RGBColor(5, 10, 22);
-    d.Text = RGBColor(230, 235, 245);
-    d.Selection = RGBColor(0, 95, 190);
-    d.SelectedText = clWhite;
-    d.InactiveSelection = RGBColor(32, 62, 104);
-    d.Accent = RGBColor(0, 170, 255);
-    d.Panel = RGBColor(14, 24, 46);
-    d.PanelHeader = RGBColor(26, 42, 76);
-    d.PanelText = RGBColor(230, 235, 245);
-    d.Link = RGBColor(90, 180, 255);
-    d.HotShift = -20;
-    return designSet(d);
-}
-
-const QMap<QString, int> &setIndexByKey()
-{
-    static const QMap<QString, int> m = {
-        {QStringLiteral("AURIC"), 0},    {QStringLiteral("CARBON"), 1}, {QStringLiteral("CHARCOAL"), 2},
-        {QStringLiteral("ICEBERG"), 3},  {QStringLiteral("LUNA"), 4},   {QStringLiteral("SILVER"), 5},
-        {QStringLiteral("SLATE"), 6},    {QStringLiteral("TABLETDARK"), 7}, {QStringLiteral("COBALT"), 9},
-    };
-    return m;
-}
+// The palette roles a style sheet may give that stand for desktop colours.
+constexpr std::pair<const char *, TColor TSystemColors::*> PaletteRoles[] = {
+    {"base", &TSystemColors::Base}, {"text", &TSystemColors::Text}, {"window", &TSystemColors::Window},
+    {"windowtext", &TSystemColors::WindowText}, {"button", &TSystemColors::Button},
+    {"buttontext", &TSystemColors::ButtonText}, {"highlight", &TSystemColors::Highlight},
+    {"highlightedtext", &TSystemColors::HighlightedText}, {"mid", &TSystemColors::Mid},
+    {"disabledtext", &TSystemColors::DisabledText}, {"link", &TSystemColors::Link},
+};
 
 bool isBinaryChar(QChar c)
 {
@@ -365,12 +208,12 @@ bool StyleKeyIs(const QString &styleName, const char *key)
 
 const std::array<TColorSet, ColorSetCount> &ColorSets()
 {
-    static const std::array<TColorSet, ColorSetCount> sets = {
-        auricSet(), carbonSet(),    charcoalSet(),
-        icebergSet(), lunaSet(),    silverSet(),
-        slateSet(), tabletDarkSet(), ColorSetFromSystem(TSystemColors{}),
-        cobaltSet(),
-    };
+    static const std::array<TColorSet, ColorSetCount> sets = [] {
+        std::array<TColorSet, ColorSetCount> a{};
+        for (size_t i = 0; i < a.size(); ++i)
+            a[i] = i == WindowsColorSetIndex ? ColorSetFromSystem(TSystemColors{}) : designSet(rowDesign(SetRows[i]));
+        return a;
+    }();
     return sets;
 }
 
@@ -378,25 +221,20 @@ int ColorSetIndex(const QString &styleName)
 {
     if (IsWindowsStyleName(styleName))
         return WindowsColorSetIndex;
-    return setIndexByKey().value(StyleKey(styleName), WindowsColorSetIndex);
+    const QString key = StyleKey(styleName);
+    const auto it = std::find_if(std::cbegin(SetRows), std::cend(SetRows),
+                                 [&key](const TSetRow &row) { return key == QLatin1String(row.Key); });
+    return it == std::cend(SetRows) ? WindowsColorSetIndex : int(it - std::cbegin(SetRows));
 }
 
 TColorSet ColorSetFromSystem(const TSystemColors &sys)
 {
     TSetDesign d;
     d.Dark = RelativeLuminance(sys.Base) < 0.2;
-    d.Background = sys.Base;
-    d.Header = sys.Button;
-    d.Line = sys.Mid;
-    d.Text = sys.Text;
-    d.Selection = sys.Highlight;
-    d.SelectedText = sys.HighlightedText;
-    d.InactiveSelection = sys.InactiveHighlight;
-    d.Accent = sys.Highlight;
-    d.Panel = sys.Window;
-    d.PanelHeader = sys.Button;
-    d.PanelText = sys.ButtonText;
-    d.Link = sys.Link;
+    // In TDesignColor order, as the table's rows: the desktop's highlight is also the accent,
+    // its button face both header and panel header.
+    d.Colors = {sys.Base, sys.Button, sys.Mid, sys.Text, sys.Highlight, sys.HighlightedText,
+                sys.InactiveHighlight, sys.Highlight, sys.Window, sys.Button, sys.ButtonText, sys.Link};
     d.HotShift = d.Dark ? -20 : 20;
     TColorSet s = designSet(d);
     s[csGridHeaderFont] = sys.ButtonText;
@@ -436,23 +274,6 @@ QString ToolbarSkin(const QString &styleName, const QString &current)
 int DimmedAlpha(int alpha)
 {
     return int(std::lround(std::clamp(alpha, 0, 255) * 191 / 256.0));
-}
-
-TColor ReadableShade(TColor preferred, TColor background, double minRatio)
-{
-    if (ContrastRatio(preferred, background) >= minRatio)
-        return preferred;
-    // Towards the end of the scale that lies farther from the background.
-    const TColor target = ContrastRatio(clWhite, background) >= ContrastRatio(clBlack, background) ? clWhite : clBlack;
-    const auto mix = [](int a, int b, int step) { return a + (b - a) * step / 20; };
-    for (int step = 1; step <= 20; ++step) {
-        const TColor c = RGBColor(mix(ColorRed(preferred), ColorRed(target), step),
-                                  mix(ColorGreen(preferred), ColorGreen(target), step),
-                                  mix(ColorBlue(preferred), ColorBlue(target), step));
-        if (ContrastRatio(c, background) >= minRatio)
-            return c;
-    }
-    return target;
 }
 
 TRowLook FileRowLook(const TColorSet &set, bool darkStyle, const TRowState &state, TColor inactiveCaptionText)
@@ -530,8 +351,7 @@ TStyleSheetFile ReadStyleSheet(const QByteArray &data)
         const auto m = role.match(line);
         const QString r = m.hasMatch() ? m.captured(1).toLower() : QString();
         if (roles.contains(r)) {
-            const uint rgb = m.captured(2).toUInt(nullptr, 16);
-            f.Palette.insert(r, RGBColor(int(rgb >> 16) & 0xFF, int(rgb >> 8) & 0xFF, int(rgb) & 0xFF));
+            f.Palette.insert(r, RGBHexColor(m.captured(2).toUInt(nullptr, 16)));
         }
     }
     if (f.Name.isEmpty() || f.Name.size() > 80) {
@@ -554,22 +374,11 @@ TStyleSheetFile ReadStyleSheet(const QByteArray &data)
 TSystemColors SystemColorsFromPalette(const QMap<QString, TColor> &palette, const TSystemColors &base)
 {
     TSystemColors s = base;
-    const auto take = [&](const char *name, TColor &field) {
-        const auto it = palette.constFind(QLatin1String(name));
+    for (const auto &[role, field] : PaletteRoles) {
+        const auto it = palette.constFind(QLatin1String(role));
         if (it != palette.cend())
-            field = it.value();
-    };
-    take("base", s.Base);
-    take("text", s.Text);
-    take("window", s.Window);
-    take("windowtext", s.WindowText);
-    take("button", s.Button);
-    take("buttontext", s.ButtonText);
-    take("highlight", s.Highlight);
-    take("highlightedtext", s.HighlightedText);
-    take("mid", s.Mid);
-    take("disabledtext", s.DisabledText);
-    take("link", s.Link);
+            s.*field = it.value();
+    }
     // Without a focus the selection keeps its colour, as the desktop's palettes do.
     s.InactiveHighlight = s.Highlight;
     s.Lines = ColorDarker(s.Base, 8);
@@ -577,14 +386,6 @@ TSystemColors SystemColorsFromPalette(const QMap<QString, TColor> &palette, cons
         s.Lines = RGBColor(std::min(255, ColorRed(s.Base) + 20), std::min(255, ColorGreen(s.Base) + 20),
                            std::min(255, ColorBlue(s.Base) + 20));
     return s;
-}
-
-TColor ColorTowardsWhite(TColor c, int percent)
-{
-    const auto channel = [percent](int v) {
-        return std::clamp(v + int(std::lround(percent * (255 - v) / 100.0)), 0, 255);
-    };
-    return RGBColor(channel(ColorRed(c)), channel(ColorGreen(c)), channel(ColorBlue(c)));
 }
 
 TControlColors StyleControlColors(const QString &styleName, const TColorSet &set, TColor buttonFace,

@@ -4,8 +4,9 @@
 // colour sets and their choice, the toolbar skin, the colours of the file list's rows,
 // and reading a style sheet file (its name, its palette, whether it is usable).
 
+#include "core/base/ColorMath.h"
 #include "core/base/Colors.h"
-#include "core/encoding/ProfileItemLook.h" // StyleKey, IsDarkStyleName, contrast
+#include "core/encoding/ProfileItemLook.h" // StyleKey, IsDarkStyleName
 
 #include <QByteArray>
 #include <QMap>
@@ -128,11 +129,6 @@ QString ToolbarSkin(const QString &styleName, const QString &current);
 // Dark styles show their icons dimmed: alpha * 191 / 256, rounded.
 int DimmedAlpha(int alpha);
 
-// Text on a background, made readable: preferred itself when it reaches minRatio,
-// else preferred moved towards white (dark background) or black until it does, so a
-// grey stays a grey.
-TColor ReadableShade(TColor preferred, TColor background, double minRatio = 4.5);
-
 // One cell of the file list.
 struct TRowState {
     bool Checked = true;
@@ -168,10 +164,6 @@ constexpr qint64 MaxStyleSheetSize = 1024 * 1024;
 
 // The desktop colours a style's palette amounts to; roles it does not give keep base's.
 TSystemColors SystemColorsFromPalette(const QMap<QString, TColor> &palette, const TSystemColors &base = {});
-
-// A colour moved n % towards white: c + round(n * (255 - c) / 100) per channel,
-// clamped; a negative n moves it away from white.
-TColor ColorTowardsWhite(TColor c, int percent);
 
 // The colour steps of a style for the program's own controls beyond the list.
 struct TControlColors {

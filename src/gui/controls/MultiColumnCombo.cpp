@@ -1,5 +1,6 @@
 #include "gui/controls/MultiColumnCombo.h"
 
+#include "core/base/ColorMath.h"
 #include "core/settings/VisualStyleRules.h"
 
 #include <QAbstractItemView>

@@ -1,5 +1,6 @@
 #include "gui/controls/ProfileCombo.h"
 
+#include "core/base/ColorMath.h"
 #include "core/encoding/ProfileItemLook.h"
 #include "core/encoding/Profiles.h"
 

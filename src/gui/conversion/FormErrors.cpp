@@ -1,6 +1,7 @@
 #include "gui/conversion/FormErrors.h"
 
 #include "core/base/AppParams.h"
+#include "core/base/ColorMath.h"
 #include "core/conversion/ErrorLog.h"
 #include "core/i18n/AppStrings.h"
 #include "gui/controls/TextAreaColors.h"

@@ -1,6 +1,7 @@
 #include "gui/conversion/FormProgress.h"
 
 #include "core/base/AppParams.h"
+#include "core/base/ColorMath.h"
 #include "core/base/Colors.h"
 #include "core/base/IniFile.h"
 #include "core/conversion/ConversionEngine.h"

@@ -9,6 +9,7 @@
 #include "core/encoding/FFmpegHelpFile.h"
 #include "core/encoding/OutputFormats.h"
 #include "core/encoding/OutputNaming.h"
+#include "core/base/ColorMath.h"
 #include "core/encoding/ProfileItemLook.h"
 #include "core/encoding/Profiles.h"
 #include "core/platform/Platform.h"

@@ -41,10 +41,6 @@ private Q_SLOTS:
     void captions();
     void profileItemLook_data();
     void profileItemLook();
-    void contrast_data();
-    void contrast();
-    void readableText_data();
-    void readableText();
     void colorMarkers_data();
     void colorMarkers();
 };
@@ -360,63 +356,6 @@ void TestPanelRules::profileItemLook()
     QCOMPARE(rgb(look.TextColor), text);
     QCOMPARE(look.Bold, bold);
     QCOMPARE(look.Text, QStringLiteral("Item"));
-}
-
-// WCAG 2 contrast, checked against published figures.
-void TestPanelRules::contrast_data()
-{
-    QTest::addColumn<QString>("a");
-    QTest::addColumn<QString>("b");
-    QTest::addColumn<double>("ratio");
-    QTest::newRow("black on white") << "0,0,0" << "255,255,255" << 21.0;
-    QTest::newRow("equal") << "120,30,200" << "120,30,200" << 1.0;
-    QTest::newRow("grey 118 on white") << "118,118,118" << "255,255,255" << 4.54;
-    QTest::newRow("grey 119 on white") << "119,119,119" << "255,255,255" << 4.48;
-    QTest::newRow("white on pure blue") << "255,255,255" << "0,0,255" << 8.59;
-    QTest::newRow("white on pure red") << "255,255,255" << "255,0,0" << 4.0;
-    QTest::newRow("white on light blue") << "255,255,255" << "173,216,230" << 1.53;
-    QTest::newRow("order does not matter") << "255,255,255" << "0,128,255" << 3.8;
-}
-
-void TestPanelRules::contrast()
-{
-    QFETCH(QString, a);
-    QFETCH(QString, b);
-    QFETCH(double, ratio);
-    const auto parse = [](const QString &t) {
-        const QStringList c = t.split(QLatin1Char(','));
-        return RGBColor(c.at(0).toInt(), c.at(1).toInt(), c.at(2).toInt());
-    };
-    QVERIFY2(qAbs(ContrastRatio(parse(a), parse(b)) - ratio) < 0.01,
-             qPrintable(QString::number(ContrastRatio(parse(a), parse(b)))));
-    QCOMPARE(ContrastRatio(parse(a), parse(b)), ContrastRatio(parse(b), parse(a)));
-}
-
-void TestPanelRules::readableText_data()
-{
-    QTest::addColumn<QString>("preferred");
-    QTest::addColumn<QString>("background1");
-    QTest::addColumn<QString>("background2");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("white on light blue") << "255,255,255" << "173,216,230" << "173,216,230" << "0,0,0";
-    QTest::newRow("yellow on dark red kept") << "255,255,0" << "150,0,0" << "150,0,0" << "255,255,0";
-    QTest::newRow("grey 119 on white fails") << "119,119,119" << "255,255,255" << "255,255,255" << "0,0,0";
-    QTest::newRow("grey 118 on white passes") << "118,118,118" << "255,255,255" << "255,255,255" << "118,118,118";
-    QTest::newRow("dark on dark") << "40,40,40" << "30,30,60" << "30,30,60" << "255,255,255";
-    QTest::newRow("the worse gradient end counts") << "0,0,0" << "120,120,120" << "60,60,60" << "255,255,255";
-}
-
-void TestPanelRules::readableText()
-{
-    QFETCH(QString, preferred);
-    QFETCH(QString, background1);
-    QFETCH(QString, background2);
-    QFETCH(QString, text);
-    const auto parse = [](const QString &t) {
-        const QStringList c = t.split(QLatin1Char(','));
-        return RGBColor(c.at(0).toInt(), c.at(1).toInt(), c.at(2).toInt());
-    };
-    QCOMPARE(rgb(ReadableTextColor(parse(preferred), parse(background1), parse(background2))), text);
 }
 
 void TestPanelRules::colorMarkers_data()

@@ -1,6 +1,7 @@
 #include "core/filelist/FileAdder.h"
 #include "core/filelist/FileListModel.h"
 #include "core/filelist/FileListRows.h"
+#include "core/base/AppCaption.h"
 #include "core/filelist/SelectionTracker.h"
 #include "core/i18n/AppStrings.h"
 #include "core/media/FFmpegInfo.h"

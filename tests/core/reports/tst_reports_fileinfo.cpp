@@ -5,9 +5,13 @@
 #include "TestMedia.h"
 #include "core/i18n/AppStrings.h"
 #include "core/media/FFmpegInfo.h"
+#include "core/reports/FileDigest.h"
 #include "core/reports/FileInfoReport.h"
 
+#include <QCryptographicHash>
 #include <QProcess>
+#include <QRandomGenerator>
+#include <QtEndian>
 #include <QtTest>
 
 namespace {
@@ -104,6 +108,41 @@ private Q_SLOTS:
         QVERIFY(!c.Computed);
         QVERIFY(c.Crc32.isEmpty());
         QVERIFY(c.Md5.isEmpty());
+    }
+
+    // One reading gives both sums whatever the block size; gzip's trailer (the CRC-32 of
+    // what it packed, little-endian) judges the CRC.
+    void digestAcrossBlocks_data()
+    {
+        QTest::addColumn<qint64>("blockSize");
+        QTest::addColumn<bool>("withMd5");
+        QTest::newRow("byte by byte") << qint64(1) << true;
+        QTest::newRow("odd block") << qint64(4093) << true;
+        QTest::newRow("tools report's block") << qint64(102400) << false;
+        QTest::newRow("one block") << qint64(1 << 20) << true;
+    }
+    void digestAcrossBlocks()
+    {
+        QFETCH(qint64, blockSize);
+        QFETCH(bool, withMd5);
+        QByteArray bytes(70001, Qt::Uninitialized);
+        QRandomGenerator rng(7);
+        for (char &b : bytes)
+            b = char(rng.bounded(256));
+        const QString path = write(QStringLiteral("random.bin"), bytes);
+        QProcess gzip;
+        gzip.start(QStringLiteral("gzip"), {QStringLiteral("-c"), path});
+        QVERIFY(gzip.waitForFinished(30000));
+        const QByteArray packed = gzip.readAllStandardOutput();
+        QVERIFY(packed.size() > 8);
+        const quint32 crc = qFromLittleEndian<quint32>(packed.constData() + packed.size() - 8);
+
+        const TFileDigest d = ReadFileDigest(path, withMd5, bytes.size(), blockSize);
+        QVERIFY(d.Read);
+        QCOMPARE(d.Crc32, crc);
+        QCOMPARE(d.Md5, withMd5 ? QCryptographicHash::hash(bytes, QCryptographicHash::Md5) : QByteArray());
+        // One byte over the limit: nothing is read.
+        QVERIFY(!ReadFileDigest(path, withMd5, bytes.size() - 1, blockSize).Read);
     }
 
     void splitStreamLine_data()

@@ -1,4 +1,5 @@
 #include "core/settings/VisualStyleRules.h"
+#include "core/base/ColorMath.h"
 #include "core/encoding/ProfileItemLook.h"
 #include "core/filelist/FileListRows.h"
 

@@ -1,4 +1,5 @@
 #include "gui/appearance/VisualStyles.h"
+#include "core/base/ColorMath.h"
 #include "core/encoding/ProfileItemLook.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 // The profile list as painted: readable text on every item colour, and the chosen
 // profile marked in the open list.
 
-#include "core/encoding/ProfileItemLook.h"
+#include "core/base/ColorMath.h"
 #include "gui/controls/ProfileCombo.h"
 
 #include <QImage>

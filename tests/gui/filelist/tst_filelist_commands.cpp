@@ -3,6 +3,7 @@
 #include "core/filelist/FileListModel.h"
 #include "core/filelist/FileListRows.h"
 #include "core/filelist/ListFiles.h"
+#include "core/base/AppCaption.h"
 #include "core/filelist/SelectionTracker.h"
 #include "core/platform/Platform.h"
 #include "core/i18n/AppStrings.h"

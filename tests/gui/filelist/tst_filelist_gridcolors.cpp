@@ -2,6 +2,7 @@
 #include "gui/filelist/FileGrid.h"
 #include "core/filelist/FileListColumns.h"
 #include "core/filelist/FileListModel.h"
+#include "core/base/ColorMath.h"
 #include "core/encoding/ProfileItemLook.h"
 
 #include <QHeaderView>

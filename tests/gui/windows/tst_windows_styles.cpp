@@ -2,8 +2,8 @@
 // areas whole: background and text both change, and back again (after a switch to
 // Auric the error text was #E8E8E8 on white; back in Windows near-black on #484848).
 
+#include "core/base/ColorMath.h"
 #include "core/conversion/ErrorLog.h"
-#include "core/encoding/ProfileItemLook.h"
 #include "core/i18n/AppStrings.h"
 #include "gui/appearance/VisualStyles.h"
 #include "gui/conversion/FormErrors.h"
