@@ -401,6 +401,17 @@ QStringList TFormMain::secondaryFormOrder() const
     return m_formOrder;
 }
 
+void TFormMain::setAppParams(const TAppParams &params)
+{
+    // Assigned in place: the parts that were handed the record keep reading it.
+    AppParams = params;
+}
+
+void TFormMain::setHooks(TMainHooks hooks)
+{
+    Hooks = std::move(hooks);
+}
+
 TScreenInfo TFormMain::screenInfo() const
 {
     const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
