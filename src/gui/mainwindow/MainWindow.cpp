@@ -39,9 +39,9 @@
 #include "gui/windows/FormToolsInfo.h"
 #include "gui/controls/SecondaryForm.h"
 #include "gui/conversion/ConversionDialogs.h"
-#include "gui/mainwindow/LogindPowerOff.h"
 #include "gui/mainwindow/WindowShortcuts.h"
 #include "core/conversion/ConversionEngine.h"
+#include "core/platform/PowerOff.h"
 
 #include <QAction>
 #include <QApplication>
