@@ -161,7 +161,6 @@ public:
     int simultaneousConversions() const;
 
     // Where the desktop launcher goes; empty: the desktop folder.
-    QString shortcutDesktopDir() const { return ShortcutDesktopDir; }
     void setShortcutDesktopDir(const QString &dir) { ShortcutDesktopDir = dir; }
 
     // ---- run parameters and playback (MainRunParams.cpp, MainPlayback.cpp)

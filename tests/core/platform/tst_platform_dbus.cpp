@@ -170,6 +170,7 @@ private slots:
             QVERIFY(connection.registerService(name));
         const auto cleanUp = qScopeGuard([&] {
             connection.unregisterService(name);
+            connection.unregisterService(QStringLiteral("org.wavelore.TestSystemBus"));
             connection.unregisterObject(QStringLiteral("/org/freedesktop/login1"));
             QDBusConnection::disconnectFromBus(connectionName);
             thread.quit();
@@ -179,6 +180,8 @@ private slots:
         QDBusConnection system = QDBusConnection::systemBus();
         QVERIFY(system.isConnected());
         QVERIFY(system.interface());
+        QVERIFY(connection.registerService(QStringLiteral("org.wavelore.TestSystemBus")));
+        QVERIFY(system.interface()->isServiceRegistered(QStringLiteral("org.wavelore.TestSystemBus")).value());
         if (logind)
             QCOMPARE(system.interface()->serviceOwner(name).value(), connection.baseService());
         else
