@@ -71,10 +71,35 @@ int TLogindStandIn::lockHeld() const
     return n == 0 ? 0 : 1; // end of file once every writing end is closed
 }
 
+void TLogindStandIn::PowerOff(bool interactive)
+{
+    ++powerOffCalls;
+    lastInteractive = interactive;
+    if (!powerOffRefusal.isEmpty())
+        sendErrorReply(QDBusError::AccessDenied, powerOffRefusal);
+}
+
 uint TNotificationsStandIn::Notify(const QString &appName, uint replacesId, const QString &appIcon,
                                    const QString &summary, const QString &body, const QStringList &actions,
                                    const QVariantMap &hints, int timeout)
 {
     calls << Call{appName, replacesId, appIcon, summary, body, actions, hints, timeout};
     return uint(calls.size());
+}
+
+void TFileManagerStandIn::ShowItems(const QStringList &uris, const QString &startupId)
+{
+    answer(QStringLiteral("ShowItems"), uris, startupId);
+}
+
+void TFileManagerStandIn::ShowItemProperties(const QStringList &uris, const QString &startupId)
+{
+    answer(QStringLiteral("ShowItemProperties"), uris, startupId);
+}
+
+void TFileManagerStandIn::answer(const QString &method, const QStringList &uris, const QString &startupId)
+{
+    calls << Call{method, uris, startupId};
+    if (fail)
+        sendErrorReply(QDBusError::Failed, QStringLiteral("cannot show that"));
 }

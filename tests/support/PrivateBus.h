@@ -6,6 +6,7 @@
 // use of a bus, since Qt keeps the system and session connections for the process.
 
 #include <QDBusConnection>
+#include <QDBusContext>
 #include <QDBusUnixFileDescriptor>
 #include <QObject>
 #include <QProcess>
@@ -31,8 +32,9 @@ private:
 };
 
 // logind's manager: Inhibit answers with the writing end of a pipe and keeps the reading
-// end, so the test sees when the last copy of the lock is closed.
-class TLogindStandIn : public QObject
+// end, so the test sees when the last copy of the lock is closed. PowerOff powers nothing
+// off: it counts, and refuses when told to.
+class TLogindStandIn : public QObject, protected QDBusContext
 {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.login1.Manager")
@@ -43,9 +45,13 @@ public:
     int calls = 0;
     // 1: a lock handed out is still held by somebody; 0: all copies closed; -1: none handed out.
     int lockHeld() const;
+    int powerOffCalls = 0;
+    bool lastInteractive = true;
+    QString powerOffRefusal; // not empty: PowerOff answers with this error message
 
 public Q_SLOTS:
     QDBusUnixFileDescriptor Inhibit(const QString &what, const QString &who, const QString &why, const QString &mode);
+    void PowerOff(bool interactive);
 
 private:
     int m_readEnd = -1;
@@ -70,4 +76,27 @@ public:
 public Q_SLOTS:
     uint Notify(const QString &appName, uint replacesId, const QString &appIcon, const QString &summary,
                 const QString &body, const QStringList &actions, const QVariantMap &hints, int timeout);
+};
+
+// The file manager's interface: records what it was asked, or answers with an error.
+class TFileManagerStandIn : public QObject, protected QDBusContext
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.FileManager1")
+public:
+    explicit TFileManagerStandIn(QObject *parent = nullptr) : QObject(parent) {}
+    struct Call {
+        QString method;
+        QStringList uris;
+        QString startupId;
+    };
+    QList<Call> calls;
+    bool fail = false;
+
+public Q_SLOTS:
+    void ShowItems(const QStringList &uris, const QString &startupId);
+    void ShowItemProperties(const QStringList &uris, const QString &startupId);
+
+private:
+    void answer(const QString &method, const QStringList &uris, const QString &startupId);
 };

@@ -13,3 +13,11 @@ public:
     // the system's reason for refusing it.
     virtual QString powerOff() = 0;
 };
+
+// Powering off through systemd-logind on the system bus, as a desktop's own shutdown
+// does; the system's policy decides whether the user may.
+class TLogindPowerOff : public IPowerOff
+{
+public:
+    QString powerOff() override;
+};

@@ -285,6 +285,11 @@ bool TFormProgress::closeAfterConversion() const
     return chCloseAfterConversion->isChecked();
 }
 
+bool TFormProgress::hidesEncoderOutput() const
+{
+    return chHideEncoderOutput->isChecked();
+}
+
 void TFormProgress::updateAbortButton()
 {
     btnAbort->setText(converting() ? strings().Main.Abort : strings().Main.Close);

@@ -43,6 +43,8 @@ public:
     // engine outlives the window's use of it; null detaches.
     void attach(TConversionEngine *engine);
     bool closeAfterConversion() const;
+    // "Don't show encoder output": the next batch's FFmpeg lines stay out of the memo.
+    bool hidesEncoderOutput() const;
 
     // Abort during a batch (once); Close otherwise.
     void actAbortExecute();

@@ -8,6 +8,7 @@
 #include "core/filelist/SelectionTracker.h"
 #include "core/i18n/AppStrings.h"
 #include "core/media/CodecTables.h"
+#include "core/platform/FileManager.h"
 #include "core/platform/Platform.h"
 #include "gui/controls/DesktopOpen.h"
 #include "gui/filelist/FileGrid.h"
@@ -18,11 +19,6 @@
 #include <QPointer>
 #include <QApplication>
 #include <QCollator>
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
-#include <QDBusMessage>
-#include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -47,39 +43,6 @@
 #include <numeric>
 
 namespace {
-
-// The freedesktop file-manager interface, offered by most Linux file managers.
-const QString kFileManagerService = QStringLiteral("org.freedesktop.FileManager1");
-
-bool fileManagerAvailable()
-{
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected() || !bus.interface())
-        return false;
-    if (bus.interface()->isServiceRegistered(kFileManagerService).value())
-        return true;
-    const QDBusReply<QStringList> names = bus.interface()->activatableServiceNames();
-    return names.isValid() && names.value().contains(kFileManagerService);
-}
-
-// Asks the file manager to act on a file; fallback runs when it cannot.
-void callFileManager(const QString &method, const QString &file, const std::function<void()> &fallback)
-{
-    if (!fileManagerAvailable()) {
-        if (fallback)
-            fallback();
-        return;
-    }
-    QDBusMessage msg = QDBusMessage::createMethodCall(kFileManagerService, QStringLiteral("/org/freedesktop/FileManager1"),
-                                                      kFileManagerService, method);
-    msg << QStringList{QUrl::fromLocalFile(file).toString()} << QString();
-    auto *watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(msg, 5000));
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [watcher, fallback] {
-        if (watcher->isError() && fallback)
-            fallback();
-        watcher->deleteLater();
-    });
-}
 
 QString permissionsText(QFileDevice::Permissions p)
 {
@@ -207,11 +170,11 @@ TFileListUi TFileListUi::desktop(QWidget *parent, const TAppStrings *strings)
     };
     ui.openFolder = openLocal;
     ui.revealFile = [openLocal](const QString &file) {
-        callFileManager(QStringLiteral("ShowItems"), file, [openLocal, file] { openLocal(QFileInfo(file).absolutePath()); });
+        AskFileManager(TFileManagerRequest::ShowItems, file, [openLocal, file] { openLocal(QFileInfo(file).absolutePath()); });
     };
     ui.showProperties = [](const QString &file) {
-        callFileManager(QStringLiteral("ShowItemProperties"), file,
-                        [file] { showOwnPropertiesDialog(file, QApplication::activeWindow()); });
+        AskFileManager(TFileManagerRequest::ShowItemProperties, file,
+                       [file] { showOwnPropertiesDialog(file, QApplication::activeWindow()); });
     };
     ui.openFile = openLocal;
     return ui;

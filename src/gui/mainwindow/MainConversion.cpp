@@ -187,7 +187,7 @@ bool TFormMain::runConversion(bool batOnly, const QString &scriptFile)
     settings.Run = AppParams.RunParams;
     settings.Tools = ConversionToolsFrom(AppParams);
     settings.MaxJobs = simultaneousConversions();
-    settings.HideEncoderOutput = FormProgress && FormProgress->settings().DontShowEncoderOutput;
+    settings.HideEncoderOutput = FormProgress && FormProgress->hidesEncoderOutput();
     settings.BatOnly = batOnly;
     settings.ScriptFile = scriptFile;
     settings.Texts = ConversionTextsFrom(Strings);

@@ -21,10 +21,15 @@ void TFormMain::SwitchLanguage(int index)
     if (!item)
         return;
     AppParams.LanguageIni = QFileInfo(item->FileName).fileName();
-    // English first: keys the file lacks show English, not the previous language. A
-    // file deleted since the start leaves English.
+    // A file deleted since the start leaves English.
+    applyLanguageFile(item->FileName);
+}
+
+void TFormMain::applyLanguageFile(const QString &fileName)
+{
+    // English first: keys the file lacks show English, not the previous language.
     Strings.SetEN();
-    Strings.LoadFromFile(item->FileName);
+    Strings.LoadFromFile(fileName);
 
     if (FormOptions)
         FormOptions->SetLang();

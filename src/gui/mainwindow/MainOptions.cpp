@@ -110,9 +110,7 @@ void TFormMain::actCheckUpdateExecute()
 {
     if (!FormCheckUpdate)
         return;
-    FormCheckUpdate->ClearStatus();
-    FormCheckUpdate->setUpdateAddress(AppParams.UpdateCheckUrl);
-    FormCheckUpdate->tmCheckUpdate->start();
+    FormCheckUpdate->scheduleCheck(AppParams.UpdateCheckUrl);
     FormCheckUpdate->show();
     FormCheckUpdate->raise();
     FormCheckUpdate->activateWindow();

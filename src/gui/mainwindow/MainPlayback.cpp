@@ -176,10 +176,7 @@ void TFormMain::actShowCmdLineExecute(bool fromList)
     const int row = m_listCommands->selectedRow();
     if (IsValidRowIndex(*m_model, row)) {
         fileName = GetNgFullFileName(*m_model, row);
-        if (!m_infoCache.lookup(fileName, info)) {
-            GetFileInfo_FFmpeg(fileName, AppParams.ffmpeg, AppParams.MediaInfoDll, info);
-            m_infoCache.store(fileName, info);
-        }
+        info = analysedFileInfo(fileName);
     }
     const EncoderSettings settings = m_encoderPanel->settings();
     const TCmdLineText t = BuildCmdLineText(fileName, info, settings, m_encoderPanel->output(), AppParams,

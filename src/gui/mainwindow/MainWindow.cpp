@@ -39,9 +39,9 @@
 #include "gui/windows/FormToolsInfo.h"
 #include "gui/controls/SecondaryForm.h"
 #include "gui/conversion/ConversionDialogs.h"
-#include "gui/mainwindow/LogindPowerOff.h"
 #include "gui/mainwindow/WindowShortcuts.h"
 #include "core/conversion/ConversionEngine.h"
+#include "core/platform/PowerOff.h"
 
 #include <QAction>
 #include <QApplication>
@@ -399,6 +399,17 @@ QList<TSecondaryForm *> TFormMain::secondaryForms() const
 QStringList TFormMain::secondaryFormOrder() const
 {
     return m_formOrder;
+}
+
+void TFormMain::setAppParams(const TAppParams &params)
+{
+    // Assigned in place: the parts that were handed the record keep reading it.
+    AppParams = params;
+}
+
+void TFormMain::setHooks(TMainHooks hooks)
+{
+    Hooks = std::move(hooks);
 }
 
 TScreenInfo TFormMain::screenInfo() const

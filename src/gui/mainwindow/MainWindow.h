@@ -92,11 +92,122 @@ public:
     void createSecondaryForms();
     QStringList secondaryFormOrder() const;
 
+    // ---- the application's state, read-only from outside
+    const TAppParams &appParams() const { return AppParams; }
+    // Replaces the application record as a whole; nothing is re-applied at once, the
+    // window and its parts read the new values when they next act.
+    void setAppParams(const TAppParams &params);
+    const TAppStrings &strings() const { return Strings; }
+    const TLangIniList &langIniList() const { return LangIniList; }
+    const TMainHooks &hooks() const { return Hooks; }
+    void setHooks(TMainHooks hooks);
+    // A batch runs (also while only a script is written).
+    bool isConverting() const { return bConverting; }
+    // The interface language from a language file over English (empty: English alone),
+    // on every window; the language setting itself stays.
+    void applyLanguageFile(const QString &fileName);
+
+    // The secondary windows; null before createSecondaryForms().
+    TFormOptions *optionsWindow() const { return FormOptions; }
+    TFormProgress *progressWindow() const { return FormProgress; }
+    TFormFileInfo *fileInfoWindow() const { return FormFileInfo; }
+    TFormErrors *errorsWindow() const { return FormErrors; }
+    TFormCmdLine *cmdLineWindow() const { return FormCmdLine; }
+    TFormAbout *aboutWindow() const { return FormAbout; }
+    TFormToolsInfo *toolsInfoWindow() const { return FormToolsInfo; }
+    TFormListFileEdit *listFileEditWindow() const { return FormListFileEdit; }
+    TFormCheckUpdate *checkUpdateWindow() const { return FormCheckUpdate; }
+
+    TMainActions *actions() const { return m_actions; }
+    TSettingsPanel *settingsPanel() const { return m_panel; }
+    // The settings panel's sections as a view of the encoder and output settings.
+    TEncoderPanel *encoderPanel() const { return m_encoderPanel; }
+    TFileGrid *grid() const { return m_grid; }
+    TFileListModel *listModel() const { return m_model; }
+    TFileListColumnActions *columnActions() const { return m_columnActions; }
+    TFileListCommands *listCommands() const { return m_listCommands; }
+    QSystemTrayIcon *trayIcon() const { return m_tray; }
+    QMenu *listMenu() const { return m_popNg; }
+    QMenu *columnsMenu() const { return m_popColumns; }
+    QToolBar *mainToolBar() const { return m_mainToolBar; }
+    QToolBar *listToolBar() const { return m_listToolBar; }
+    const TMainSettings &settings() const { return m_settings; }
+    bool isFirstRun() const { return m_firstRun; }
+    bool isStayOnTop() const { return m_stayOnTop; }
+    bool isAfterFirstShow() const { return m_afterFirstShow; }
+
+    // The frame's timers: run parameters after the first showing, the panel's layout
+    // after a change, the close that waited for a playing preview.
+    const QTimer *parseRunParamsTimer() const { return tmParseRunParams; }
+    const QTimer *fixControlPosTimer() const { return tmFixControlPos; }
+    const QTimer *exitTimer() const { return tmExit; }
+
+    void SaveSettingsToIni();
+    // The commands' enabling, the panel's texts and the list footer from the state in force.
+    void InitControls();
+
+    // The conversion: every checked row, or only their commands into a script.
+    void actConvertExecute();
+    // The system asks the program to end: a running batch is aborted without asking,
+    // then the window closes.
+    void requestTermination();
+    // The exit status once the window has closed: with -AUTOCLOSE how the run went
+    // (RunExitStatus); otherwise 0, or 130 when a termination signal stopped a batch.
+    int exitStatus() const;
+    TConversionEngine *conversionEngine() const { return m_engine; }
+    TConversionDialogs *conversionDialogs() const { return m_dialogs.get(); }
+    // "Close Windows" after a conversion powers off through this (default: logind).
+    void setPowerOff(std::unique_ptr<IPowerOff> powerOff);
+    int simultaneousConversions() const;
+
+    // Where the desktop launcher goes; empty: the desktop folder.
+    void setShortcutDesktopDir(const QString &dir) { ShortcutDesktopDir = dir; }
+
+    // ---- run parameters and playback (MainRunParams.cpp, MainPlayback.cpp)
+    // The program's arguments after its name; tmParseRunParams applies them once.
+    void setRunArguments(const QStringList &args) { m_runArguments = args; }
+    void ParseRunParams();
+    // Files another start of the program handed over ("Open with" in a file manager):
+    // the window comes to the front and they are added as a drop would add them, once
+    // a running batch has ended.
+    void addHandedFiles(const QStringList &paths);
+    // "Play" (F5) and the "Start from N%" items: the selected row in FFplay.
+    void actPlayExecute();
+    void StartFromPercent_Filters(int percent);
+    void ClosePreview();
+    bool IsPreviewPlaying() const;
+    TPlaybackProcess *playback() const { return m_playback; }
+    // Where the next "Play" starts, when a "Start from N%" item asked for it.
+    int previewStartPercent() const { return PreviewStartPercent; }
+    bool startsFromPercent() const { return bStartFromPercent; }
+
+    // ---- visual styles (MainStyles.cpp)
+    // "Windows" first, then the style files found in StylesDir.
+    QStringList visualStyleNames() const;
+    QString activeVisualStyle() const;
+    // Switches the style and recolours every window; the window keeps its place. The
+    // choice goes to StyleName and DarkStyle and is saved with the settings.
+    void ApplyVisualStyle(const QString &name);
+    QString toolbarSkin() const { return m_toolbarSkin; }
+
+Q_SIGNALS:
+    // The close sequence has run to its end; the program may quit.
+    void closed();
+    // A batch has ended and its closing steps have run.
+    void conversionFinished();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
     TAppParams AppParams;
     TAppStrings Strings;
     TLangIniList LangIniList;
     TMainHooks Hooks;
-    bool bConverting = false;     // a batch runs (also while only a script is written)
+    bool bConverting = false;
 
     TFormOptions *FormOptions = nullptr;
     TFormProgress *FormProgress = nullptr;
@@ -108,33 +219,25 @@ public:
     TFormListFileEdit *FormListFileEdit = nullptr;
     TFormCheckUpdate *FormCheckUpdate = nullptr;
 
-    TMainActions *actions() const { return m_actions; }
-    TSettingsPanel *settingsPanel() const { return m_panel; }
-    // The settings panel's sections as a view of the encoder and output settings.
-    TEncoderPanel *encoderPanel() const { return m_encoderPanel; }
-    TFileGrid *grid() const { return m_grid; }
-    TFileListModel *listModel() const { return m_model; }
-    TFileListColumnActions *columnActions() const { return m_columnActions; }
-    TFileListCommands *listCommands() const { return m_listCommands; }
-    TFileIcons *fileIcons() const { return m_fileIcons.get(); }
-    QSystemTrayIcon *trayIcon() const { return m_tray; }
-    QMenu *listMenu() const { return m_popNg; }
-    QMenu *columnsMenu() const { return m_popColumns; }
-    QToolBar *mainToolBar() const { return m_mainToolBar; }
-    QToolBar *listToolBar() const { return m_listToolBar; }
-    const TMainSettings &settings() const { return m_settings; }
-    bool isFirstRun() const { return m_firstRun; }
-    bool isStayOnTop() const { return m_stayOnTop; }
-    bool isAfterFirstShow() const { return m_afterFirstShow; }
-
     QTimer *tmParseRunParams;
     QTimer *tmFixControlPos;
     QTimer *tmExit;
 
+    QString ShortcutDesktopDir;
+    int PreviewStartPercent = 0;
+    bool bStartFromPercent = false;
+
+    void buildWindow();
+    void connectCommands();
+    void connectInfoWindows(TSelectionHooks &track); // MainInfoWindows.cpp
+    void initInfoWindowControls();                   // MainInfoWindows.cpp
+    void connectOptionsCommands(); // MainOptions.cpp
+    void prepareOptionsForms();    // MainOptions.cpp, once the secondary windows exist
+    QList<TSecondaryForm *> secondaryForms() const;
+    TScreenInfo screenInfo() const;
+
     void LoadSettingsFromIni();
-    void SaveSettingsToIni();
     void SetLang();
-    void InitControls();
     void CalcFooter();
     void CloseAllSecondaryForms();
 
@@ -145,29 +248,15 @@ public:
     void actEscExecute();
     void actHelpExecute();
     void actShowHideSettingsPanelExecute();
-
-    // The conversion: every checked row, or only their commands into a script.
-    void actConvertExecute();
     void actSaveBATExecute();
     // The main window's commands, toolbars, file list and settings sections, off while
     // a batch runs and back afterwards.
     void DisableAll();
     void EnableAll();
-    // The system asks the program to end: a running batch is aborted without asking,
-    // then the window closes.
-    void requestTermination();
-    // The exit status once the window has closed: with -AUTOCLOSE how the run went
-    // (RunExitStatus); otherwise 0, or 130 when a termination signal stopped a batch.
-    int exitStatus() const;
     // "Show / hide error log" (F11): enabled while the log holds entries or is shown.
     void actShowHideFormErrorsExecute();
     // "Show progress window" (F8): brings the progress window up, with the last run's texts.
     void actShowProgressWindowExecute();
-    TConversionEngine *conversionEngine() const { return m_engine; }
-    TConversionDialogs *conversionDialogs() const { return m_dialogs.get(); }
-    // "Close Windows" after a conversion powers off through this (default: logind).
-    void setPowerOff(std::unique_ptr<IPowerOff> powerOff);
-    int simultaneousConversions() const;
 
     // ---- The file information and tools report windows (MainInfoWindows.cpp).
     // Shows or hides the file information window with the selected row's analysis.
@@ -176,6 +265,7 @@ public:
     void actToolsInfoExecute();
     // A selected row's analysis, into the file information window.
     void showFileInfo(const TVideoFileInfo &info);
+
     // ---- Options window, language switch, favourite output folders, update check and
     // About (MainOptions.cpp, MainLanguage.cpp).
     // The favourite output folders: read at start, written at close.
@@ -191,51 +281,8 @@ public:
     // Switches to the language list's item at index: English first, then its file, then
     // the texts of every window and of the list footer. Kept at close.
     void SwitchLanguage(int index);
-    // Where the desktop launcher goes; empty: the desktop folder.
-    QString ShortcutDesktopDir;
-    // ---- end of options
-    // ---- run parameters, playback and the command-line window (MainRunParams.cpp, MainPlayback.cpp)
-    // The program's arguments after its name; tmParseRunParams applies them once.
-    void setRunArguments(const QStringList &args) { m_runArguments = args; }
-    QStringList runArguments() const { return m_runArguments; }
-    void ParseRunParams();
-    // Files another start of the program handed over ("Open with" in a file manager):
-    // the window comes to the front and they are added as a drop would add them, once
-    // a running batch has ended.
-    void addHandedFiles(const QStringList &paths);
-    // "Play" (F5) and the "Start from N%" items: the selected row in FFplay.
-    void actPlayExecute();
-    void StartFromPercent_Filters(int percent);
-    void ClosePreview();
-    bool IsPreviewPlaying() const;
-    TPlaybackProcess *playback() const { return m_playback; }
-    int PreviewStartPercent = 0;
-    bool bStartFromPercent = false;
     // fromList: the selection changed while the window is open (refresh, never hide).
     void actShowCmdLineExecute(bool fromList = false);
-    // ---- end of run parameters, playback and the command-line window
-
-Q_SIGNALS:
-    // The close sequence has run to its end; the program may quit.
-    void closed();
-    // A batch has ended and its closing steps have run.
-    void conversionFinished();
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-
-private:
-    void buildWindow();
-    void connectCommands();
-    void connectInfoWindows(TSelectionHooks &track); // MainInfoWindows.cpp
-    void initInfoWindowControls();                   // MainInfoWindows.cpp
-    void connectOptionsCommands(); // MainOptions.cpp
-    void prepareOptionsForms();    // MainOptions.cpp, once the secondary windows exist
-    QList<TSecondaryForm *> secondaryForms() const;
-    TScreenInfo screenInfo() const;
 
     QString m_appDir;
     // The settings file as read at start, until the secondary windows have their keys.
@@ -306,20 +353,9 @@ private:
     TWindowShortcuts *m_windowShortcuts = nullptr;
 
     // ---- visual styles (MainStyles.cpp)
-public:
-    // "Windows" first, then the style files found in StylesDir.
-    QStringList visualStyleNames() const;
-    QString activeVisualStyle() const;
-    // Switches the style and recolours every window; the window keeps its place. The
-    // choice goes to StyleName and DarkStyle and is saved with the settings.
-    void ApplyVisualStyle(const QString &name);
     // The colour set, toolbar skin and icons of a style name on the main window's own
     // controls and the secondary windows that have their own colours.
     void SetStyleColors(const QString &styleName);
-    TVisualStyles *visualStyles() const { return m_visualStyles.get(); }
-    QString toolbarSkin() const { return m_toolbarSkin; }
-
-private:
     void createVisualStyles();
     void applyStartStyle();
     std::unique_ptr<TVisualStyles> m_visualStyles;

@@ -148,6 +148,13 @@ void TFormCheckUpdate::ClearStatus()
     btnDownload->hide();
 }
 
+void TFormCheckUpdate::scheduleCheck(const QString &address)
+{
+    ClearStatus();
+    m_address = address;
+    tmCheckUpdate->start();
+}
+
 bool TFormCheckUpdate::isChecking() const
 {
     return m_request->isRunning();

@@ -40,6 +40,8 @@ public:
 
     // Idle colours, empty box, "Download..." hidden.
     void ClearStatus();
+    // From the idle state, a check of address about a second from now.
+    void scheduleCheck(const QString &address);
     void actCheckNowExecute();
     void actGoToDownloadPageExecute();
 

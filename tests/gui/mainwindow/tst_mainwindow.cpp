@@ -62,7 +62,9 @@ private:
     std::unique_ptr<TFormMain> makeWindow()
     {
         auto w = std::make_unique<TFormMain>(m_dir->path());
-        w->AppParams.BatPreview = m_dir->filePath("preview.sh");
+        TAppParams params = w->appParams();
+        params.BatPreview = m_dir->filePath("preview.sh");
+        w->setAppParams(params);
         w->createSecondaryForms();
         return w;
     }
@@ -103,8 +105,8 @@ private slots:
         QVERIFY(!p->section(TSettingsPanel::Additional)->isExpanded());
         QVERIFY(!w->actions()->actEsc->isEnabled());
         QVERIFY(!QFile::exists(ini())); // nothing is written before closing
-        QVERIFY(QFileInfo(w->AppParams.ProfilesDir).isDir());
-        QCOMPARE(w->AppParams.IniName, ini());
+        QVERIFY(QFileInfo(w->appParams().ProfilesDir).isDir());
+        QCOMPARE(w->appParams().IniName, ini());
 
         showActive(*w);
         // The designed size where the screen allows it, wholly on the screen.
@@ -124,16 +126,18 @@ private slots:
             QVERIFY(qAbs((w->frameGeometry().top() - avail.top()) - (avail.bottom() - w->frameGeometry().bottom())) <= 40);
         QCOMPARE(panelWidth(*w), TSettingsPanel::DesignedWidth);
         QVERIFY(w->isAfterFirstShow());
-        QVERIFY(w->tmParseRunParams->isActive());
-        QCOMPARE(w->tmParseRunParams->interval(), 800);
-        QVERIFY(w->tmParseRunParams->isSingleShot());
+        QVERIFY(w->parseRunParamsTimer()->isActive());
+        QCOMPARE(w->parseRunParamsTimer()->interval(), 800);
+        QVERIFY(w->parseRunParamsTimer()->isSingleShot());
     }
 
     void runParametersAfterFirstShow()
     {
         auto w = makeWindow();
         int runs = 0;
-        w->Hooks.ParseRunParams = [&] { ++runs; };
+        TMainHooks hooks = w->hooks();
+        hooks.ParseRunParams = [&] { ++runs; };
+        w->setHooks(std::move(hooks));
         showActive(*w);
         QCOMPARE(runs, 0);
         QTRY_COMPARE_WITH_TIMEOUT(runs, 1, 3000);
@@ -319,9 +323,7 @@ private slots:
                         "mnuFileList=\xD0\xA4\xD0\xB0\xD0\xB9\xD0\xBB\xD1\x8B\r\nactExit=Be&enden\r\n"
                         "actConvert=Laden & Konvertieren\r\nactAddFiles=R&&B hinzu\r\n");
         auto w = makeWindow();
-        w->Strings.SetEN();
-        w->Strings.LoadFromFile(lang);
-        w->SetLang();
+        w->applyLanguageFile(lang);
         TMainActions *a = w->actions();
         QCOMPARE(a->mnuFile->title(), QString::fromUtf8("&\xD0\xA4\xD0\xB0\xD0\xB9\xD0\xBB"));
         QCOMPARE(a->mnuFileList->title(), QString::fromUtf8("\xD0\xA4&\xD0\xB0\xD0\xB9\xD0\xBB\xD1\x8B"));
@@ -331,8 +333,7 @@ private slots:
         verifyMnemonics(*w);
 
         // And back to English: the letters are given afresh.
-        w->Strings.SetEN();
-        w->SetLang();
+        w->applyLanguageFile(QString());
         QCOMPARE(a->mnuFile->title(), QString("&File"));
         QCOMPARE(a->actExit->text(), QString("&Exit"));
         verifyMnemonics(*w);
@@ -445,8 +446,8 @@ private slots:
         QCOMPARE(p->hideButton()->toolTip(), QString("Hide settings panel"));
         QVERIFY(splitter->handle(1)->isVisible());
         QVERIFY(p->section(TSettingsPanel::Output)->isVisible());
-        QVERIFY(w->tmFixControlPos->isActive());
-        QCOMPARE(w->tmFixControlPos->interval(), 100);
+        QVERIFY(w->fixControlPosTimer()->isActive());
+        QCOMPARE(w->fixControlPosTimer()->interval(), 100);
         QCOMPARE(w->actions()->actShowHideSettingsPanel->text(), QString("Hide settings panel"));
     }
 
@@ -510,28 +511,6 @@ private slots:
         }
     }
 
-    void escapeDuringConversionKeepsWindow()
-    {
-        writeText(ini(), "[MAIN]\r\nEscExit=1\r\n");
-        auto w = makeWindow();
-        QSignalSpy closed(w.get(), &TFormMain::closed);
-        showActive(*w);
-        int asked = 0;
-        w->Hooks.AskAbortOnClose = [&asked] {
-            ++asked;
-            return false; // keep converting
-        };
-        w->bConverting = true;
-        QTest::keyClick(w.get(), Qt::Key_Escape);
-        QVERIFY(w->isVisible());
-        QCOMPARE(asked, 0); // Esc does nothing while converting
-        QVERIFY(!w->close()); // the user keeps the conversion: nothing is saved
-        QCOMPARE(asked, 1);
-        QCOMPARE(closed.count(), 0);
-        QCOMPARE(TIniFile(ini()).keys("MAIN"), QStringList({"EscExit"}));
-        w->bConverting = false;
-    }
-
     void closeSequence_data()
     {
         QTest::addColumn<bool>("autoClose");
@@ -543,21 +522,25 @@ private slots:
         QFETCH(bool, autoClose);
         auto w = makeWindow();
         QStringList calls;
-        w->Hooks.SaveListFiles = [&] { calls << "lists" << (QFile::exists(ini()) ? "settings-before" : ""); };
-        w->Hooks.SaveLastProfile = [&] { calls << "profile"; };
-        writeText(w->AppParams.BatPreview, "#!/bin/sh\n");
-        QFile::setPermissions(w->AppParams.BatPreview, QFileDevice::ReadOwner); // read-only still goes
-        w->AppParams.RunParams.bAutoClose = autoClose;
+        TMainHooks hooks = w->hooks();
+        hooks.SaveListFiles = [&] { calls << "lists" << (QFile::exists(ini()) ? "settings-before" : ""); };
+        hooks.SaveLastProfile = [&] { calls << "profile"; };
+        w->setHooks(std::move(hooks));
+        writeText(w->appParams().BatPreview, "#!/bin/sh\n");
+        QFile::setPermissions(w->appParams().BatPreview, QFileDevice::ReadOwner); // read-only still goes
+        TAppParams params = w->appParams();
+        params.RunParams.bAutoClose = autoClose;
+        w->setAppParams(params);
         QSignalSpy closed(w.get(), &TFormMain::closed);
         showActive(*w);
-        w->FormCmdLine->show();
-        w->FormProgress->show();
+        w->cmdLineWindow()->show();
+        w->progressWindow()->show();
         QVERIFY(w->close());
         QCOMPARE(closed.count(), 1);
-        QVERIFY(!QFile::exists(w->AppParams.BatPreview));
+        QVERIFY(!QFile::exists(w->appParams().BatPreview));
         QVERIFY(w->listCommands()->adder()->isStopRequested());
-        QVERIFY(!w->FormCmdLine->isVisible());
-        QVERIFY(!w->FormProgress->isVisible());
+        QVERIFY(!w->cmdLineWindow()->isVisible());
+        QVERIFY(!w->progressWindow()->isVisible());
         QVERIFY(!w->isVisible());
         calls.removeAll(QString());
         if (autoClose) {
@@ -574,19 +557,21 @@ private slots:
         auto w = makeWindow();
         bool playing = true;
         QStringList calls;
-        w->Hooks.IsPreviewPlaying = [&] { return playing; };
-        w->Hooks.ClosePreview = [&] { calls << "stop"; };
-        w->Hooks.ForgetPreview = [&] {
+        TMainHooks hooks = w->hooks();
+        hooks.IsPreviewPlaying = [&] { return playing; };
+        hooks.ClosePreview = [&] { calls << "stop"; };
+        hooks.ForgetPreview = [&] {
             calls << "forget";
             playing = false;
         };
+        w->setHooks(std::move(hooks));
         QSignalSpy closed(w.get(), &TFormMain::closed);
         showActive(*w);
         QVERIFY(!w->close());
         QVERIFY(w->isVisible());
         QVERIFY(!QFile::exists(ini()));
-        QVERIFY(w->tmExit->isActive());
-        QCOMPARE(w->tmExit->interval(), 200);
+        QVERIFY(w->exitTimer()->isActive());
+        QCOMPARE(w->exitTimer()->interval(), 200);
         QTRY_COMPARE_WITH_TIMEOUT(closed.count(), 1, 3000);
         QCOMPARE(calls, QStringList({"stop", "forget"}));
         QVERIFY(QFile::exists(ini())); // the second close ran the whole sequence
@@ -620,9 +605,9 @@ private slots:
         QCOMPARE(view->horizontalHeader()->visualIndex(colFullFileName), 2);
         QCOMPARE(view->columnWidth(colFullFileName), 150);
         QVERIFY(!w->grid()->isColumnVisible(colNo));
-        QVERIFY(!w->FormProgress->chCloseAfterConversion->isChecked());
-        QCOMPARE(w->FormProgress->size(), QSize(700, 320));
-        QVERIFY(w->AppParams.ScrollProgressToBottom);
+        QVERIFY(!w->progressWindow()->chCloseAfterConversion->isChecked());
+        QCOMPARE(w->progressWindow()->size(), QSize(700, 320));
+        QVERIFY(w->appParams().ScrollProgressToBottom);
 
         QVERIFY(w->close());
         const TIniFile back(ini());
@@ -767,22 +752,22 @@ private slots:
         auto w = makeWindow();
         showActive(*w);
         QVERIFY(!w->isStayOnTop());
-        w->FormErrors->show();
+        w->errorsWindow()->show();
         w->actions()->actStayOnTop->trigger();
         QVERIFY(w->isStayOnTop());
         QVERIFY(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         QVERIFY(w->isVisible());
         QVERIFY(w->actions()->actStayOnTop->isChecked());
-        QVERIFY(w->FormErrors->isVisible());
-        for (QWidget *f : std::initializer_list<QWidget *>{w->FormErrors, w->FormProgress, w->FormFileInfo})
+        QVERIFY(w->errorsWindow()->isVisible());
+        for (QWidget *f : std::initializer_list<QWidget *>{w->errorsWindow(), w->progressWindow(), w->fileInfoWindow()})
             QVERIFY(f->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         w->actions()->actStayOnTop->trigger();
         QVERIFY(!w->isStayOnTop());
         QVERIFY(!w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         QVERIFY(!w->actions()->actStayOnTop->isChecked());
         // Still owned by the main window, so still above it.
-        QCOMPARE(w->FormErrors->parentWidget(), w.get());
-        QVERIFY(w->FormErrors->isVisible());
+        QCOMPARE(w->errorsWindow()->parentWidget(), w.get());
+        QVERIFY(w->errorsWindow()->isVisible());
     }
 
     void trayAndMainWindowVisibility()
@@ -790,22 +775,22 @@ private slots:
         auto w = makeWindow();
         showActive(*w);
         QCOMPARE(shown(w->actions()->actShowHideMainWindow->text()), QString("Minimize to system tray"));
-        w->FormProgress->show();
-        w->FormAbout->show();
+        w->progressWindow()->show();
+        w->aboutWindow()->show();
         w->actions()->actShowHideMainWindow->trigger();
         QVERIFY(!w->isVisible());
-        QVERIFY(!w->FormProgress->isVisible());
-        QVERIFY(!w->FormAbout->isVisible());
+        QVERIFY(!w->progressWindow()->isVisible());
+        QVERIFY(!w->aboutWindow()->isVisible());
         QCOMPARE(shown(w->actions()->actShowHideMainWindow->text()), QString("Show main window"));
         QCOMPARE(w->trayIcon()->isVisible(), QSystemTrayIcon::isSystemTrayAvailable());
         w->actions()->actShowHideMainWindow->trigger();
         QVERIFY(w->isVisible());
-        QVERIFY(!w->FormProgress->isVisible()); // only during a conversion
+        QVERIFY(!w->progressWindow()->isVisible()); // only during a conversion
         QVERIFY(!w->trayIcon()->isVisible());
 
-        w->FormProgress->show();
+        w->progressWindow()->show();
         w->actions()->actMinimizeToTray->trigger();
-        QVERIFY(w->FormProgress->isVisible()); // other windows stay as they are
+        QVERIFY(w->progressWindow()->isVisible()); // other windows stay as they are
         if (QSystemTrayIcon::isSystemTrayAvailable()) {
             QVERIFY(!w->isVisible());
             QVERIFY(w->trayIcon()->isVisible());
@@ -822,11 +807,11 @@ private slots:
         QCOMPARE(w->secondaryFormOrder(),
                  QStringList({"FormOptions", "FormProgress", "FormFileInfo", "FormErrors", "FormCmdLine", "FormAbout",
                               "FormToolsInfo", "FormListFileEdit", "FormCheckUpdate"}));
-        QCOMPARE(w->FormProgress->windowTitle(), QString("Conversion"));
-        QCOMPARE(w->FormFileInfo->windowTitle(), QString("File properties"));
-        QCOMPARE(w->FormCmdLine->windowTitle(), QString("FFmpeg command-line parameters"));
-        QVERIFY(w->FormProgress->chCloseAfterConversion->isChecked());
-        QVERIFY(!w->FormProgress->chHideEncoderOutput->isChecked());
+        QCOMPARE(w->progressWindow()->windowTitle(), QString("Conversion"));
+        QCOMPARE(w->fileInfoWindow()->windowTitle(), QString("File properties"));
+        QCOMPARE(w->cmdLineWindow()->windowTitle(), QString("FFmpeg command-line parameters"));
+        QVERIFY(w->progressWindow()->chCloseAfterConversion->isChecked());
+        QVERIFY(!w->progressWindow()->chHideEncoderOutput->isChecked());
         for (QWidget *f : w->findChildren<TSecondaryForm *>())
             QCOMPARE(f->parentWidget(), w.get());
     }
@@ -835,12 +820,12 @@ private slots:
     {
         writeText(ini(), "[FileInfo]\r\nActiveTab=ffprobe\r\nMediaInfoTab=json\r\nWidth=700\r\nHeight=640\r\n");
         auto w = makeWindow();
-        QCOMPARE(w->FormFileInfo->pages->currentIndex(), int(fitFFprobe));
-        QCOMPARE(w->FormFileInfo->mediaInfoView(), mivJson);
-        QCOMPARE(w->FormFileInfo->size(), QSize(700, 640));
+        QCOMPARE(w->fileInfoWindow()->pages->currentIndex(), int(fitFFprobe));
+        QCOMPARE(w->fileInfoWindow()->mediaInfoView(), mivJson);
+        QCOMPARE(w->fileInfoWindow()->size(), QSize(700, 640));
         showActive(*w);
-        w->FormFileInfo->show();
-        w->FormFileInfo->pages->setCurrentIndex(int(fitHex));
+        w->fileInfoWindow()->show();
+        w->fileInfoWindow()->pages->setCurrentIndex(int(fitHex));
         QVERIFY(w->close()); // MAIN first, then the information window from a fresh read
         const TIniFile back(ini());
         QCOMPARE(back.readString("FileInfo", "ActiveTab"), QString("HEX"));

@@ -90,7 +90,9 @@ private:
     std::unique_ptr<TFormMain> makeWindow()
     {
         auto w = std::make_unique<TFormMain>(m_app->path());
-        w->AppParams.BatPreview = m_app->filePath("preview.sh");
+        TAppParams params = w->appParams();
+        params.BatPreview = m_app->filePath("preview.sh");
+        w->setAppParams(params);
         w->createSecondaryForms();
         w->show();
         return w;
@@ -212,14 +214,14 @@ private slots:
         w->actions()->actAbout->setEnabled(false);
 
         w->actions()->actConvert->trigger();
-        QVERIFY(w->bConverting);
+        QVERIFY(w->isConverting());
         QVERIFY(allOff(*w));
         QVERIFY(w->actions()->actShowHideMainWindow->isEnabled()); // the tray's way back
-        QVERIFY(w->FormProgress->isVisible());
+        QVERIFY(w->progressWindow()->isVisible());
         QCOMPARE(w->conversionEngine()->maxJobs(), 2);
         QVERIFY(finished.wait(60000));
 
-        QVERIFY(!w->bConverting);
+        QVERIFY(!w->isConverting());
         QCOMPARE(status(*w, files[0]), QString("Done"));
         QCOMPARE(status(*w, files[1]), QString("Done"));
         QVERIFY2(QRegularExpression("^Error \\([1-9-][0-9]*\\)$").match(status(*w, bad)).hasMatch(),
@@ -227,8 +229,8 @@ private slots:
         QVERIFY(QFileInfo(outputOf(files[0])).size() > 0);
         QVERIFY(QFileInfo(outputOf(files[1])).size() > 0);
         QVERIFY(!QFileInfo::exists(outputOf(bad)));
-        QVERIFY(w->FormErrors->isVisible());
-        QCOMPARE(w->FormErrors->windowTitle(), QString("Errors (1)"));
+        QVERIFY(w->errorsWindow()->isVisible());
+        QCOMPARE(w->errorsWindow()->windowTitle(), QString("Errors (1)"));
         QCOMPARE(w->conversionEngine()->result().ErrorCount, 1);
 
         // Everything back on, the caption as before; on the way it showed the progress.
@@ -256,33 +258,33 @@ private slots:
         QVERIFY(w->actions()->actShowProgressWindow->isEnabled());
         showActive(*w);
         QTest::keyClick(w.get(), Qt::Key_F8);
-        QVERIFY(w->FormProgress->isVisible());
-        activate(w->FormProgress);
-        QTest::keyClick(w->FormProgress, Qt::Key_F8);
-        QVERIFY(!w->FormProgress->isVisible());
+        QVERIFY(w->progressWindow()->isVisible());
+        activate(w->progressWindow());
+        QTest::keyClick(w->progressWindow(), Qt::Key_F8);
+        QVERIFY(!w->progressWindow()->isVisible());
 
         const QString f = copyOf(m_wav20, "long.wav");
         QVERIFY(addFiles(*w, {f}));
         QSignalSpy finished(w.get(), &TFormMain::conversionFinished);
         w->actions()->actConvert->trigger();
-        QVERIFY(w->bConverting);
+        QVERIFY(w->isConverting());
         QVERIFY(!w->actions()->actShowProgressWindow->isEnabled());
-        activate(w->FormProgress);
-        QTest::keyClick(w->FormProgress, Qt::Key_F8);
-        QVERIFY(w->FormProgress->isVisible());
-        QVERIFY(w->bConverting);
+        activate(w->progressWindow());
+        QTest::keyClick(w->progressWindow(), Qt::Key_F8);
+        QVERIFY(w->progressWindow()->isVisible());
+        QVERIFY(w->isConverting());
         QVERIFY(finished.wait(60000));
         QCOMPARE(status(*w, f), QString("Done"));
 
         // "Close after conversion" hid it; F8 shows what the run left behind.
-        QVERIFY(!w->FormProgress->isVisible());
+        QVERIFY(!w->progressWindow()->isVisible());
         QVERIFY(w->actions()->actShowProgressWindow->isEnabled());
         showActive(*w);
         QTest::keyClick(w.get(), Qt::Key_F8);
-        QVERIFY(w->FormProgress->isVisible());
-        QVERIFY2(w->FormProgress->dlblOutputFile->text().contains("long.mp3"),
-                 qPrintable(w->FormProgress->dlblOutputFile->text()));
-        QCOMPARE(w->FormProgress->btnAbort->text(), QString("Close"));
+        QVERIFY(w->progressWindow()->isVisible());
+        QVERIFY2(w->progressWindow()->dlblOutputFile->text().contains("long.mp3"),
+                 qPrintable(w->progressWindow()->dlblOutputFile->text()));
+        QCOMPARE(w->progressWindow()->btnAbort->text(), QString("Close"));
         closeBoxes(*w);
     }
 
@@ -301,11 +303,13 @@ private slots:
         const QStringList files = threeFiles(*w, false, nullptr);
         QCOMPARE(files.size(), 3);
         QString askedCaption, askedDir;
-        w->Hooks.ChooseScriptFile = [&](const QString &caption, const QString &dir) {
+        TMainHooks hooks = w->hooks();
+        hooks.ChooseScriptFile = [&](const QString &caption, const QString &dir) {
             askedCaption = caption;
             askedDir = dir;
             return m_media->filePath(name);
         };
+        w->setHooks(std::move(hooks));
         QStringList statusesBefore;
         for (const QString &in : files)
             statusesBefore << status(*w, in);
@@ -327,7 +331,7 @@ private slots:
             QVERIFY(!QFileInfo::exists(outputOf(files[i])));
             QCOMPARE(status(*w, files[i]), statusesBefore[i]);
         }
-        QVERIFY(!w->FormProgress->isVisible());
+        QVERIFY(!w->progressWindow()->isVisible());
         QVERIFY(w->actions()->actConvert->isEnabled());
     }
 
@@ -335,9 +339,11 @@ private slots:
     {
         auto w = makeWindow();
         QVERIFY(addFiles(*w, {copyOf(m_wav1, "x.wav")}));
-        w->Hooks.ChooseScriptFile = [](const QString &, const QString &) { return QString(); };
+        TMainHooks hooks = w->hooks();
+        hooks.ChooseScriptFile = [](const QString &, const QString &) { return QString(); };
+        w->setHooks(std::move(hooks));
         w->actions()->actSaveBAT->trigger();
-        QVERIFY(!w->bConverting);
+        QVERIFY(!w->isConverting());
         QVERIFY(w->actions()->actConvert->isEnabled());
         QCOMPARE(QDir(m_media->path()).entryList({"*.sh", "*.bat", "*.mp3"}), QStringList());
     }
@@ -384,6 +390,44 @@ private slots:
         closeBoxes(*w);
     }
 
+    void escapeDuringConversionKeepsWindow()
+    {
+        const QString ini = m_app->filePath("WaveLore.ini");
+        {
+            QFile f(ini);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[MAIN]\r\nEscExit=1\r\n");
+        }
+        auto w = makeWindow();
+        const QString longFile = copyOf(m_wav20, "long.wav");
+        QVERIFY(addFiles(*w, {longFile}));
+        // Slow enough to be caught running.
+        w->encoderPanel()->additionalSection()->cbAfterConversion->setCurrentIndex(0);
+        QSignalSpy closed(w.get(), &TFormMain::closed);
+        QSignalSpy finished(w.get(), &TFormMain::conversionFinished);
+        showActive(*w);
+        int asked = 0;
+        TMainHooks hooks = w->hooks();
+        hooks.AskAbortOnClose = [&asked] {
+            ++asked;
+            return false; // keep converting
+        };
+        w->setHooks(std::move(hooks));
+        w->actions()->actConvert->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(w->conversionEngine()->state().Running > 0, 30000);
+        QVERIFY(w->isConverting());
+        activate(w.get());
+        QTest::keyClick(w.get(), Qt::Key_Escape);
+        QVERIFY(w->isVisible());
+        QCOMPARE(asked, 0); // Esc does nothing while converting
+        QVERIFY(!w->close()); // the user keeps the conversion: nothing is saved
+        QCOMPARE(asked, 1);
+        QCOMPARE(closed.count(), 0);
+        QCOMPARE(TIniFile(ini).keys("MAIN"), QStringList({"EscExit"}));
+        QVERIFY(finished.count() > 0 || finished.wait(90000));
+        QCOMPARE(closed.count(), 0);
+    }
+
     void closeWhileConverting_data()
     {
         QTest::addColumn<bool>("abort");
@@ -399,10 +443,12 @@ private slots:
         // Slow enough to be caught running.
         w->encoderPanel()->additionalSection()->cbAfterConversion->setCurrentIndex(0);
         int asked = 0;
-        w->Hooks.AskAbortOnClose = [&] {
+        TMainHooks hooks = w->hooks();
+        hooks.AskAbortOnClose = [&] {
             ++asked;
             return abort;
         };
+        w->setHooks(std::move(hooks));
         QSignalSpy closed(w.get(), &TFormMain::closed);
         QSignalSpy finished(w.get(), &TFormMain::conversionFinished);
         w->actions()->actConvert->trigger();
@@ -438,10 +484,12 @@ private slots:
         const QString longFile = copyOf(m_wav20, "long.wav");
         QVERIFY(addFiles(*w, {longFile}));
         int asked = 0;
-        w->Hooks.AskAbortOnClose = [&] {
+        TMainHooks hooks = w->hooks();
+        hooks.AskAbortOnClose = [&] {
             ++asked;
             return false;
         };
+        w->setHooks(std::move(hooks));
         QSignalSpy closed(w.get(), &TFormMain::closed);
         w->actions()->actConvert->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(w->conversionEngine()->state().Running > 0, 30000);
@@ -472,15 +520,17 @@ private slots:
         QFETCH(bool, autoClose);
         auto w = makeWindow();
         QVERIFY(addFiles(*w, {copyOf(m_wav1, "m.wav")}));
-        w->AppParams.ffmpeg = m_media->filePath("no-such-ffmpeg");
-        w->AppParams.RunParams.Silent = silent;
-        w->AppParams.RunParams.bAutoClose = autoClose;
+        TAppParams params = w->appParams();
+        params.ffmpeg = m_media->filePath("no-such-ffmpeg");
+        params.RunParams.Silent = silent;
+        params.RunParams.bAutoClose = autoClose;
+        w->setAppParams(params);
         QSignalSpy closed(w.get(), &TFormMain::closed);
         QSignalSpy finished(w.get(), &TFormMain::conversionFinished);
         w->actions()->actConvert->trigger();
         QVERIFY(finished.count() > 0 || finished.wait(30000));
-        QVERIFY(!w->bConverting);
-        QVERIFY(!w->FormProgress->isVisible());
+        QVERIFY(!w->isConverting());
+        QVERIFY(!w->progressWindow()->isVisible());
         QVERIFY(w->actions()->actConvert->isEnabled());
         const QList<QMessageBox *> boxes = w->conversionDialogs()->openBoxes();
         QCOMPARE(boxes.size(), silent == 0 ? 1 : 0);
@@ -521,28 +571,28 @@ private slots:
         QSignalSpy finished(w.get(), &TFormMain::conversionFinished);
         w->actions()->actConvert->trigger();
         QVERIFY(finished.wait(60000));
-        QVERIFY(w->FormErrors->isVisible());
-        QVERIFY(!w->FormErrors->lines().isEmpty());
+        QVERIFY(w->errorsWindow()->isVisible());
+        QVERIFY(!w->errorsWindow()->lines().isEmpty());
         QVERIFY(f11->isEnabled());
 
-        w->FormErrors->close();
-        QVERIFY(!w->FormErrors->isVisible());
+        w->errorsWindow()->close();
+        QVERIFY(!w->errorsWindow()->isVisible());
         QVERIFY(f11->isEnabled());
-        const QStringList logged = w->FormErrors->lines();
+        const QStringList logged = w->errorsWindow()->lines();
         showActive(*w);
         QTest::keyClick(w.get(), Qt::Key_F11);
-        QTRY_VERIFY(w->FormErrors->isVisible());
-        QCOMPARE(w->FormErrors->lines(), logged);
+        QTRY_VERIFY(w->errorsWindow()->isVisible());
+        QCOMPARE(w->errorsWindow()->lines(), logged);
         showActive(*w);
         QTest::keyClick(w.get(), Qt::Key_F11);
-        QTRY_VERIFY(!w->FormErrors->isVisible());
+        QTRY_VERIFY(!w->errorsWindow()->isVisible());
 
         // An emptied log has nothing to show once its window is gone.
         f11->trigger();
-        QVERIFY(w->FormErrors->isVisible());
-        w->FormErrors->actClearLogExecute();
+        QVERIFY(w->errorsWindow()->isVisible());
+        w->errorsWindow()->actClearLogExecute();
         QVERIFY(f11->isEnabled()); // still there to hide the window
-        w->FormErrors->close();
+        w->errorsWindow()->close();
         QVERIFY(!f11->isEnabled());
     }
 
@@ -576,8 +626,10 @@ private slots:
         auto w = makeWindow();
         QVERIFY(addFiles(*w, {copyOf(m_wav1, "k.wav")}));
         // Convert runs into a missing FFmpeg: only the command's start matters here.
-        w->AppParams.ffmpeg = m_media->filePath("no-such-ffmpeg");
-        w->AppParams.RunParams.Silent = 1;
+        TAppParams params = w->appParams();
+        params.ffmpeg = m_media->filePath("no-such-ffmpeg");
+        params.RunParams.Silent = 1;
+        w->setAppParams(params);
         TOutputSection *out = w->encoderPanel()->outputSection();
         QWidget *target = nullptr;
         if (field == "output folder") {
@@ -612,8 +664,8 @@ private slots:
         QTest::qWait(50);
         QCOMPARE(triggered.count(), fires ? 1 : 0);
         closeBoxes(*w);
-        if (w->FormCmdLine)
-            w->FormCmdLine->close();
+        if (w->cmdLineWindow())
+            w->cmdLineWindow()->close();
     }
 
     void simultaneousConversionsKeptInSettings()
@@ -657,7 +709,7 @@ private slots:
             a->spLoudnessTruePeak->setValue(-1.5);
             a->cbReplayGainTags->setCurrentIndex(1);
             o->chCopySameFormat->setChecked(true);
-            lastProfile = w->AppParams.LastProfileFile;
+            lastProfile = w->appParams().LastProfileFile;
             QVERIFY(w->close());
         }
         const TIniFile ini(m_app->filePath("WaveLore.ini"));
@@ -728,8 +780,8 @@ private slots:
             closeBoxes(*w);
             return;
         }
-        QVERIFY(!w->bConverting);
-        QVERIFY(!w->FormProgress->isVisible());
+        QVERIFY(!w->isConverting());
+        QVERIFY(!w->progressWindow()->isVisible());
         auto *box = w->findChild<QMessageBox *>("msgNamePatternRefused");
         QVERIFY(box);
         QVERIFY(box->isVisible());

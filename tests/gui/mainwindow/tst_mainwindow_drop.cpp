@@ -23,11 +23,13 @@ private slots:
         TestMedia &tm = TestMedia::instance();
         QTemporaryDir appDir;
         TFormMain w(appDir.path());
-        w.AppParams.BatPreview = appDir.filePath("preview.sh");
+        TAppParams params = w.appParams();
+        params.BatPreview = appDir.filePath("preview.sh");
+        w.setAppParams(params);
         w.createSecondaryForms();
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QVERIFY2(!w.AppParams.ffprobe.isEmpty(), "ffprobe is needed for chapters");
+        QVERIFY2(!w.appParams().ffprobe.isEmpty(), "ffprobe is needed for chapters");
 
         const QString chapters = tm.path("mp4chapters");
         const QString twoTracks = tm.path("mkv2audio");
@@ -78,7 +80,9 @@ private slots:
         const QString b = appDir.filePath("b.wav");
         QVERIFY(QFile::copy(wav, a) && QFile::copy(wav, b));
         TFormMain w(appDir.path());
-        w.AppParams.BatPreview = appDir.filePath("preview.sh");
+        TAppParams params = w.appParams();
+        params.BatPreview = appDir.filePath("preview.sh");
+        w.setAppParams(params);
         w.createSecondaryForms();
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -88,7 +92,7 @@ private slots:
         QFile script(ffmpeg);
         QVERIFY(script.open(QIODevice::WriteOnly));
         script.write("#!/bin/sh\nn=0\nwhile [ ! -e '" + go.toUtf8() + "' ] && [ $n -lt 400 ]; do sleep 0.05; n=$((n+1)); done\nexec '"
-                     + w.AppParams.ffmpeg.toUtf8() + "' \"$@\"\n");
+                     + w.appParams().ffmpeg.toUtf8() + "' \"$@\"\n");
         script.close();
         QFile::setPermissions(ffmpeg, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
@@ -120,10 +124,12 @@ private slots:
         QCOMPARE(m->rowCount(), 1);
         QCOMPARE(m->value(0, colFullFileName).toString(), a);
 
-        w.AppParams.ffmpeg = ffmpeg;
-        w.AppParams.RunParams.Silent = 2;
+        params = w.appParams();
+        params.ffmpeg = ffmpeg;
+        params.RunParams.Silent = 2;
+        w.setAppParams(params);
         w.actConvertExecute();
-        QVERIFY(w.bConverting);
+        QVERIFY(w.isConverting());
         auto second = handOver({b});
         QCOMPARE(settle(second), TSingleInstance::Role::HandedOver);
         QTest::qWait(500);

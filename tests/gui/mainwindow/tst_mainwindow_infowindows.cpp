@@ -26,7 +26,9 @@ class TestMainInfoWindows : public QObject
     {
         m_dir = std::make_unique<QTemporaryDir>();
         auto w = std::make_unique<TFormMain>(m_dir->path());
-        w->AppParams.BatPreview = m_dir->filePath("preview.sh");
+        TAppParams params = w->appParams();
+        params.BatPreview = m_dir->filePath("preview.sh");
+        w->setAppParams(params);
         w->createSecondaryForms();
         return w;
     }
@@ -58,24 +60,24 @@ private Q_SLOTS:
 
         // Opening without a selection selects the first row and shows its file.
         toggle->trigger();
-        QVERIFY(w->FormFileInfo->isVisible());
-        QCOMPARE(w->FormFileInfo->shownFile(), mp3);
-        QCOMPARE(w->FormFileInfo->windowTitle(), QStringLiteral("File properties   ::   ") + QFileInfo(mp3).fileName()
+        QVERIFY(w->fileInfoWindow()->isVisible());
+        QCOMPARE(w->fileInfoWindow()->shownFile(), mp3);
+        QCOMPARE(w->fileInfoWindow()->windowTitle(), QStringLiteral("File properties   ::   ") + QFileInfo(mp3).fileName()
                                                      + QStringLiteral("   ::   ") + FileSizeToStr(QFileInfo(mp3).size()));
 
         // Selecting another row refreshes the open window once the selection rests.
         QSignalSpy updated(w->listCommands()->tracker(), &TSelectionTracker::updated);
         w->grid()->view()->selectRow(1);
-        QTRY_COMPARE_WITH_TIMEOUT(w->FormFileInfo->shownFile(), flac, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(w->fileInfoWindow()->shownFile(), flac, 20000);
 
         toggle->trigger();
-        QVERIFY(!w->FormFileInfo->isVisible());
+        QVERIFY(!w->fileInfoWindow()->isVisible());
         // Closed, the window does not follow the selection.
         updated.clear();
         w->grid()->view()->selectRow(0);
         QVERIFY(updated.wait(20000));
-        QCOMPARE(w->FormFileInfo->shownFile(), flac);
-        QVERIFY(!w->FormFileInfo->isVisible());
+        QCOMPARE(w->fileInfoWindow()->shownFile(), flac);
+        QVERIFY(!w->fileInfoWindow()->isVisible());
 
         auto *clear = w->findChild<QAction *>(QStringLiteral("actClearFileList"));
         QVERIFY(clear);
@@ -90,11 +92,11 @@ private Q_SLOTS:
         QAction *tools = w->actions()->actToolsInfo;
         QVERIFY(tools->isEnabled());
         tools->trigger();
-        QVERIFY(w->FormToolsInfo->isVisible());
-        const QString text = w->FormToolsInfo->me->toPlainText();
-        QVERIFY2(text.startsWith(QStringLiteral("FFmpeg\n        File name: ") + w->AppParams.ffmpeg + QLatin1Char('\n')),
+        QVERIFY(w->toolsInfoWindow()->isVisible());
+        const QString text = w->toolsInfoWindow()->me->toPlainText();
+        QVERIFY2(text.startsWith(QStringLiteral("FFmpeg\n        File name: ") + w->appParams().ffmpeg + QLatin1Char('\n')),
                  qPrintable(text.left(200)));
-        QVERIFY(text.contains(QStringLiteral("\nFFprobe\n        File name: ") + w->AppParams.ffprobe));
+        QVERIFY(text.contains(QStringLiteral("\nFFprobe\n        File name: ") + w->appParams().ffprobe));
         QVERIFY(!text.contains(QLatin1Char('\r')));
     }
 };

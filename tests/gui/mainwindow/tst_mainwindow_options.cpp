@@ -52,7 +52,9 @@ private:
     std::unique_ptr<TFormMain> makeWindow()
     {
         auto w = std::make_unique<TFormMain>(m_dir->path());
-        w->AppParams.BatPreview = m_dir->filePath("preview.sh");
+        TAppParams params = w->appParams();
+        params.BatPreview = m_dir->filePath("preview.sh");
+        w->setAppParams(params);
         w->createSecondaryForms();
         return w;
     }
@@ -74,7 +76,7 @@ private:
     static void runEditor(TFormMain &w, const std::function<void(TFormListFileEdit &)> &edit, bool ok)
     {
         QTimer::singleShot(0, &w, [&w, edit, ok] {
-            TFormListFileEdit *e = w.FormListFileEdit;
+            TFormListFileEdit *e = w.listFileEditWindow();
             QVERIFY(e->isVisible());
             edit(*e);
             (ok ? e->btnOk : e->btnCancel)->click();
@@ -93,7 +95,7 @@ private slots:
                          "RowIndicator=0\r\nAllowRowMoving=0\r\nAllowColumnMoving=1\r\nFileAnalysis=Quick\r\n"
                          "SplitChapters=0\r\nRecurseSubdirectories=1\r\nOpenFileAfterIconClick=0\r\n");
         auto w = makeWindow();
-        TFormOptions *o = w->FormOptions;
+        TFormOptions *o = w->optionsWindow();
         w->actions()->actShowOptions->trigger();
         QVERIFY(o->isVisible());
         QCOMPARE(o->spedRowHeight->value(), 31);
@@ -125,7 +127,7 @@ private slots:
         QFETCH(int, size);
         QFETCH(int, header);
         auto w = makeWindow();
-        TFormOptions *o = w->FormOptions;
+        TFormOptions *o = w->optionsWindow();
         o->show();
         o->spedFontSize->setValue(size == 14 ? 15 : 14);
         o->spedFontSize->setValue(size);
@@ -137,7 +139,7 @@ private slots:
     void everyOptionTakesEffectAtOnceAndIsSaved()
     {
         auto w = makeWindow();
-        TFormOptions *o = w->FormOptions;
+        TFormOptions *o = w->optionsWindow();
         o->show();
         QTableView *view = w->grid()->view();
         o->spedRowHeight->setValue(40);
@@ -155,17 +157,17 @@ private slots:
         const QString family = o->cbFontName->currentFont().family();
         QCOMPARE(view->font().family(), family);
         o->cbFileAnalysis->setCurrentIndex(2);
-        QCOMPARE(w->AppParams.FileAnalysis, faNone);
+        QCOMPARE(w->appParams().FileAnalysis, faNone);
         o->cbFileAnalysis->setCurrentIndex(0);
-        QCOMPARE(w->AppParams.FileAnalysis, faFull);
+        QCOMPARE(w->appParams().FileAnalysis, faFull);
         o->cbFileAnalysis->setCurrentIndex(1);
-        QCOMPARE(w->AppParams.FileAnalysis, faQuick);
-        o->chSplitChapters->setChecked(!w->AppParams.SplitChapters);
-        const bool split = w->AppParams.SplitChapters;
-        o->chRecurseSubdirs->setChecked(!w->AppParams.RecurseSubdirectories);
-        const bool recurse = w->AppParams.RecurseSubdirectories;
-        o->chIconClickOpen->setChecked(!w->AppParams.OpenFileAfterIconClick);
-        const bool iconOpen = w->AppParams.OpenFileAfterIconClick;
+        QCOMPARE(w->appParams().FileAnalysis, faQuick);
+        o->chSplitChapters->setChecked(!w->appParams().SplitChapters);
+        const bool split = w->appParams().SplitChapters;
+        o->chRecurseSubdirs->setChecked(!w->appParams().RecurseSubdirectories);
+        const bool recurse = w->appParams().RecurseSubdirectories;
+        o->chIconClickOpen->setChecked(!w->appParams().OpenFileAfterIconClick);
+        const bool iconOpen = w->appParams().OpenFileAfterIconClick;
 
         w->SaveSettingsToIni();
         const TIniFile saved(ini());
@@ -185,14 +187,16 @@ private slots:
     void showingAgainReloadsChangedValues()
     {
         auto w = makeWindow();
-        TFormOptions *o = w->FormOptions;
+        TFormOptions *o = w->optionsWindow();
         o->show();
         o->hide();
         TMainSettings look;
         w->grid()->storeLook(look);
         look.RowHeight = 27;
         w->grid()->applyLook(look);
-        w->AppParams.FileAnalysis = faNone;
+        TAppParams params = w->appParams();
+        params.FileAnalysis = faNone;
+        w->setAppParams(params);
         w->actions()->actShowOptions->trigger();
         QCOMPARE(o->spedRowHeight->value(), 27);
         QCOMPARE(o->cbFileAnalysis->currentIndex(), 2);
@@ -212,7 +216,7 @@ private slots:
         QFETCH(int, column);
         QFETCH(bool, refreshes);
         auto w = makeWindow();
-        TFormOptions *o = w->FormOptions;
+        TFormOptions *o = w->optionsWindow();
         o->show();
         const int before = o->spedRowHeight->value();
         TMainSettings look;
@@ -228,7 +232,7 @@ private slots:
     void f12AndEscCloseTheWindow()
     {
         auto w = makeWindow();
-        TFormOptions *o = w->FormOptions;
+        TFormOptions *o = w->optionsWindow();
         for (int key : {int(Qt::Key_F12), int(Qt::Key_Escape)}) {
             o->show();
             QApplication::setActiveWindow(o);
@@ -241,7 +245,7 @@ private slots:
     void styleBoxWithAndWithoutHandlers()
     {
         auto w = makeWindow();
-        TFormOptions *o = w->FormOptions;
+        TFormOptions *o = w->optionsWindow();
         QCOMPARE(boxItems(o->cbVisualStyle), QStringList{"Windows"});
         QStringList applied;
         o->setStyleChoices([] { return QStringList{"Windows", "Dark Ocean", "Light"}; },
@@ -257,13 +261,13 @@ private slots:
     {
         auto w = makeWindow();
         // A desktop folder that is not there is not made; the status bar says why.
-        w->ShortcutDesktopDir = m_dir->filePath("Desktop");
-        w->FormOptions->btnCreateShortcutOnDesktop->click();
+        w->setShortcutDesktopDir(m_dir->filePath("Desktop"));
+        w->optionsWindow()->btnCreateShortcutOnDesktop->click();
         QVERIFY(!QFileInfo::exists(m_dir->filePath("Desktop")));
         QVERIFY2(w->statusBar()->currentMessage().contains(m_dir->filePath("Desktop")),
                  qPrintable(w->statusBar()->currentMessage()));
         QVERIFY(QDir().mkpath(m_dir->filePath("Desktop")));
-        w->FormOptions->btnCreateShortcutOnDesktop->click();
+        w->optionsWindow()->btnCreateShortcutOnDesktop->click();
         const QString launcher = m_dir->filePath("Desktop/Wavelore.desktop");
         QVERIFY(QFileInfo(launcher).isExecutable());
         QCOMPARE(w->statusBar()->currentMessage(), "Shortcut created: " + launcher);
@@ -274,7 +278,7 @@ private slots:
         QVERIFY(text.contains("Exec=\"" + QCoreApplication::applicationFilePath().toUtf8() + "\""));
         QVERIFY(text.contains(QString("Comment=Wavelore %1  [%2-bit]\n").arg(WAVELORE_VERSION).arg(QSysInfo::WordSize).toUtf8()));
         QVERIFY(QFile::resize(launcher, 0));
-        w->FormOptions->btnCreateShortcutOnDesktop->click();
+        w->optionsWindow()->btnCreateShortcutOnDesktop->click();
         QCOMPARE(QFileInfo(launcher).size(), 0); // there already: left alone
     }
 
@@ -285,7 +289,7 @@ private slots:
         writeText(dirList(), "\xEF\xBB\xBF;Encoding: UTF-8\r\n[Item_01]\r\nActive=1\r\nValue=[/music]\r\n\r\n"
                              "[Item_02]\r\nActive=0\r\nValue=[/hidden]\r\n\r\n[Item_03]\r\nValue=[/docs/]\r\n");
         auto w = makeWindow();
-        QCOMPARE(describe(w->AppParams.ArrListOutputDirectories), QString("1:/music | 0:/hidden | 1:/docs"));
+        QCOMPARE(describe(w->appParams().ArrListOutputDirectories), QString("1:/music | 0:/hidden | 1:/docs"));
         QCOMPARE(boxItems(w->encoderPanel()->outputSection()->cbOutDir), QStringList({"/music", "/docs"}));
     }
 
@@ -293,7 +297,7 @@ private slots:
     {
         writeText(dirList(), QByteArray("\x00\x01\xff garbage [[[ \n=\n", 20));
         auto w = makeWindow();
-        QVERIFY(w->AppParams.ArrListOutputDirectories.isEmpty());
+        QVERIFY(w->appParams().ArrListOutputDirectories.isEmpty());
     }
 
     void editorOkAndCancel()
@@ -308,7 +312,7 @@ private slots:
         // Cancel: nothing changes, but duplicates are gone before the editor opens. On
         // Linux /music is another folder than /Music; /Music/. is /Music.
         runEditor(*w, [](TFormListFileEdit &e) { e.AddDirectoryToList("/added"); }, false);
-        QCOMPARE(describe(w->AppParams.ArrListOutputDirectories), QString("0:/music | 1:/Music | 1:/other"));
+        QCOMPARE(describe(w->appParams().ArrListOutputDirectories), QString("0:/music | 1:/Music | 1:/other"));
 
         // The current output folder comes as an extra checked row; OK keeps it.
         QStringList shown;
@@ -321,7 +325,7 @@ private slots:
                   },
                   true);
         QCOMPARE(shown, QStringList{"0:/music | 1:/Music | 1:/other | 1:/current/out"});
-        QCOMPARE(describe(w->AppParams.ArrListOutputDirectories),
+        QCOMPARE(describe(w->appParams().ArrListOutputDirectories),
                  QString("0:/music | 1:/Music | 0:/other | 1:/current/out"));
         // Unchecked: off the box, but kept in the file.
         QCOMPARE(boxItems(w->encoderPanel()->outputSection()->cbOutDir), QStringList({"/Music", "/current/out"}));
@@ -346,8 +350,8 @@ private slots:
         QVERIFY(w->encoderPanel()->outputSection()->btnEditOutputDirList->isEnabled());
         bool opened = false;
         QTimer::singleShot(0, w.get(), [&] {
-            opened = w->FormListFileEdit->isVisible();
-            w->FormListFileEdit->btnCancel->click();
+            opened = w->listFileEditWindow()->isVisible();
+            w->listFileEditWindow()->btnCancel->click();
         });
         w->encoderPanel()->outputSection()->btnEditOutputDirList->click();
         QVERIFY(opened);
@@ -356,7 +360,9 @@ private slots:
     void listSavedAtCloseIntoNewDataFolder()
     {
         auto w = makeWindow();
-        w->AppParams.ArrListOutputDirectories = {{true, " /blanks kept "}};
+        TAppParams params = w->appParams();
+        params.ArrListOutputDirectories = {{true, " /blanks kept "}};
+        w->setAppParams(params);
         QVERIFY(!QFileInfo::exists(m_dir->filePath("data")));
         QVERIFY(w->close());
         QList<TListFileRec> back;
@@ -369,8 +375,10 @@ private slots:
     void aboutShowsVersions()
     {
         auto w = makeWindow();
-        w->AppParams.ffmpeg.clear();
-        TFormAbout *a = w->FormAbout;
+        TAppParams params = w->appParams();
+        params.ffmpeg.clear();
+        w->setAppParams(params);
+        TFormAbout *a = w->aboutWindow();
         a->setToolPaths(QString(), QString());
         w->actions()->actAbout->trigger();
         QVERIFY(a->isVisible());
@@ -390,7 +398,7 @@ private slots:
         if (ffmpeg.isEmpty())
             QSKIP("no ffmpeg on this system");
         auto w = makeWindow();
-        TFormAbout *a = w->FormAbout;
+        TFormAbout *a = w->aboutWindow();
         a->setToolPaths(ffmpeg, QString());
         QSignalSpy changed(a, &TFormAbout::versionsChanged);
         a->show();
@@ -403,9 +411,9 @@ private slots:
     {
         writeText(ini(), "[MAIN]\r\nLeft=1\r\nUpdateCheckUrl=http://127.0.0.1:9/ver.ini\r\n");
         auto w = makeWindow();
-        QCOMPARE(w->AppParams.UpdateCheckUrl, QString("http://127.0.0.1:9/ver.ini"));
+        QCOMPARE(w->appParams().UpdateCheckUrl, QString("http://127.0.0.1:9/ver.ini"));
         w->actions()->actCheckUpdate->trigger();
-        TFormCheckUpdate *c = w->FormCheckUpdate;
+        TFormCheckUpdate *c = w->checkUpdateWindow();
         QVERIFY(c->isVisible());
         QVERIFY(c->tmCheckUpdate->isActive());
         QCOMPARE(c->updateAddress(), QString("http://127.0.0.1:9/ver.ini"));
@@ -427,40 +435,40 @@ private slots:
         writeText(m_dir->filePath("lang/Partial.ini"),
                   "[INFO]\r\nLangName_InEnglish=Partial\r\nLangName_Native=Teilweise\r\n[Options]\r\nCaption=Opciones\r\n");
         auto w = makeWindow();
-        QCOMPARE(w->LangIniList.Count(), 2);
-        TFormOptions *o = w->FormOptions;
+        QCOMPARE(w->langIniList().Count(), 2);
+        TFormOptions *o = w->optionsWindow();
         QCOMPARE(boxItems(o->cbLanguage), QStringList({"German - Deutsch", "Partial - Teilweise"}));
-        for (QWidget *f : std::initializer_list<QWidget *>{o, w->FormAbout, w->FormErrors, w->FormCheckUpdate})
+        for (QWidget *f : std::initializer_list<QWidget *>{o, w->aboutWindow(), w->errorsWindow(), w->checkUpdateWindow()})
             f->show();
-        w->FormCheckUpdate->tmCheckUpdate->stop();
+        w->checkUpdateWindow()->tmCheckUpdate->stop();
         // A row with a bitrate gives the footer its average.
         const int row = w->listModel()->appendRow();
         w->listModel()->setValue(row, colAudioBitrate, 128);
         w->listModel()->setChecked(row, true);
-        w->CalcFooter();
+        w->listModel()->CalcFooter();
 
         Q_EMIT o->cbLanguage->activated(0);
-        QCOMPARE(w->AppParams.LanguageIni, QString("German.ini"));
+        QCOMPARE(w->appParams().LanguageIni, QString("German.ini"));
         QCOMPARE(w->actions()->actShowOptions->text().remove('&'), QString("Optionen..."));
         QCOMPARE(o->windowTitle(), QString("Optionen"));
         QCOMPARE(o->btnClose->text(), QString("Schließen"));
-        QCOMPARE(w->FormProgress->windowTitle(), QString("Umwandlung"));
-        QCOMPARE(w->FormAbout->windowTitle(), QString("Über"));
-        QCOMPARE(w->FormErrors->windowTitle(), QString("Fehler"));
-        QCOMPARE(w->FormFileInfo->windowTitle(), QString("Dateiinfo"));
-        QCOMPARE(w->FormToolsInfo->windowTitle(), QString("Werkzeuge"));
-        QCOMPARE(w->FormListFileEdit->windowTitle(), QString("Ordner"));
-        QCOMPARE(w->FormCheckUpdate->windowTitle(), QString("Aktualisierung"));
-        QCOMPARE(w->FormCheckUpdate->btnCheckNow->text(), QString("Jetzt"));
+        QCOMPARE(w->progressWindow()->windowTitle(), QString("Umwandlung"));
+        QCOMPARE(w->aboutWindow()->windowTitle(), QString("Über"));
+        QCOMPARE(w->errorsWindow()->windowTitle(), QString("Fehler"));
+        QCOMPARE(w->fileInfoWindow()->windowTitle(), QString("Dateiinfo"));
+        QCOMPARE(w->toolsInfoWindow()->windowTitle(), QString("Werkzeuge"));
+        QCOMPARE(w->listFileEditWindow()->windowTitle(), QString("Ordner"));
+        QCOMPARE(w->checkUpdateWindow()->windowTitle(), QString("Aktualisierung"));
+        QCOMPARE(w->checkUpdateWindow()->btnCheckNow->text(), QString("Jetzt"));
         QVERIFY2(w->listModel()->footerText(colAudioBitrate).startsWith("DS"),
                  qPrintable(w->listModel()->footerText(colAudioBitrate)));
 
         Q_EMIT o->cbLanguage->activated(1);
-        QCOMPARE(w->AppParams.LanguageIni, QString("Partial.ini"));
+        QCOMPARE(w->appParams().LanguageIni, QString("Partial.ini"));
         QCOMPARE(o->windowTitle(), QString("Opciones"));
         QCOMPARE(w->actions()->actShowOptions->text().remove('&'), QString("Options..."));
-        QCOMPARE(w->FormProgress->windowTitle(), QString("Conversion"));
-        QCOMPARE(w->FormCheckUpdate->btnCheckNow->text(), QString("Check now"));
+        QCOMPARE(w->progressWindow()->windowTitle(), QString("Conversion"));
+        QCOMPARE(w->checkUpdateWindow()->btnCheckNow->text(), QString("Check now"));
         QVERIFY(w->listModel()->footerText(colAudioBitrate).startsWith("AVG"));
 
         // The choice is kept.
@@ -473,7 +481,7 @@ private slots:
         writeText(m_dir->filePath("lang/German.ini"),
                   "[INFO]\r\nLangName_InEnglish=German\r\n[Options]\r\nCaption=Optionen\r\n");
         auto w = makeWindow();
-        TFormOptions *o = w->FormOptions;
+        TFormOptions *o = w->optionsWindow();
         Q_EMIT o->cbLanguage->activated(0);
         QCOMPARE(o->windowTitle(), QString("Optionen"));
         QVERIFY(QFile::remove(m_dir->filePath("lang/German.ini")));
@@ -486,10 +494,10 @@ private slots:
     void withoutLanguageFilesTheBoxSaysEnglish()
     {
         auto w = makeWindow();
-        TFormOptions *o = w->FormOptions;
+        TFormOptions *o = w->optionsWindow();
         QCOMPARE(boxItems(o->cbLanguage), QStringList{"English"});
         Q_EMIT o->cbLanguage->activated(0);
-        QVERIFY(w->AppParams.LanguageIni.isEmpty());
+        QVERIFY(w->appParams().LanguageIni.isEmpty());
         QCOMPARE(o->windowTitle(), QString("Options"));
     }
 };

@@ -39,9 +39,11 @@ private:
     std::unique_ptr<TFormMain> makeWindow()
     {
         auto w = std::make_unique<TFormMain>(m_app->path());
-        w->AppParams.BatPreview = m_app->filePath("preview.sh");
+        TAppParams params = w->appParams();
+        params.BatPreview = m_app->filePath("preview.sh");
         if (!m_ffplay.isEmpty())
-            w->AppParams.ffplay = m_ffplay;
+            params.ffplay = m_ffplay;
+        w->setAppParams(params);
         w->createSecondaryForms();
         w->show();
         return w;
@@ -141,7 +143,7 @@ private slots:
         QCOMPARE(argAfter(w->playback()->arguments(), "-ss"), QString("0006.000"));
         // ... until the command-line window clears it.
         w->actions()->actShowCmdLine->trigger();
-        QVERIFY(w->FormCmdLine->isVisible());
+        QVERIFY(w->cmdLineWindow()->isVisible());
         w->actions()->actPlay->trigger();
         QVERIFY(!w->playback()->arguments().contains("-ss"));
         stopAll(*w);
@@ -180,8 +182,8 @@ private slots:
         QSignalSpy done(w.get(), &TFormMain::conversionFinished);
         w->actions()->actConvert->trigger();
         QVERIFY(!w->IsPreviewPlaying());
-        QVERIFY(!w->bStartFromPercent);
-        QCOMPARE(w->PreviewStartPercent, 0);
+        QVERIFY(!w->startsFromPercent());
+        QCOMPARE(w->previewStartPercent(), 0);
         QVERIFY(done.count() > 0 || done.wait(60000));
         stopAll(*w);
     }
@@ -198,7 +200,7 @@ private slots:
         QVERIFY(!w->close());
         QVERIFY(w->isVisible());
         QVERIFY(!w->IsPreviewPlaying());
-        QVERIFY(w->tmExit->isActive());
+        QVERIFY(w->exitTimer()->isActive());
         QVERIFY(closed.wait(5000));
         QVERIFY(!w->isVisible());
     }
@@ -206,7 +208,9 @@ private slots:
     void missingFFplayIsExplained()
     {
         auto w = makeWindow();
-        w->AppParams.ffplay = m_app->filePath("FFmpeg/ffplay");
+        TAppParams params = w->appParams();
+        params.ffplay = m_app->filePath("FFmpeg/ffplay");
+        w->setAppParams(params);
         QVERIFY(addFiles(*w, {copyOf("a.wav")}));
         w->actPlayExecute();
         QVERIFY(!w->IsPreviewPlaying());
@@ -220,17 +224,17 @@ private slots:
     void cmdLineWindowTogglesAndShowsPlaceholders()
     {
         auto w = makeWindow();
-        TFormCmdLine *f = w->FormCmdLine;
+        TFormCmdLine *f = w->cmdLineWindow();
         w->actions()->actShowCmdLine->trigger();
         QVERIFY(f->isVisible());
         const QStringList lines = f->me->toPlainText().split('\n');
-        QCOMPARE(lines.first(), '"' + w->AppParams.ffmpeg + '"');
+        QCOMPARE(lines.first(), '"' + w->appParams().ffmpeg + '"');
         QVERIFY(lines.at(1).contains("-i \"<input_file>\""));
         QVERIFY(lines.at(2).startsWith("-vn"));
         QCOMPARE(lines.at(3).toLower(), QString("\"output_file.mp3\""));
         QVERIFY(!f->me->toPlainText().contains("<output_file>"));
-        QVERIFY(lines.last().startsWith('"' + w->AppParams.ffplay + "\" -i \"<input_file>\""));
-        QCOMPARE(f->windowTitle(), w->Strings.Main.CommandLineInfo);
+        QVERIFY(lines.last().startsWith('"' + w->appParams().ffplay + "\" -i \"<input_file>\""));
+        QCOMPARE(f->windowTitle(), w->strings().Main.CommandLineInfo);
         f->me->selectAll();
         f->me->copy();
         QCOMPARE(QGuiApplication::clipboard()->text(), f->me->toPlainText());
@@ -249,14 +253,14 @@ private slots:
         // Closed: selecting does not open it.
         select(*w, 0);
         QVERIFY(updated.wait(5000));
-        QVERIFY(!w->FormCmdLine->isVisible());
+        QVERIFY(!w->cmdLineWindow()->isVisible());
         w->actions()->actShowCmdLine->trigger();
-        QVERIFY(w->FormCmdLine->me->toPlainText().contains("-i \"" + a + "\""));
+        QVERIFY(w->cmdLineWindow()->me->toPlainText().contains("-i \"" + a + "\""));
         select(*w, 1);
         QVERIFY(updated.wait(5000));
-        QVERIFY(w->FormCmdLine->isVisible());
-        QVERIFY(w->FormCmdLine->me->toPlainText().contains("-i \"" + b + "\""));
-        QVERIFY(!w->FormCmdLine->me->toPlainText().contains(a));
+        QVERIFY(w->cmdLineWindow()->isVisible());
+        QVERIFY(w->cmdLineWindow()->me->toPlainText().contains("-i \"" + b + "\""));
+        QVERIFY(!w->cmdLineWindow()->me->toPlainText().contains(a));
     }
 
     void runParamsApplyInOrder()
@@ -275,29 +279,31 @@ private slots:
         QCOMPARE(w->listModel()->rowCount(), 1);
         QCOMPARE(w->listModel()->value(0, colFullFileName).toString(), a);
         QCOMPARE(w->encoderPanel()->settings().Volume, 100); // all encoders back to their defaults
-        const TRunParams &run = w->AppParams.RunParams;
+        const TRunParams &run = w->appParams().RunParams;
         QCOMPARE(run.Silent, 2);
         QCOMPARE(run.OutDir, m_media->filePath("o"));
         QVERIFY(run.bOverwriteParams);
         QCOMPARE(int(run.Overwrite), int(opSkip));
         QVERIFY(!run.bAutoConvert);
-        QVERIFY(!w->bConverting);
+        QVERIFY(!w->isConverting());
         // Once only.
         w->setRunArguments({"-AUTOCONVERT"});
         w->ParseRunParams();
-        QVERIFY(!w->AppParams.RunParams.bAutoConvert);
+        QVERIFY(!w->appParams().RunParams.bAutoConvert);
     }
 
     void noArgumentsChangeNothing()
     {
         auto w = makeWindow();
-        w->AppParams.RunParams.bAutoClose = true;
-        w->AppParams.RunParams.Silent = 2;
-        const QString ffmpeg = w->AppParams.ffmpeg;
+        TAppParams params = w->appParams();
+        params.RunParams.bAutoClose = true;
+        params.RunParams.Silent = 2;
+        w->setAppParams(params);
+        const QString ffmpeg = w->appParams().ffmpeg;
         w->ParseRunParams();
-        QVERIFY(w->AppParams.RunParams.bAutoClose);
-        QCOMPARE(w->AppParams.RunParams.Silent, 2);
-        QCOMPARE(w->AppParams.ffmpeg, ffmpeg);
+        QVERIFY(w->appParams().RunParams.bAutoClose);
+        QCOMPARE(w->appParams().RunParams.Silent, 2);
+        QCOMPARE(w->appParams().ffmpeg, ffmpeg);
         QCOMPARE(w->listModel()->rowCount(), 0);
     }
 

@@ -24,7 +24,9 @@ private:
     std::unique_ptr<TFormMain> showWindow()
     {
         auto w = std::make_unique<TFormMain>(m_dir->path());
-        w->AppParams.BatPreview = m_dir->filePath("preview.sh");
+        TAppParams params = w->appParams();
+        params.BatPreview = m_dir->filePath("preview.sh");
+        w->setAppParams(params);
         w->show();
         if (!QTest::qWaitForWindowExposed(w.get()))
             return nullptr;

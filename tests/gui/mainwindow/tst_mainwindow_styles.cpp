@@ -40,7 +40,9 @@ private:
     std::unique_ptr<TFormMain> makeWindow()
     {
         auto w = std::make_unique<TFormMain>(m_dir->path());
-        w->AppParams.BatPreview = m_dir->filePath("preview.sh");
+        TAppParams params = w->appParams();
+        params.BatPreview = m_dir->filePath("preview.sh");
+        w->setAppParams(params);
         w->createSecondaryForms();
         return w;
     }
@@ -87,8 +89,8 @@ private slots:
         w->ApplyVisualStyle(QStringLiteral("carbon"));
         const TColorSet &carbon = ColorSets()[1];
         QCOMPARE(w->activeVisualStyle(), QStringLiteral("Carbon"));
-        QCOMPARE(w->AppParams.StyleName, QStringLiteral("Carbon"));
-        QVERIFY(w->AppParams.DarkStyle);
+        QCOMPARE(w->appParams().StyleName, QStringLiteral("Carbon"));
+        QVERIFY(w->appParams().DarkStyle);
         QVERIFY(qApp->styleSheet().contains(QStringLiteral("QToolTip")));
         QVERIFY(w->grid()->hasStyleColors());
         QCOMPARE(w->grid()->view()->palette().color(QPalette::Base), ToQColor(carbon[csGridColumnsBackground]));
@@ -97,13 +99,13 @@ private slots:
         QVERIFY(!w->mainToolBar()->styleSheet().isEmpty());
         QVERIFY(maxAlpha(convert->icon()) <= DimmedAlpha(255));
         QCOMPARE(w->encoderPanel()->profileSection()->cbProfile->styleName(), QStringLiteral("Carbon"));
-        QCOMPARE(w->FormErrors->me->palette().color(QPalette::Base), ToQColor(carbon[csGridColumnsBackground]));
-        QCOMPARE(w->FormProgress->barColor(), ToQColor(carbon[csProgressLevel01]));
+        QCOMPARE(w->errorsWindow()->me->palette().color(QPalette::Base), ToQColor(carbon[csGridColumnsBackground]));
+        QCOMPARE(w->progressWindow()->barColor(), ToQColor(carbon[csProgressLevel01]));
         QCOMPARE(w->pos(), at);
 
         w->ApplyVisualStyle(QStringLiteral("Windows"));
         QCOMPARE(w->activeVisualStyle(), QStringLiteral("Windows"));
-        QVERIFY(!w->AppParams.DarkStyle);
+        QVERIFY(!w->appParams().DarkStyle);
         QCOMPARE(qApp->styleSheet(), QString());
         QVERIFY(!w->grid()->hasStyleColors());
         QCOMPARE(w->toolbarSkin(), QStringLiteral("main"));
@@ -120,7 +122,7 @@ private slots:
         QCOMPARE(w->activeVisualStyle(), QStringLiteral("Iceberg Classico"));
         w->ApplyVisualStyle(QStringLiteral("Broken"));
         QCOMPARE(w->activeVisualStyle(), QStringLiteral("Iceberg Classico"));
-        QCOMPARE(w->AppParams.StyleName, QStringLiteral("Iceberg Classico"));
+        QCOMPARE(w->appParams().StyleName, QStringLiteral("Iceberg Classico"));
         w->ApplyVisualStyle(QStringLiteral("Windows"));
     }
 
@@ -153,9 +155,7 @@ private slots:
         // The style first, then the language: both switches must leave the row whole.
         w->ApplyVisualStyle(style);
         if (!language.isEmpty()) {
-            w->Strings.SetEN();
-            w->Strings.LoadFromFile(qEnvironmentVariable("WAVELORE_SOURCE_DIR") + "/resources/lang/" + language);
-            w->SetLang();
+            w->applyLanguageFile(qEnvironmentVariable("WAVELORE_SOURCE_DIR") + "/resources/lang/" + language);
         }
         TSettingsPanel *p = w->settingsPanel();
         p->setWidthInSplitter(width);
@@ -218,7 +218,7 @@ private slots:
         {
             auto w = makeWindow();
             QCOMPARE(w->activeVisualStyle(), active);
-            QCOMPARE(w->AppParams.DarkStyle, dark);
+            QCOMPARE(w->appParams().DarkStyle, dark);
             QCOMPARE(!qApp->styleSheet().isEmpty(), sheet);
             w->SaveSettingsToIni();
             QCOMPARE(TIniFile(ini()).readString("MAIN", "StyleName"), active);

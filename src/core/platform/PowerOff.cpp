@@ -1,4 +1,4 @@
-#include "gui/mainwindow/LogindPowerOff.h"
+#include "core/platform/PowerOff.h"
 
 #include <QDBusConnection>
 #include <QDBusInterface>
@@ -13,8 +13,13 @@ QString TLogindPowerOff::powerOff()
     }
     QDBusInterface manager(QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
                            QStringLiteral("org.freedesktop.login1.Manager"), bus);
-    if (!manager.isValid())
-        return manager.lastError().message();
+    if (!manager.isValid()) {
+        // Without logind on the bus Qt may leave the error empty, which would read as success.
+        const QDBusError e = manager.lastError();
+        if (!e.message().isEmpty())
+            return e.message();
+        return e.isValid() ? e.name() : QStringLiteral("systemd-logind is not available on the D-Bus system bus.");
+    }
     // false: no interactive authentication; a refusal comes back as an error.
     const QDBusReply<void> reply = manager.call(QStringLiteral("PowerOff"), false);
     if (!reply.isValid()) {
