@@ -459,16 +459,16 @@ const QList<Key<M>> &mainKeys()
         panelKey<fpsFlacPredictionOrder>(),
         panelKey<fpsFlacPartitionOrder>(),
         flagKey<M>("SplitChapters", [](M &r) -> bool & { return r.App->SplitChapters; }, Owner::App),
-        wordKey<M>("AacExtractFormat", [](M &r) { return r.Encoder->AacExtractFormat; },
+        wordKey<M>("AacExtractFormat", [](M &r) { return r.Encoder->Extract.Format; },
                    [](const TIniFile &ini, const QString &sec, const QString &key, M &r, const ReadEnv &) {
-                       r.Encoder->AacExtractFormat =
-                           AacExtractFormatFromKeyword(ini.readString(sec, key, r.Encoder->AacExtractFormat));
+                       r.Encoder->Extract.Format =
+                           AacExtractFormatFromKeyword(ini.readString(sec, key, r.Encoder->Extract.Format));
                    },
                    Owner::Encoder),
-        wordKey<M>("OggVorbisOutputExt", [](M &r) { return r.Encoder->OggVorbisOutputExt; },
+        wordKey<M>("OggVorbisOutputExt", [](M &r) { return r.Encoder->Vorbis.OutputExt; },
                    [](const TIniFile &ini, const QString &sec, const QString &key, M &r, const ReadEnv &) {
-                       r.Encoder->OggVorbisOutputExt =
-                           OggVorbisOutputExtFromKeyword(ini.readString(sec, key, r.Encoder->OggVorbisOutputExt));
+                       r.Encoder->Vorbis.OutputExt =
+                           OggVorbisOutputExtFromKeyword(ini.readString(sec, key, r.Encoder->Vorbis.OutputExt));
                    },
                    Owner::Encoder),
         flagKey<M>("RecurseSubdirectories", [](M &r) -> bool & { return r.App->RecurseSubdirectories; }, Owner::App),

@@ -44,8 +44,8 @@ static QMap<QString, QString> describe(const TMainSettings &s, const TAppParams 
     for (int i = 0; i < fpsCount; ++i)
         m[FlipPanelKey(TFlipPanelState(i))] = b(s.PanelExpanded[i]);
     m["SplitChapters"] = b(p.SplitChapters);
-    m["AacExtractFormat"] = e.AacExtractFormat;
-    m["OggVorbisOutputExt"] = e.OggVorbisOutputExt;
+    m["AacExtractFormat"] = e.Extract.Format;
+    m["OggVorbisOutputExt"] = e.Vorbis.OutputExt;
     m["RecurseSubdirectories"] = b(p.RecurseSubdirectories);
     m["SettingsPanelWidth"] = QString::number(s.SettingsPanelWidth);
     m["SimultaneousConversions"] = QString::number(s.SimultaneousConversions);
@@ -244,8 +244,8 @@ private slots:
         s.ListFontSize = 15;
         for (int i = 0; i < fpsCount; ++i)
             s.PanelExpanded[i] = (i % 2) == 1;
-        e.AacExtractFormat = QStringLiteral("mka");
-        e.OggVorbisOutputExt = QStringLiteral("oga");
+        e.Extract.Format = QStringLiteral("mka");
+        e.Vorbis.OutputExt = QStringLiteral("oga");
         s.Columns[0].Position = 1;
         s.Columns[0].Width = 99;
         s.Columns[0].Visible = false;

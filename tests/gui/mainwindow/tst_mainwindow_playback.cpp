@@ -263,7 +263,7 @@ private slots:
     {
         auto w = makeWindow();
         EncoderSettings s = w->encoderPanel()->settings();
-        s.Volume = 150;
+        s.Audio.Volume = 150;
         w->encoderPanel()->setSettings(s);
         const QString a = copyOf("a.wav");
         QDir::setCurrent(m_media->path());
