@@ -21,7 +21,8 @@ using S = EncoderSettings;
 using L = TSettingList;
 
 // A setting a script names. A setting with a list is written as the list's row (as the
-// panel shows it and most profile keys store it) and converted to the value it stands for.
+// panel shows it and most profile keys store it) and converted to the value it stands for;
+// a row outside the list gives a number no row stands for, or no word.
 struct TScriptField {
     const char *name;
     TSettingField field;
@@ -129,10 +130,10 @@ inline bool setField(EncoderSettings &s, const TScriptField &f, const QString &v
     bool ok = true;
     if (const auto *n = std::get_if<TSettingRef<int>>(&f.field)) {
         const int v = value.toInt(&ok);
-        if (f.rows) {
-            const QList<int> &numbers = SettingListNumbers(*f.rows);
-            ok = ok && v >= 0 && v < numbers.size();
-            n->set(s, numbers.value(v));
+        // A row the list lacks stands for a value no row stands for: the number itself.
+        const QList<int> numbers = f.rows ? SettingListNumbers(*f.rows) : QList<int>();
+        if (v >= 0 && v < numbers.size()) {
+            n->set(s, numbers.at(v));
         } else {
             n->set(s, v);
         }
@@ -142,8 +143,7 @@ inline bool setField(EncoderSettings &s, const TScriptField &f, const QString &v
         if (f.rows) {
             const int v = value.toInt(&ok);
             const QStringList &words = SettingListWords(*f.rows);
-            ok = ok && v >= 0 && v < words.size();
-            t->set(s, words.value(v));
+            t->set(s, words.value(v)); // none for a row outside the list
         } else {
             t->set(s, value);
         }

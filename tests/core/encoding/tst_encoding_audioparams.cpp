@@ -266,7 +266,7 @@ void TestAudioParams::audioParams()
     QCOMPARE(r.Text, expected);
     QCOMPARE(r.Error, expected == QLatin1String("ERROR"));
     QCOMPARE(job.LamePreset, -1);
-    QCOMPARE(job.AudioVolume, s.Volume);
+    QCOMPARE(job.AudioVolume, s.Audio.Volume);
     if (r.Error) {
         QVERIFY(r.Args.isEmpty());
         QVERIFY(!r.ErrorText.isEmpty());
