@@ -332,6 +332,21 @@ void readMemo(const TIniFile &ini, const QString &section, QStringList &lines)
     }
 }
 
+// The profile in file order: every key, with the memos between the audio and the
+// additional sections.
+template <class Memos, class EachKey>
+void walkProfile(Memos memos, EachKey eachKey)
+{
+    bool memosDone = false;
+    for (const Key &k : profileKeys()) {
+        if (k.section == &secAdditional && !memosDone) {
+            memos();
+            memosDone = true;
+        }
+        eachKey(k);
+    }
+}
+
 bool sameKeyText(const QString &a, const char *b)
 {
     return a.trimmed().compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
@@ -400,16 +415,12 @@ bool SaveProfile(const QString &fileName, EncoderSettings &s)
     TIniFile ini(fileName);
     ini.writeString(secMain, QStringLiteral("AppName"), QString::fromLatin1(ProfileAppName));
     ini.writeString(secMain, QStringLiteral("AppVer"), QString::fromLatin1(ProfileAppVer));
-    bool memosWritten = false;
-    for (const Key &k : profileKeys()) {
-        // The memos sit between the audio and the additional sections.
-        if (k.section == &secAdditional && !memosWritten) {
+    walkProfile(
+        [&] {
             writeMemo(ini, secCL1, s.Additional.UserParamsCL1);
             writeMemo(ini, secCL2, s.Additional.UserParamsCL2);
-            memosWritten = true;
-        }
-        ini.writeString(*k.section, QString::fromLatin1(k.name), writtenValue(k, s));
-    }
+        },
+        [&](const Key &k) { ini.writeString(*k.section, QString::fromLatin1(k.name), writtenValue(k, s)); });
     WriteLoudnessProfileKeys(ini, s.Loudness);
     return ini.updateFile();
 }
@@ -420,15 +431,12 @@ bool LoadProfile(const QString &fileName, EncoderSettings &s, const QString &aut
     if (fileName.isEmpty() || !fi.isFile())
         return false;
     const TIniFile ini(fileName);
-    bool memosRead = false;
-    for (const Key &k : profileKeys()) {
-        if (k.section == &secAdditional && !memosRead) {
+    walkProfile(
+        [&] {
             readMemo(ini, secCL1, s.Additional.UserParamsCL1);
             readMemo(ini, secCL2, s.Additional.UserParamsCL2);
-            memosRead = true;
-        }
-        readKey(k, ini, s, autoWord);
-    }
+        },
+        [&](const Key &k) { readKey(k, ini, s, autoWord); });
     ReadLoudnessProfileKeys(ini, s.Loudness);
     return true;
 }

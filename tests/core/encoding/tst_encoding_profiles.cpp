@@ -93,6 +93,7 @@ private Q_SLOTS:
     void profileList();
     void shippedProfiles_data();
     void shippedProfiles();
+    void everyShippedProfileRoundTrips();
 
 private:
     QString write(const QString &name, const QByteArray &bytes);
@@ -767,6 +768,47 @@ void TestProfiles::shippedProfiles()
     QFile b(copy);
     QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
     QCOMPARE(b.readAll(), a.readAll());
+}
+
+// Every shipped profile, loaded and saved into a new file, gives back its encoder sections
+// byte for byte, and each key stored as a row holds the row of the value it was read as.
+void TestProfiles::everyShippedProfileRoundTrips()
+{
+    const QDir dir(qEnvironmentVariable("WAVELORE_SOURCE_DIR") + QStringLiteral("/resources/profiles"));
+    const QFileInfoList files = dir.entryInfoList({QStringLiteral("*.ini")}, QDir::Files, QDir::Name);
+    QVERIFY2(!files.isEmpty(), qPrintable(dir.path()));
+    const auto bytes = [](const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    for (const QFileInfo &fi : files) {
+        EncoderSettings s;
+        SetDefaultParams(s, false);
+        QVERIFY(LoadProfile(fi.filePath(), s));
+
+        const QString saved = m_dir->path() + QStringLiteral("/new-") + fi.fileName();
+        QVERIFY(SaveProfile(saved, s));
+        // Only the MAIN section holds what the program does not write (name, colours).
+        const QByteArray a = bytes(fi.filePath());
+        const QByteArray b = bytes(saved);
+        QVERIFY2(a.contains("\r\n[AUDIO]\r\n"), qPrintable(fi.fileName()));
+        QCOMPARE(b.mid(b.indexOf("\r\n[AUDIO]\r\n")), a.mid(a.indexOf("\r\n[AUDIO]\r\n")));
+
+        const TIniFile ini(fi.filePath());
+        for (const TestUtil::TScriptField &f : TestUtil::scriptFields()) {
+            if (!f.rows)
+                continue;
+            const QString name = QString::fromLatin1(f.name);
+            for (const QString &section : {QStringLiteral("AUDIO"), QStringLiteral("ADDITIONAL")}) {
+                bool isRow = false;
+                const QString stored = ini.readString(section, name).trimmed();
+                stored.toInt(&isRow);
+                if (isRow)
+                    QVERIFY2(TestUtil::fieldText(s, f) == stored,
+                             qPrintable(fi.fileName() + QLatin1Char(' ') + name + QLatin1Char('=') + stored));
+            }
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestProfiles)
