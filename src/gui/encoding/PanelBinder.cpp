@@ -19,6 +19,26 @@ void showRow(QComboBox *cb, int row)
     cb->setCurrentIndex(row >= 0 && row < cb->count() ? row : -1);
 }
 
+int rowOf(TSettingList list, int value)
+{
+    return SettingListRowOf(list, value);
+}
+
+int rowOf(TSettingList list, const QString &word)
+{
+    return SettingListRowOfWord(list, word);
+}
+
+const QList<int> &rowValues(TSettingList list, int *)
+{
+    return SettingListNumbers(list);
+}
+
+const QStringList &rowValues(TSettingList list, QString *)
+{
+    return SettingListWords(list);
+}
+
 } // namespace
 
 void TPanelBinder::bindField(QWidget *w, const TSettingRef<int> &field)
@@ -31,38 +51,40 @@ void TPanelBinder::bindField(QWidget *w, const TSettingRef<int> &field)
                 commit([field, i](EncoderSettings &s) { field.set(s, i); });
         });
     } else if (auto *sp = qobject_cast<QSpinBox *>(w)) {
-        m_refreshers << [this, sp, field] { sp->setValue(field.get(*m_s)); };
-        connect(sp, &QSpinBox::valueChanged, this,
-                [this, field](int v) { commit([field, v](EncoderSettings &s) { field.set(s, v); }); });
+        bindNumber(sp, field);
     } else if (auto *sl = qobject_cast<QAbstractSlider *>(w)) {
-        m_refreshers << [this, sl, field] { sl->setValue(field.get(*m_s)); };
-        connect(sl, &QAbstractSlider::valueChanged, this,
-                [this, field](int v) { commit([field, v](EncoderSettings &s) { field.set(s, v); }); });
+        bindNumber(sl, field);
     }
+}
+
+template <class W>
+void TPanelBinder::bindNumber(W *w, const TSettingRef<int> &field)
+{
+    m_refreshers << [this, w, field] { w->setValue(field.get(*m_s)); };
+    connect(w, &W::valueChanged, this,
+            [this, field](int v) { commit([field, v](EncoderSettings &s) { field.set(s, v); }); });
+}
+
+template <class T>
+void TPanelBinder::bindRows(QComboBox *cb, const TSettingRef<T> &field, TSettingList list)
+{
+    m_refreshers << [this, cb, field, list] { showRow(cb, rowOf(list, field.get(*m_s))); };
+    connect(cb, &QComboBox::currentIndexChanged, this, [this, field, list](int i) {
+        const auto &values = rowValues(list, static_cast<T *>(nullptr));
+        if (i >= 0 && i < values.size()) {
+            const T v = values.at(i);
+            commit([field, v](EncoderSettings &s) { field.set(s, v); });
+        }
+    });
 }
 
 void TPanelBinder::bindList(QComboBox *cb, const TSettingField &setting, TSettingList list)
 {
     // The list's rows stand for values: a number (or enumerator) or one of its words.
-    if (const auto *number = std::get_if<TSettingRef<int>>(&setting)) {
-        const TSettingRef<int> field = *number;
-        m_refreshers << [this, cb, field, list] { showRow(cb, SettingListRowOf(list, field.get(*m_s))); };
-        connect(cb, &QComboBox::currentIndexChanged, this, [this, field, list](int i) {
-            if (i >= 0 && i < SettingListNumbers(list).size()) {
-                const int v = SettingListNumbers(list).at(i);
-                commit([field, v](EncoderSettings &s) { field.set(s, v); });
-            }
-        });
-    } else if (const auto *word = std::get_if<TSettingRef<QString>>(&setting)) {
-        const TSettingRef<QString> field = *word;
-        m_refreshers << [this, cb, field, list] { showRow(cb, SettingListRowOfWord(list, field.get(*m_s))); };
-        connect(cb, &QComboBox::currentIndexChanged, this, [this, field, list](int i) {
-            if (i >= 0 && i < SettingListWords(list).size()) {
-                const QString v = SettingListWords(list).at(i);
-                commit([field, v](EncoderSettings &s) { field.set(s, v); });
-            }
-        });
-    }
+    if (const auto *number = std::get_if<TSettingRef<int>>(&setting))
+        bindRows(cb, *number, list);
+    else if (const auto *word = std::get_if<TSettingRef<QString>>(&setting))
+        bindRows(cb, *word, list);
 }
 
 void TPanelBinder::bind(QWidget *w, const TPanelRow &row)

@@ -65,7 +65,11 @@ Q_SIGNALS:
 
 private:
     void bindField(QWidget *w, const TSettingRef<int> &field);
+    template <class W>
+    void bindNumber(W *w, const TSettingRef<int> &field);
     void bindList(QComboBox *cb, const TSettingField &setting, TSettingList list);
+    template <class T>
+    void bindRows(QComboBox *cb, const TSettingRef<T> &field, TSettingList list);
 
     EncoderSettings *m_s;
     bool m_updating = false;

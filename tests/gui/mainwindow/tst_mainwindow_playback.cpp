@@ -274,7 +274,7 @@ private slots:
         QVERIFY(added.count() > 0 || added.wait(30000));
         QCOMPARE(w->listModel()->rowCount(), 1);
         QCOMPARE(w->listModel()->value(0, colFullFileName).toString(), a);
-        QCOMPARE(w->encoderPanel()->settings().Volume, 100); // all encoders back to their defaults
+        QCOMPARE(w->encoderPanel()->settings().Audio.Volume, 100); // all encoders back to their defaults
         const TRunParams &run = w->AppParams.RunParams;
         QCOMPARE(run.Silent, 2);
         QCOMPARE(run.OutDir, m_media->filePath("o"));
