@@ -106,7 +106,7 @@ bool measure(const TSet &set, const QString &ffmpeg, const QString &cli, const Q
 
     TConversionSettings s;
     DefaultEncoderSettings(s.Encoder, ffmpeg);
-    s.Encoder.AudioBitrate = QStringLiteral("192");
+    s.Encoder.Audio.Bitrate = QStringLiteral("192");
     s.Tools.FFmpeg = ffmpeg;
     s.Output.OutDirMode = 4;
     s.HideEncoderOutput = true;

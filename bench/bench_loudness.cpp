@@ -50,7 +50,7 @@ double engineBatch(const QString &ffmpeg, const QStringList &inputs, const QStri
 {
     TConversionSettings s;
     DefaultEncoderSettings(s.Encoder, ffmpeg);
-    s.Encoder.AudioBitrate = QStringLiteral("192");
+    s.Encoder.Audio.Bitrate = QStringLiteral("192");
     s.Encoder.Loudness.LoudnessMode = normalise ? lmTrack : lmOff;
     s.Tools.FFmpeg = ffmpeg;
     s.MaxJobs = 1;

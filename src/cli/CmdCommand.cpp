@@ -54,12 +54,12 @@ int runCommand(const TAppContext &context, const CliArgs &args)
         cliErr(QStringLiteral("wavelore-cli command: %1\n").arg(profileError));
         return 1;
     }
-    settings.AudioTrackNo = audioTrack;
+    settings.Audio.TrackNo = audioTrack;
     // Given empty, it is a box a user emptied.
     if (args.isSet(QStringLiteral("bitrate")))
-        settings.AudioBitrate = args.value(QStringLiteral("bitrate"));
+        settings.Audio.Bitrate = args.value(QStringLiteral("bitrate"));
     if (args.isSet(QStringLiteral("sampling")))
-        settings.AudioSampling = args.value(QStringLiteral("sampling"));
+        settings.Audio.Sampling = args.value(QStringLiteral("sampling"));
 
     TVideoFileInfo info;
     ClearFileInfo(info);

@@ -54,6 +54,20 @@ struct Pieces {
     void add(const QString &opt, const QString &value) { args << opt << value; }
     void add(const QString &opt, int value) { args << opt << QString::number(value); }
     void kbps(const QString &opt, int value) { args << opt << QString::number(value) + QLatin1Char('k'); }
+    // An FFmpeg word; none for Auto.
+    void word(const QString &opt, const QString &value)
+    {
+        if (!value.isEmpty())
+            add(opt, value);
+    }
+    // 1 or 0 for a switch turned on or off; none for Auto.
+    void triState(const QString &opt, TTriState value)
+    {
+        if (value == TTriState::On)
+            add(opt, 1);
+        else if (value == TTriState::Off)
+            add(opt, 0);
+    }
 };
 
 } // namespace
@@ -94,11 +108,9 @@ QString GetSelectedAudioCodecStr(const EncoderSettings &s)
     if (!IsValidOutputFormat(f))
         return {};
     if (IsAacFormat(f))
-        return s.AacEncoder == 1 ? QStringLiteral("aac") : QStringLiteral("libfdk_aac");
-    if (f == ofWAV) {
-        const QString v = s.WavCodec > 0 ? SettingListValue(TSettingList::WavCodec, s.WavCodec) : QString();
-        return v.isEmpty() ? QStringLiteral("pcm_s16le") : v;
-    }
+        return s.Aac.Encoder == TAacEncoder::FFmpeg ? QStringLiteral("aac") : QStringLiteral("libfdk_aac");
+    if (f == ofWAV)
+        return s.Wav.Codec.isEmpty() ? QStringLiteral("pcm_s16le") : s.Wav.Codec;
     return QString::fromLatin1(OutputFormatInfo(f).Encoder);
 }
 
@@ -109,7 +121,7 @@ QString GetAudioCodecStr(const EncoderSettings &s)
 
 const TAudioStreamInfo &SourceAudioStream(const EncoderSettings &s, const TVideoFileInfo &info)
 {
-    const int k = s.AudioTrackNo >= 1 ? s.AudioTrackNo - 1 : 0;
+    const int k = s.Audio.TrackNo >= 1 ? s.Audio.TrackNo - 1 : 0;
     return ElementOrEmpty(info.AudioStreams, k);
 }
 
@@ -145,8 +157,9 @@ bool CanCopySameFormat(const EncoderSettings &s, const TVideoFileInfo &info, con
         have = QStringLiteral("mp3");
     if (have != codec)
         return false;
-    const bool channelsChosen = s.AudioChannels > 0 && s.AudioChannels < SettingListSize(TSettingList::AudioChannels);
-    return s.Volume == 100 && IsAutoText(s.AudioSampling, autoWord) && !channelsChosen && s.AudioResampler != 1;
+    const bool channelsChosen = s.Audio.Channels > 0 && s.Audio.Channels <= MaxAudioChannels;
+    return s.Audio.Volume == 100 && IsAutoText(s.Audio.Sampling, autoWord) && !channelsChosen
+           && s.Audio.Resampler != TResampler::Sox;
 }
 
 TAudioParamsResult StreamCopyAudioParams(TEncodingParams &job, const EncoderSettings &s, const TVideoFileInfo &info)
@@ -163,7 +176,7 @@ TAudioParamsResult StreamCopyAudioParams(TEncodingParams &job, const EncoderSett
 
 QString GetMapParams(const EncoderSettings &s, const TVideoFileInfo &info)
 {
-    const int n = s.AudioTrackNo;
+    const int n = s.Audio.TrackNo;
     if (n < 1 || n > info.NumberOfAudioStreams || n > MaxAudioStreams)
         return {};
     return QStringLiteral("-map 0:") + QString::number(ElementOrEmpty(info.AudioStreams, n - 1).StreamIndex);
@@ -179,16 +192,16 @@ TAudioParamsResult GetAudioParamsStr(TEncodingParams &job, const EncoderSettings
 
     // Values
     job.AudioCodec = GetAudioCodecStr(s);
-    job.MP3BitrateMode = s.Mp3BitrateMode == 0 ? bmCbr : (s.Mp3BitrateMode == 1 ? bmAbr : bmPreset);
+    job.MP3BitrateMode = s.Mp3.BitrateMode == bmCbr ? bmCbr : (s.Mp3.BitrateMode == bmAbr ? bmAbr : bmPreset);
     job.LamePreset = -1;
     job.AudioBitrate = -1;
 
-    const bool bitrateAuto = IsAutoText(s.AudioBitrate, texts.Auto);
+    const bool bitrateAuto = IsAutoText(s.Audio.Bitrate, texts.Auto);
     bool bitrateBad = false;
     if (IsLossyFormat(f)) {
         if (!bitrateAuto) {
             int v = 0;
-            if (StrToIntStrict(s.AudioBitrate, v))
+            if (StrToIntStrict(s.Audio.Bitrate, v))
                 job.AudioBitrate = v;
             else
                 bitrateBad = true;
@@ -208,7 +221,7 @@ TAudioParamsResult GetAudioParamsStr(TEncodingParams &job, const EncoderSettings
         int v = 0;
         bool ok = true;
         if (!bitrateAuto) {
-            ok = StrToIntStrict(s.AudioBitrate, v);
+            ok = StrToIntStrict(s.Audio.Bitrate, v);
             bitrateBad = bitrateBad || !ok;
         } else {
             v = src.Bitrate < 1 ? 128 : src.Bitrate;
@@ -221,27 +234,24 @@ TAudioParamsResult GetAudioParamsStr(TEncodingParams &job, const EncoderSettings
     }
 
     if (bitrateBad)
-        errors << ExpandMessage(texts.AudioBitrateMustBeInteger, {s.AudioBitrate.trimmed()});
+        errors << ExpandMessage(texts.AudioBitrateMustBeInteger, {s.Audio.Bitrate.trimmed()});
 
     job.AudioSampling = -1;
-    if (!IsAutoText(s.AudioSampling, texts.Auto)) {
+    if (!IsAutoText(s.Audio.Sampling, texts.Auto)) {
         int v = 0;
-        if (StrToIntStrict(s.AudioSampling, v))
+        if (StrToIntStrict(s.Audio.Sampling, v))
             job.AudioSampling = IsOpusFormat(f) ? opusSamplingRate(v) : v;
         else
-            errors << ExpandMessage(texts.AudioSamplingMustBeInteger, {s.AudioSampling.trimmed()});
+            errors << ExpandMessage(texts.AudioSamplingMustBeInteger, {s.Audio.Sampling.trimmed()});
     }
 
     job.AudioChannels = -1;
-    if (s.AudioChannels == 0) {
+    if (s.Audio.Channels == 0) {
         if (f == ofWMA || f == ofMP3)
             job.AudioChannels = 2;
-    } else {
-        // A row outside the list is no choice: no channel count.
-        const QString text = SettingListValue(TSettingList::AudioChannels, s.AudioChannels);
-        int v = 0;
-        if (StrToIntStrict(text.section(QLatin1Char(' '), 0, 0), v))
-            job.AudioChannels = v;
+    } else if (s.Audio.Channels > 0 && s.Audio.Channels <= MaxAudioChannels) {
+        // A count the list does not offer is no choice: no channel count.
+        job.AudioChannels = s.Audio.Channels;
     }
     if (f == ofCAF_Opus)
         job.AudioChannels = job.AudioChannels == 1 ? 1 : 2;
@@ -256,7 +266,7 @@ TAudioParamsResult GetAudioParamsStr(TEncodingParams &job, const EncoderSettings
     if (ceiling >= 0 && ceiling < job.AudioBitrate)
         job.AudioBitrate = ceiling;
 
-    job.AudioVolume = s.Volume;
+    job.AudioVolume = s.Audio.Volume;
 
     // Arguments
     Pieces p;
@@ -268,41 +278,40 @@ TAudioParamsResult GetAudioParamsStr(TEncodingParams &job, const EncoderSettings
                 if (job.MP3BitrateMode == bmAbr)
                     p.add(QStringLiteral("-abr"), 1);
             }
-        } else if (s.Mp3Preset == 0) {
+        } else if (s.Mp3.Preset < 0) {
             p.kbps(QStringLiteral("-b:a"), 320);
         } else {
-            p.add(QStringLiteral("-q:a"), s.Mp3Preset - 1);
+            p.add(QStringLiteral("-q:a"), s.Mp3.Preset);
         }
     } else if (f != ofOggVorbis && !IsAacFormat(f) && br > 0) {
         p.kbps(QStringLiteral("-b:a"), br);
     }
 
     if (f == ofMP3) {
-        if (s.Mp3AlgoQuality > 0)
-            p.add(QStringLiteral("-compression_level"), s.Mp3AlgoQuality - 1);
-        if (s.Mp3LowpassFilterEnabled)
-            p.add(QStringLiteral("-cutoff"), s.Mp3LowpassFilter);
+        const TMp3Settings &m = s.Mp3;
+        if (m.AlgoQuality >= 0)
+            p.add(QStringLiteral("-compression_level"), m.AlgoQuality);
+        if (m.LowpassFilterEnabled)
+            p.add(QStringLiteral("-cutoff"), m.LowpassFilter);
         if (job.AudioChannels == 2) {
-            if (s.Mp3StereoMode == 1)
+            if (m.StereoMode == TStereoMode::Stereo)
                 p.add(QStringLiteral("-joint_stereo"), 0);
-            else if (s.Mp3StereoMode == 2)
+            else if (m.StereoMode == TStereoMode::JointStereo)
                 p.add(QStringLiteral("-joint_stereo"), 1);
         }
-        if (s.Mp3BitReservoir == 1)
-            p.add(QStringLiteral("-reservoir"), 1);
-        else if (s.Mp3BitReservoir == 2)
-            p.add(QStringLiteral("-reservoir"), 0);
+        p.triState(QStringLiteral("-reservoir"), m.BitReservoir);
     }
 
     if (f == ofOggVorbis) {
-        if (s.OggBitrateMode == 0) {
+        const TVorbisSettings &v = s.Vorbis;
+        if (v.BitrateMode == TVorbisBitrateMode::Nominal) {
             if (br > 0)
                 p.kbps(QStringLiteral("-b:a"), br);
-        } else if (s.OggBitrateMode == 1) {
-            p.add(QStringLiteral("-q:a"), s.OggPreset - 1);
-        } else if (s.OggBitrateMode == 2) {
-            int mn = s.OggMinBitrate;
-            const int mx = s.OggMaxBitrate;
+        } else if (v.BitrateMode == TVorbisBitrateMode::Preset) {
+            p.add(QStringLiteral("-q:a"), v.Preset);
+        } else if (v.BitrateMode == TVorbisBitrateMode::MinMax) {
+            int mn = v.MinBitrate;
+            const int mx = v.MaxBitrate;
             if (mx < mn)
                 mn = mx;
             const int mid = int((qint64(mn) + mx) / 2);
@@ -310,142 +319,107 @@ TAudioParamsResult GetAudioParamsStr(TEncodingParams &job, const EncoderSettings
             p.kbps(QStringLiteral("-minrate"), mn);
             p.kbps(QStringLiteral("-maxrate"), mx);
         }
-        if (s.OggLowpassFilterEnabled)
-            p.add(QStringLiteral("-cutoff"), s.OggLowpassFilter);
+        if (v.LowpassFilterEnabled)
+            p.add(QStringLiteral("-cutoff"), v.LowpassFilter);
     }
 
     if (IsAacFormat(f)) {
-        if (s.AacEncoder == 1) {
-            if (!s.AacFFmpegQualityEnabled && br > 0)
+        const TAacSettings &a = s.Aac;
+        if (a.Encoder == TAacEncoder::FFmpeg) {
+            if (!a.FFmpegQualityEnabled && br > 0)
                 p.kbps(QStringLiteral("-b:a"), br);
-            static const char *const coders[] = {nullptr, "twoloop", "anmr", "fast"};
-            if (s.AacFFmpegEncodingMethod >= 1 && s.AacFFmpegEncodingMethod <= 3)
-                p.add(QStringLiteral("-aac_coder"), QString::fromLatin1(coders[s.AacFFmpegEncodingMethod]));
-            if (s.AacFFmpegLowpassFilterEnabled)
-                p.add(QStringLiteral("-cutoff"), s.AacFFmpegLowpassFilter);
-            static const char *const profiles[] = {nullptr, "aac_low", "mpeg2_aac_low", "aac_ltp", "aac_main"};
-            if (s.AacFFmpegProfile >= 1 && s.AacFFmpegProfile <= 4)
-                p.add(QStringLiteral("-profile:a"), QString::fromLatin1(profiles[s.AacFFmpegProfile]));
-            if (s.AacFFmpegQualityEnabled) {
-                const QString q = SettingListValue(TSettingList::AacFFmpegQuality, s.AacFFmpegQuality);
-                if (!q.isEmpty())
-                    p.add(QStringLiteral("-q:a"), q);
-            }
+            p.word(QStringLiteral("-aac_coder"), a.FFmpegEncodingMethod);
+            if (a.FFmpegLowpassFilterEnabled)
+                p.add(QStringLiteral("-cutoff"), a.FFmpegLowpassFilter);
+            p.word(QStringLiteral("-profile:a"), a.FFmpegProfile);
+            if (a.FFmpegQualityEnabled && a.FFmpegQuality > 0)
+                p.add(QStringLiteral("-q:a"), QString::number(a.FFmpegQuality / 10.0, 'f', 1));
         } else {
-            if (s.AacFdkBitrateMode == 0) {
+            if (a.FdkBitrateMode == TAacFdkBitrateMode::Cbr) {
                 if (br > 0)
                     p.kbps(QStringLiteral("-b:a"), br);
-            } else if (s.AacFdkBitrateMode == 1) {
-                p.add(QStringLiteral("-vbr"), s.AacFdkPreset + 1);
+            } else if (a.FdkBitrateMode == TAacFdkBitrateMode::Vbr) {
+                p.add(QStringLiteral("-vbr"), a.FdkPreset);
             }
-            if (s.AacFdkLowpassFilterEnabled)
-                p.add(QStringLiteral("-cutoff"), s.AacFdkLowpassFilter);
-            static const char *const profiles[] = {nullptr, "aac_low", "aac_he", "aac_he_v2", "aac_ld", "aac_eld"};
-            if (s.AacFdkProfile >= 1 && s.AacFdkProfile <= 5)
-                p.add(QStringLiteral("-profile:a"), QString::fromLatin1(profiles[s.AacFdkProfile]));
+            if (a.FdkLowpassFilterEnabled)
+                p.add(QStringLiteral("-cutoff"), a.FdkLowpassFilter);
+            p.word(QStringLiteral("-profile:a"), a.FdkProfile);
         }
     }
 
     if (IsOpusFormat(f)) {
+        const TOpusSettings &o = s.Opus;
         static const char *const vbr[] = {"off", "on", "constrained"};
-        if (s.OpusBitrateMode >= 0 && s.OpusBitrateMode <= 2)
-            p.add(QStringLiteral("-vbr"), QString::fromLatin1(vbr[s.OpusBitrateMode]));
-        if (s.OpusAlgoComplexity > 0)
-            p.add(QStringLiteral("-compression_level"), s.OpusAlgoComplexity - 1);
-        if (s.OpusFrameDuration > 0) {
-            const QString item = SettingListValue(TSettingList::OpusFrameDuration, s.OpusFrameDuration);
-            if (!item.isEmpty())
-                p.add(QStringLiteral("-frame_duration"), item.section(QLatin1Char(' '), 0, 0));
-        }
-        if (s.OpusLowpassFilter > 0) {
-            QString item = SettingListValue(TSettingList::OpusLowpassFilter, s.OpusLowpassFilter);
-            item.remove(QLatin1Char(' '));
-            const qsizetype hz = item.indexOf(QLatin1String("Hz"));
-            if (hz >= 0)
-                item.truncate(hz);
-            if (!item.isEmpty())
-                p.add(QStringLiteral("-cutoff"), item);
-        }
-        static const char *const tunes[] = {nullptr, "voip", "audio", "lowdelay"};
-        if (s.OpusTune >= 1 && s.OpusTune <= 3)
-            p.add(QStringLiteral("-application"), QString::fromLatin1(tunes[s.OpusTune]));
-        if (s.OpusPacketLossEnabled)
-            p.add(QStringLiteral("-packet_loss"), s.OpusPacketLoss);
+        const int mode = int(o.BitrateMode);
+        if (mode >= 0 && mode <= 2)
+            p.add(QStringLiteral("-vbr"), QString::fromLatin1(vbr[mode]));
+        if (o.AlgoComplexity >= 0)
+            p.add(QStringLiteral("-compression_level"), o.AlgoComplexity);
+        p.word(QStringLiteral("-frame_duration"), o.FrameDuration);
+        if (o.LowpassFilter > 0)
+            p.add(QStringLiteral("-cutoff"), o.LowpassFilter);
+        p.word(QStringLiteral("-application"), o.Tune);
+        if (o.PacketLossEnabled)
+            p.add(QStringLiteral("-packet_loss"), o.PacketLoss);
     }
 
     if (f == ofFLAC) {
-        if (s.FlacBitDepth == 1)
+        const TFlacSettings &fl = s.Flac;
+        if (fl.BitDepth == 16)
             p.add(QStringLiteral("-sample_fmt"), QStringLiteral("s16"));
-        else if (s.FlacBitDepth == 2)
+        else if (fl.BitDepth == 24)
             p.add(QStringLiteral("-sample_fmt"), QStringLiteral("s32"));
         else
             p.add(QStringLiteral("-sample_fmt"), src.BitsPerSample == 24 ? QStringLiteral("s32") : QStringLiteral("s16"));
-        if (s.FlacCompressionLevel > 0)
-            p.add(QStringLiteral("-compression_level"), s.FlacCompressionLevel - 1);
-        if (s.FlacChannelModeEnabled) {
-            const QString mode = SettingListValue(TSettingList::FlacChannelMode, s.FlacChannelMode);
-            if (!mode.isEmpty())
-                p.add(QStringLiteral("-ch_mode"), mode);
+        if (fl.CompressionLevel >= 0)
+            p.add(QStringLiteral("-compression_level"), fl.CompressionLevel);
+        if (fl.ChannelModeEnabled)
+            p.word(QStringLiteral("-ch_mode"), fl.ChannelMode);
+        p.triState(QStringLiteral("-exact_rice_parameters"), fl.ExactRice);
+        p.triState(QStringLiteral("-multi_dim_quant"), fl.MultiDim);
+        if (fl.LpcPrecision > 0)
+            p.add(QStringLiteral("-lpc_coeff_precision"), fl.LpcPrecision);
+        p.word(QStringLiteral("-lpc_type"), fl.LpcType);
+        if (FlacLpcPassesApply(fl) && fl.LpcPassesEnabled)
+            p.add(QStringLiteral("-lpc_passes"), fl.LpcPasses);
+        p.word(QStringLiteral("-prediction_order_method"), fl.PredictionOrderMethod);
+        if (fl.PredictionOrderEnabled) {
+            p.add(QStringLiteral("-min_prediction_order"), fl.PredictionOrderMin);
+            p.add(QStringLiteral("-max_prediction_order"), fl.PredictionOrderMax);
         }
-        if (s.FlacExactRice == 1)
-            p.add(QStringLiteral("-exact_rice_parameters"), 1);
-        else if (s.FlacExactRice == 2)
-            p.add(QStringLiteral("-exact_rice_parameters"), 0);
-        if (s.FlacMultiDim == 1)
-            p.add(QStringLiteral("-multi_dim_quant"), 1);
-        else if (s.FlacMultiDim == 2)
-            p.add(QStringLiteral("-multi_dim_quant"), 0);
-        if (s.FlacLpcPrecision > 0)
-            p.add(QStringLiteral("-lpc_coeff_precision"), s.FlacLpcPrecision);
-        static const char *const lpc[] = {nullptr, "none", "fixed", "levinson", "cholesky"};
-        if (s.FlacLpcType >= 1 && s.FlacLpcType <= 4)
-            p.add(QStringLiteral("-lpc_type"), QString::fromLatin1(lpc[s.FlacLpcType]));
-        if (s.FlacLpcType == 4 && s.FlacLpcPassesEnabled)
-            p.add(QStringLiteral("-lpc_passes"), s.FlacLpcPasses);
-        static const char *const methods[] = {nullptr, "estimation", "2level", "4level", "8level", "search", "log"};
-        if (s.FlacPredictionOrderMethod >= 1 && s.FlacPredictionOrderMethod <= 6)
-            p.add(QStringLiteral("-prediction_order_method"), QString::fromLatin1(methods[s.FlacPredictionOrderMethod]));
-        if (s.FlacPredictionOrderEnabled) {
-            p.add(QStringLiteral("-min_prediction_order"), s.FlacPredictionOrderMin - 1);
-            p.add(QStringLiteral("-max_prediction_order"), s.FlacPredictionOrderMax - 1);
-        }
-        if (s.FlacPartitionOrderEnabled) {
-            p.add(QStringLiteral("-min_partition_order"), s.FlacPartitionOrderMin - 1);
-            p.add(QStringLiteral("-max_partition_order"), s.FlacPartitionOrderMax - 1);
+        if (fl.PartitionOrderEnabled) {
+            p.add(QStringLiteral("-min_partition_order"), fl.PartitionOrderMin);
+            p.add(QStringLiteral("-max_partition_order"), fl.PartitionOrderMax);
         }
     }
 
     if (f == ofWavPack) {
-        if (s.WavPackStereoMode == 1)
+        const TWavPackSettings &w = s.WavPack;
+        if (w.StereoMode == TStereoMode::JointStereo)
             p.add(QStringLiteral("-joint_stereo"), QStringLiteral("on"));
-        else if (s.WavPackStereoMode == 2)
+        else if (w.StereoMode == TStereoMode::Stereo)
             p.add(QStringLiteral("-joint_stereo"), QStringLiteral("off"));
-        p.add(QStringLiteral("-compression_level"), s.WavPackCompressionLevel);
-        if (s.WavPackBlockSizeEnabled)
-            p.add(QStringLiteral("-frame_size"), s.WavPackBlockSize);
-        if (s.WavPackSampleFormat >= 1 && s.WavPackSampleFormat <= 4) {
-            p.add(QStringLiteral("-sample_fmt"), SettingListValue(TSettingList::WavPackSampleFormat, s.WavPackSampleFormat));
-        } else if (s.WavPackSampleFormat == 0) {
-            if (src.BitsPerSample == 24)
-                p.add(QStringLiteral("-sample_fmt"), QStringLiteral("s32p"));
-            else if (src.BitsPerSample == 16)
-                p.add(QStringLiteral("-sample_fmt"), QStringLiteral("s16p"));
-            else if (src.BitsPerSample == 8)
-                p.add(QStringLiteral("-sample_fmt"), QStringLiteral("u8p"));
+        p.add(QStringLiteral("-compression_level"), w.CompressionLevel);
+        if (w.BlockSizeEnabled)
+            p.add(QStringLiteral("-frame_size"), w.BlockSize);
+        if (!w.SampleFormat.isEmpty()) {
+            p.add(QStringLiteral("-sample_fmt"), w.SampleFormat);
+        } else if (src.BitsPerSample == 24) {
+            p.add(QStringLiteral("-sample_fmt"), QStringLiteral("s32p"));
+        } else if (src.BitsPerSample == 16) {
+            p.add(QStringLiteral("-sample_fmt"), QStringLiteral("s16p"));
+        } else if (src.BitsPerSample == 8) {
+            p.add(QStringLiteral("-sample_fmt"), QStringLiteral("u8p"));
         }
     }
 
     if (f == ofM4A_ALAC) {
-        if (s.AlacSampleFormat == 1)
+        if (!s.Alac.SampleFormat.isEmpty())
+            p.add(QStringLiteral("-sample_fmt"), s.Alac.SampleFormat);
+        else if (src.BitsPerSample == 16)
             p.add(QStringLiteral("-sample_fmt"), QStringLiteral("s16p"));
-        else if (s.AlacSampleFormat == 2)
+        else if (src.BitsPerSample > 16)
             p.add(QStringLiteral("-sample_fmt"), QStringLiteral("s32p"));
-        else if (s.AlacSampleFormat == 0) {
-            if (src.BitsPerSample == 16)
-                p.add(QStringLiteral("-sample_fmt"), QStringLiteral("s16p"));
-            else if (src.BitsPerSample > 16)
-                p.add(QStringLiteral("-sample_fmt"), QStringLiteral("s32p"));
-        }
     }
 
     if (job.AudioSampling > 0)
@@ -456,7 +430,7 @@ TAudioParamsResult GetAudioParamsStr(TEncodingParams &job, const EncoderSettings
     if (job.AudioVolume != 100)
         job.AudioFilters += QStringLiteral("volume=") + QString::number(job.AudioVolume / 100.0, 'f', 2)
                             + QLatin1Char(',');
-    if (f != ofExtract && s.AudioResampler == 1)
+    if (f != ofExtract && s.Audio.Resampler == TResampler::Sox)
         job.AudioFilters += QStringLiteral("aresample=resampler=soxr,");
     if (f != ofExtract && !job.LoudnessFilter.isEmpty())
         job.AudioFilters += job.LoudnessFilter + QLatin1Char(',');
@@ -485,7 +459,7 @@ TAudioParamsResult GetAudioParamsStr(TEncodingParams &job, const EncoderSettings
     if (job.AudioCodec == QLatin1String("copy"))
         args = QStringList{QStringLiteral("-c:a"), QStringLiteral("copy")};
 
-    if (s.AudioTrackNo > 0) {
+    if (s.Audio.TrackNo > 0) {
         const QString map = GetMapParams(s, info);
         if (!map.isEmpty())
             args << QStringLiteral("-map") << map.mid(5);

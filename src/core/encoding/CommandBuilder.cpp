@@ -75,14 +75,16 @@ TAdditionalParamsResult GetAdditionalParamsStr(TEncodingParams &job, const Encod
     } else if (!startFromPercent) {
         job.DurationMs = -1;
         job.StartOffsetMs = -1;
-        if (s.TimeStart) {
-            const int start = timeMs(s.TimeStartH, s.TimeStartM, s.TimeStartS, s.TimeStartMs);
+        if (s.Additional.TimeStart) {
+            const TAdditionalSettings &a = s.Additional;
+            const int start = timeMs(a.TimeStartH, a.TimeStartM, a.TimeStartS, a.TimeStartMs);
             if (start > 0)
                 job.StartOffsetMs = start;
         }
         job.EndOffsetMs = -1;
-        if (s.TimeEnd) {
-            const int end = timeMs(s.TimeEndH, s.TimeEndM, s.TimeEndS, s.TimeEndMs);
+        if (s.Additional.TimeEnd) {
+            const TAdditionalSettings &a = s.Additional;
+            const int end = timeMs(a.TimeEndH, a.TimeEndM, a.TimeEndS, a.TimeEndMs);
             job.EndOffsetMs = end;
             if (job.StartOffsetMs > 0 && end < job.StartOffsetMs)
                 job.EndOffsetMs = 0;
@@ -99,8 +101,8 @@ TAdditionalParamsResult GetAdditionalParamsStr(TEncodingParams &job, const Encod
     }
     r.Text = r.Args.join(QLatin1Char(' '));
 
-    job.ParamsUserCL1 = JoinUserParams(s.UserParamsCL1);
-    job.ParamsUserCL2 = JoinUserParams(s.UserParamsCL2);
+    job.ParamsUserCL1 = JoinUserParams(s.Additional.UserParamsCL1);
+    job.ParamsUserCL2 = JoinUserParams(s.Additional.UserParamsCL2);
     return r;
 }
 
@@ -123,7 +125,7 @@ TEncodingJob GetEncodingParams(const TEncodingParams &base, const EncoderSetting
     job.ParamsUserCL1.clear();
     job.ParamsUserCL2.clear();
 
-    job.ParamOrder = GetParamOrder(s.ParamOrder, poUser1_App_User2);
+    job.ParamOrder = GetParamOrder(s.Additional.ParamOrder, poUser1_App_User2);
 
     job.AudioFilters.clear();
     const TAudioParamsResult audio =

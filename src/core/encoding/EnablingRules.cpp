@@ -26,8 +26,6 @@ const char *const controlNames[] = {
 };
 static_assert(std::size(controlNames) == size_t(TPanelControl::Count));
 
-constexpr int flacLpcTypeCholesky = 4;
-
 } // namespace
 
 QString PanelControlName(TPanelControl c)
@@ -48,7 +46,7 @@ bool PanelControlFromName(const QString &name, TPanelControl &c)
 
 bool ChannelsAllowStereo(const EncoderSettings &s)
 {
-    return s.AudioChannels == 0 || s.AudioChannels == 2;
+    return s.Audio.Channels == 0 || s.Audio.Channels == 2;
 }
 
 bool NormalisingPossible(const EncoderSettings &s, bool copySameFormat)
@@ -70,11 +68,12 @@ TPanelControls EnabledPanelControls(const EncoderSettings &s, int outDirMode, bo
     // Bitrate: lossy formats only, and only where the encoder's mode takes a rate.
     bool bitrate = IsLossyFormat(f);
     if (f == ofMP3)
-        bitrate = s.Mp3BitrateMode == bmCbr || s.Mp3BitrateMode == bmAbr;
+        bitrate = s.Mp3.BitrateMode == bmCbr || s.Mp3.BitrateMode == bmAbr;
     else if (f == ofOggVorbis)
-        bitrate = s.OggBitrateMode == 0;
+        bitrate = s.Vorbis.BitrateMode == TVorbisBitrateMode::Nominal;
     else if (aac)
-        bitrate = s.AacEncoder == 1 ? !s.AacFFmpegQualityEnabled : s.AacFdkBitrateMode == 0;
+        bitrate = s.Aac.Encoder == TAacEncoder::FFmpeg ? !s.Aac.FFmpegQualityEnabled
+                                                   : s.Aac.FdkBitrateMode == TAacFdkBitrateMode::Cbr;
     set(C::AudioBitrate, bitrate);
 
     const bool notExtract = f != ofExtract;
@@ -84,47 +83,47 @@ TPanelControls EnabledPanelControls(const EncoderSettings &s, int outDirMode, bo
     set(C::AudioResampler, notExtract);
     set(C::AudioTrack, true);
 
-    set(C::TimeStartFields, s.TimeStart);
-    set(C::TimeEndFields, s.TimeEnd);
+    set(C::TimeStartFields, s.Additional.TimeStart);
+    set(C::TimeEndFields, s.Additional.TimeEnd);
 
     const bool mp3 = f == ofMP3;
     set(C::Mp3BitrateMode, mp3);
     set(C::Mp3AlgoQuality, mp3);
     set(C::Mp3LowpassCheck, mp3);
-    set(C::Mp3Lowpass, mp3 && s.Mp3LowpassFilterEnabled);
-    set(C::Mp3Preset, s.Mp3BitrateMode == bmPreset);
+    set(C::Mp3Lowpass, mp3 && s.Mp3.LowpassFilterEnabled);
+    set(C::Mp3Preset, s.Mp3.BitrateMode == bmPreset);
     set(C::Mp3StereoMode, mp3 && ChannelsAllowStereo(s));
 
     const bool ogg = f == ofOggVorbis;
     set(C::OggLowpassCheck, ogg);
     set(C::OggOutputExt, ogg);
-    set(C::OggLowpass, ogg && s.OggLowpassFilterEnabled);
-    set(C::OggPreset, s.OggBitrateMode == 1);
-    set(C::OggMinMaxBitrate, s.OggBitrateMode == 2);
+    set(C::OggLowpass, ogg && s.Vorbis.LowpassFilterEnabled);
+    set(C::OggPreset, s.Vorbis.BitrateMode == TVorbisBitrateMode::Preset);
+    set(C::OggMinMaxBitrate, s.Vorbis.BitrateMode == TVorbisBitrateMode::MinMax);
 
     set(C::AacFFmpegLowpassCheck, aac);
-    set(C::AacFFmpegLowpass, aac && s.AacFFmpegLowpassFilterEnabled);
-    set(C::AacFFmpegQuality, s.AacFFmpegQualityEnabled);
-    set(C::AacFdkPreset, s.AacFdkBitrateMode == 1);
+    set(C::AacFFmpegLowpass, aac && s.Aac.FFmpegLowpassFilterEnabled);
+    set(C::AacFFmpegQuality, s.Aac.FFmpegQualityEnabled);
+    set(C::AacFdkPreset, s.Aac.FdkBitrateMode == TAacFdkBitrateMode::Vbr);
     set(C::AacFdkProfile, aac);
     set(C::AacFdkLowpassCheck, aac);
-    set(C::AacFdkLowpass, aac && s.AacFdkLowpassFilterEnabled);
+    set(C::AacFdkLowpass, aac && s.Aac.FdkLowpassFilterEnabled);
 
-    set(C::OpusPacketLoss, s.OpusPacketLossEnabled);
+    set(C::OpusPacketLoss, s.Opus.PacketLossEnabled);
 
-    set(C::FlacChannelMode, s.FlacChannelModeEnabled);
-    const bool passesCheck = s.FlacLpcType == flacLpcTypeCholesky;
+    set(C::FlacChannelMode, s.Flac.ChannelModeEnabled);
+    const bool passesCheck = FlacLpcPassesApply(s.Flac);
     set(C::FlacLpcPassesCheck, passesCheck);
-    set(C::FlacLpcPasses, passesCheck && s.FlacLpcPassesEnabled);
-    set(C::FlacPredictionOrderMinMax, s.FlacPredictionOrderEnabled);
-    set(C::FlacPartitionOrderMinMax, s.FlacPartitionOrderEnabled);
+    set(C::FlacLpcPasses, passesCheck && s.Flac.LpcPassesEnabled);
+    set(C::FlacPredictionOrderMinMax, s.Flac.PredictionOrderEnabled);
+    set(C::FlacPartitionOrderMinMax, s.Flac.PartitionOrderEnabled);
 
     const bool wv = f == ofWavPack;
     set(C::WavPackStereoMode, wv && ChannelsAllowStereo(s));
     set(C::WavPackCompressionLevel, wv);
     set(C::WavPackSampleFormat, wv);
     set(C::WavPackBlockSizeCheck, wv);
-    set(C::WavPackBlockSize, wv && s.WavPackBlockSizeEnabled);
+    set(C::WavPackBlockSize, wv && s.WavPack.BlockSizeEnabled);
 
     set(C::OutputCustomFolder, outDirMode == 4);
 
@@ -174,8 +173,8 @@ QString AacSubPageName(int aacEncoder)
 TFlacRangeWarnings FlacRangeWarnings(const EncoderSettings &s)
 {
     TFlacRangeWarnings w;
-    w.PredictionOrder = s.FlacPredictionOrderEnabled && s.FlacPredictionOrderMax < s.FlacPredictionOrderMin;
-    w.PartitionOrder = s.FlacPartitionOrderEnabled && s.FlacPartitionOrderMax < s.FlacPartitionOrderMin;
+    w.PredictionOrder = s.Flac.PredictionOrderEnabled && s.Flac.PredictionOrderMax < s.Flac.PredictionOrderMin;
+    w.PartitionOrder = s.Flac.PartitionOrderEnabled && s.Flac.PartitionOrderMax < s.Flac.PartitionOrderMin;
     return w;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QHash>
 
+
 namespace {
 
 // Rows written as lists of their cells; missing cells are empty.
@@ -217,19 +218,106 @@ QList<TListRow> buildList(TSettingList list)
     return {};
 }
 
+QList<int> range(int first, int last)
+{
+    QList<int> out;
+    for (int n = first; n <= last; ++n)
+        out << n;
+    return out;
+}
+
+QStringList words(std::initializer_list<const char *> list)
+{
+    QStringList out;
+    for (const char *w : list)
+        out << QString::fromLatin1(w);
+    return out;
+}
+
+// The values the rows of a list stand for; a list of words gives no numbers.
+QList<int> buildNumbers(TSettingList list)
+{
+    using L = TSettingList;
+    switch (list) {
+    case L::AudioChannels: return range(0, MaxAudioChannels);
+    case L::AudioResampler: return {int(TResampler::Auto), int(TResampler::Sox)};
+    case L::ParamOrder: return range(poApp_User1_User2, poUser2_User1_App);
+    case L::Mp3BitrateMode: return {bmCbr, bmAbr, bmPreset};
+    case L::Mp3Preset: return range(-1, 9); // "-b320" first, then -V 0..9
+    case L::Mp3AlgoQuality: return range(-1, 9);
+    case L::Mp3StereoMode: return {int(TStereoMode::Auto), int(TStereoMode::Stereo), int(TStereoMode::JointStereo)};
+    case L::Mp3BitReservoir:
+    case L::FlacExactRice:
+    case L::FlacMultiDim: return {int(TTriState::Auto), int(TTriState::On), int(TTriState::Off)};
+    case L::OggBitrateMode:
+        return {int(TVorbisBitrateMode::Nominal), int(TVorbisBitrateMode::Preset), int(TVorbisBitrateMode::MinMax)};
+    case L::OggPreset: return range(-1, 10);
+    case L::AacEncoder: return {int(TAacEncoder::Fdk), int(TAacEncoder::FFmpeg)};
+    case L::AacFdkBitrateMode: return {int(TAacFdkBitrateMode::Cbr), int(TAacFdkBitrateMode::Vbr)};
+    case L::AacFdkPreset: return range(1, 5);
+    case L::AacFFmpegQuality: return range(1, 30);
+    case L::OpusBitrateMode: return {int(TOpusBitrateMode::Cbr), int(TOpusBitrateMode::Vbr), int(TOpusBitrateMode::Cvbr)};
+    case L::OpusAlgoComplexity: return range(-1, 10);
+    case L::OpusLowpassFilter: return {0, 4000, 6000, 8000, 12000, 20000};
+    case L::FlacBitDepth: return {0, 16, 24};
+    case L::FlacCompressionLevel: return range(-1, 12);
+    case L::FlacLpcPrecision: return range(0, 15);
+    case L::FlacPredictionOrder: return range(-1, 32);
+    case L::FlacPartitionOrder: return range(-1, 8);
+    case L::WavPackStereoMode:
+        return {int(TStereoMode::Auto), int(TStereoMode::JointStereo), int(TStereoMode::Stereo)};
+    case L::WavPackCompressionLevel: return range(0, 8);
+    default: return {};
+    }
+}
+
+QStringList buildWords(TSettingList list)
+{
+    using L = TSettingList;
+    switch (list) {
+    case L::OggVorbisOutputExt: return words({"ogg", "oga"});
+    case L::AacFdkProfile: return words({"", "aac_low", "aac_he", "aac_he_v2", "aac_ld", "aac_eld"});
+    case L::AacFFmpegEncodingMethod: return words({"", "twoloop", "anmr", "fast"});
+    case L::AacFFmpegProfile: return words({"", "aac_low", "mpeg2_aac_low", "aac_ltp", "aac_main"});
+    case L::OpusFrameDuration: return words({"", "2.5", "5", "10", "20", "40", "60"});
+    case L::OpusTune: return words({"", "voip", "audio", "lowdelay"});
+    case L::FlacChannelMode: return words({"auto", "indep", "left_side", "right_side", "mid_side"});
+    case L::FlacLpcType: return words({"", "none", "fixed", "levinson", "cholesky"});
+    case L::FlacPredictionOrderMethod: return words({"", "estimation", "2level", "4level", "8level", "search", "log"});
+    case L::WavPackSampleFormat: return words({"", "u8p", "s16p", "s32p", "fltp"});
+    case L::AlacSampleFormat: return words({"", "s16p", "s32p"});
+    case L::WavCodec: {
+        // The codec names are the list's own first cells.
+        QStringList out{QString()};
+        const QList<TListRow> all = buildList(list);
+        for (qsizetype r = 1; r < all.size(); ++r)
+            out << all.at(r).Value;
+        return out;
+    }
+    case L::AacExtractFormat: return words({"m4a", "aac", "mka"});
+    default: return {};
+    }
+}
+
+template <class T>
+const T &perList(TSettingList list, T (*build)(TSettingList))
+{
+    static const QList<T> all = [build] {
+        QList<T> out;
+        for (int i = 0; i <= int(TSettingList::AacExtractFormat); ++i)
+            out << build(TSettingList(i));
+        return out;
+    }();
+    static const T none;
+    const int i = int(list);
+    return (i >= 0 && i < all.size()) ? all.at(i) : none;
+}
+
 } // namespace
 
 const QList<TListRow> &SettingListRows(TSettingList list)
 {
-    static const QHash<int, QList<TListRow>> all = [] {
-        QHash<int, QList<TListRow>> h;
-        for (int i = 0; i <= int(TSettingList::AacExtractFormat); ++i)
-            h.insert(i, buildList(TSettingList(i)));
-        return h;
-    }();
-    static const QList<TListRow> none;
-    const auto it = all.constFind(int(list));
-    return it == all.constEnd() ? none : *it;
+    return perList<QList<TListRow>>(list, &buildList);
 }
 
 int SettingListSize(TSettingList list)
@@ -241,6 +329,30 @@ QString SettingListValue(TSettingList list, int row)
 {
     const QList<TListRow> &r = SettingListRows(list);
     return (row >= 0 && row < r.size()) ? r.at(row).Value : QString();
+}
+
+const QList<int> &SettingListNumbers(TSettingList list)
+{
+    return perList<QList<int>>(list, &buildNumbers);
+}
+
+const QStringList &SettingListWords(TSettingList list)
+{
+    return perList<QStringList>(list, &buildWords);
+}
+
+int SettingListRowOf(TSettingList list, int number)
+{
+    return int(SettingListNumbers(list).indexOf(number));
+}
+
+int SettingListRowOfWord(TSettingList list, const QString &word)
+{
+    const QStringList &w = SettingListWords(list);
+    for (int r = 0; r < w.size(); ++r)
+        if (w.at(r).compare(word, Qt::CaseInsensitive) == 0)
+            return r;
+    return -1;
 }
 
 QStringList DefaultAudioBitrateItems()
@@ -270,126 +382,22 @@ bool IsAutoText(const QString &text, const QString &autoWord)
     return text.trimmed().toUpper() == autoWord.trimmed().toUpper();
 }
 
-void SetDefault_MP3(EncoderSettings &s)
+TAacSettings DefaultAacSettings(bool fdkAvailable)
 {
-    const EncoderSettings d;
-    s.Mp3BitrateMode = d.Mp3BitrateMode;
-    s.Mp3Preset = d.Mp3Preset;
-    s.Mp3AlgoQuality = d.Mp3AlgoQuality;
-    s.Mp3LowpassFilterEnabled = d.Mp3LowpassFilterEnabled;
-    s.Mp3LowpassFilter = d.Mp3LowpassFilter;
-    s.Mp3StereoMode = d.Mp3StereoMode;
-    s.Mp3BitReservoir = d.Mp3BitReservoir;
-}
-
-void SetDefault_Ogg(EncoderSettings &s)
-{
-    const EncoderSettings d;
-    s.OggBitrateMode = d.OggBitrateMode;
-    s.OggPreset = d.OggPreset;
-    s.OggLowpassFilterEnabled = d.OggLowpassFilterEnabled;
-    s.OggLowpassFilter = d.OggLowpassFilter;
-    s.OggMinBitrate = d.OggMinBitrate;
-    s.OggMaxBitrate = d.OggMaxBitrate;
-    s.OggVorbisOutputExt = d.OggVorbisOutputExt;
-}
-
-void SetDefault_AAC(EncoderSettings &s, bool fdkAvailable)
-{
-    const EncoderSettings d;
-    s.AacEncoder = fdkAvailable ? 0 : 1;
-    s.AacFdkBitrateMode = d.AacFdkBitrateMode;
-    s.AacFdkPreset = d.AacFdkPreset;
-    s.AacFdkProfile = d.AacFdkProfile;
-    s.AacFdkLowpassFilterEnabled = d.AacFdkLowpassFilterEnabled;
-    s.AacFdkLowpassFilter = d.AacFdkLowpassFilter;
-    s.AacFFmpegEncodingMethod = d.AacFFmpegEncodingMethod;
-    s.AacFFmpegProfile = d.AacFFmpegProfile;
-    s.AacFFmpegQualityEnabled = d.AacFFmpegQualityEnabled;
-    s.AacFFmpegQuality = d.AacFFmpegQuality;
-    s.AacFFmpegLowpassFilterEnabled = d.AacFFmpegLowpassFilterEnabled;
-    s.AacFFmpegLowpassFilter = d.AacFFmpegLowpassFilter;
-}
-
-void SetDefault_Opus(EncoderSettings &s)
-{
-    const EncoderSettings d;
-    s.OpusBitrateMode = d.OpusBitrateMode;
-    s.OpusAlgoComplexity = d.OpusAlgoComplexity;
-    s.OpusFrameDuration = d.OpusFrameDuration;
-    s.OpusLowpassFilter = d.OpusLowpassFilter;
-    s.OpusTune = d.OpusTune;
-    s.OpusPacketLossEnabled = d.OpusPacketLossEnabled;
-    s.OpusPacketLoss = d.OpusPacketLoss;
-}
-
-void SetDefault_Flac(EncoderSettings &s)
-{
-    const EncoderSettings d;
-    s.FlacBitDepth = d.FlacBitDepth;
-    s.FlacCompressionLevel = d.FlacCompressionLevel;
-    s.FlacChannelModeEnabled = d.FlacChannelModeEnabled;
-    s.FlacChannelMode = d.FlacChannelMode;
-    s.FlacExactRice = d.FlacExactRice;
-    s.FlacMultiDim = d.FlacMultiDim;
-    s.FlacLpcPrecision = d.FlacLpcPrecision;
-    s.FlacLpcType = d.FlacLpcType;
-    s.FlacLpcPassesEnabled = d.FlacLpcPassesEnabled;
-    s.FlacLpcPasses = d.FlacLpcPasses;
-    s.FlacPredictionOrderMethod = d.FlacPredictionOrderMethod;
-    s.FlacPredictionOrderEnabled = d.FlacPredictionOrderEnabled;
-    s.FlacPredictionOrderMin = d.FlacPredictionOrderMin;
-    s.FlacPredictionOrderMax = d.FlacPredictionOrderMax;
-    s.FlacPartitionOrderEnabled = d.FlacPartitionOrderEnabled;
-    s.FlacPartitionOrderMin = d.FlacPartitionOrderMin;
-    s.FlacPartitionOrderMax = d.FlacPartitionOrderMax;
-}
-
-void SetDefault_WavPack(EncoderSettings &s)
-{
-    const EncoderSettings d;
-    s.WavPackStereoMode = d.WavPackStereoMode;
-    s.WavPackCompressionLevel = d.WavPackCompressionLevel;
-    s.WavPackBlockSizeEnabled = d.WavPackBlockSizeEnabled;
-    s.WavPackBlockSize = d.WavPackBlockSize;
-    s.WavPackSampleFormat = d.WavPackSampleFormat;
-}
-
-void SetDefault_ALAC(EncoderSettings &s)
-{
-    s.AlacSampleFormat = EncoderSettings().AlacSampleFormat;
-}
-
-void SetDefault_WAV(EncoderSettings &s)
-{
-    s.WavCodec = EncoderSettings().WavCodec;
+    TAacSettings d;
+    d.Encoder = fdkAvailable ? TAacEncoder::Fdk : TAacEncoder::FFmpeg;
+    return d;
 }
 
 void SetDefaultParams(EncoderSettings &s, bool fdkAvailable, const QString &autoWord)
 {
-    const EncoderSettings d;
-    s.OutputFormat = d.OutputFormat;
-    s.AudioBitrate = autoWord;
-    s.AudioSampling = autoWord;
-    s.AudioResampler = d.AudioResampler;
-    s.AudioChannels = d.AudioChannels;
-    s.Volume = d.Volume;
-    s.AudioTrackNo = d.AudioTrackNo;
-    s.UserParamsCL1.clear();
-    s.UserParamsCL2.clear();
-    s.ParamOrder = d.ParamOrder;
-    s.TimeStart = s.TimeEnd = false;
-    s.TimeStartH = s.TimeStartM = s.TimeStartS = s.TimeStartMs = 0;
-    s.TimeEndH = s.TimeEndM = s.TimeEndS = s.TimeEndMs = 0;
-    s.Loudness = d.Loudness;
-    SetDefault_MP3(s);
-    SetDefault_Ogg(s);
-    SetDefault_AAC(s, fdkAvailable);
-    SetDefault_Opus(s);
-    SetDefault_Flac(s);
-    SetDefault_WavPack(s);
-    SetDefault_ALAC(s);
-    SetDefault_WAV(s);
+    EncoderSettings d;
+    d.Audio.Bitrate = d.Audio.Sampling = autoWord;
+    d.Audio.BitrateItems = s.Audio.BitrateItems;
+    d.Audio.SamplingItems = s.Audio.SamplingItems;
+    d.Aac = DefaultAacSettings(fdkAvailable);
+    d.Extract = s.Extract;
+    s = d;
 }
 
 int AacExtractFormatIndex(const QString &keyword)
@@ -406,12 +414,12 @@ int AacExtractFormatIndex(const QString &keyword)
 QString AacExtractExtension(const EncoderSettings &s)
 {
     static const char *const ext[3] = {"m4a", "aac", "mka"};
-    return QString::fromLatin1(ext[AacExtractFormatIndex(s.AacExtractFormat)]);
+    return QString::fromLatin1(ext[AacExtractFormatIndex(s.Extract.Format)]);
 }
 
 QString OggOutputExtension(const EncoderSettings &s)
 {
-    return OggOutputExtIndex(s.OggVorbisOutputExt) == 1 ? QStringLiteral("oga") : QStringLiteral("ogg");
+    return OggOutputExtIndex(s.Vorbis.OutputExt) == 1 ? QStringLiteral("oga") : QStringLiteral("ogg");
 }
 
 int OggOutputExtIndex(const QString &word)

@@ -1,15 +1,19 @@
 #pragma once
 
-// Every setting of the Audio and Additional sections of the settings panel, with its
-// default, and the rows of the lists the panel offers. Index fields hold the row of
-// their list; builders read the row data from the tables below, so a panel and the
-// builders can never disagree about what a row means.
+// Every setting of the Audio and Additional sections of the settings panel, grouped per
+// encoder, with its default, and the rows of the lists the panel offers. Settings hold
+// values; each list says which value each of its rows stands for, so the panel, the
+// profiles and the builders can never disagree about what a row means.
 
+#include "core/encoding/EncodingRecords.h"
 #include "core/loudness/LoudnessSettings.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <type_traits>
+#include <variant>
 
 // One row of a settings list: the value the builders use and up to three more cells.
 struct TListRow {
@@ -68,6 +72,15 @@ int SettingListSize(TSettingList list);
 // Cell of a row, or empty for a row outside the list.
 QString SettingListValue(TSettingList list, int row);
 
+// What the rows of a list stand for in the settings, in row order: numbers (or the
+// enumerators of an enum class) for most lists, FFmpeg's words for the lists whose
+// setting is a word (empty for an "Auto" row). The other of the two is empty.
+const QList<int> &SettingListNumbers(TSettingList list);
+const QStringList &SettingListWords(TSettingList list);
+// The row standing for a value, or -1 when no row does (words: letter case ignored).
+int SettingListRowOf(TSettingList list, int number);
+int SettingListRowOfWord(TSettingList list, const QString &word);
+
 // The bitrates and sampling rates a fresh bitrate/sampling box offers after its "Auto" item.
 QStringList DefaultAudioBitrateItems();
 QStringList DefaultAudioSamplingItems();
@@ -81,93 +94,126 @@ inline QString DefaultAutoWord() { return QStringLiteral("Auto"); }
 // A setting text means "Auto" when, trimmed and in upper case, it is the word in upper case.
 bool IsAutoText(const QString &text, const QString &autoWord);
 
-struct EncoderSettings {
-    // Audio section
-    int OutputFormat = 0;
-    QString AudioBitrate = DefaultAutoWord();   // "Auto" or kbit/s; the user may type anything
-    QString AudioSampling = DefaultAutoWord();  // "Auto" or Hz
+// The discrete choices of the settings, as values. Where a list shows them, its rows
+// stand for these values (SettingListNumbers / SettingListWords), so the panel's row
+// order and a profile's stored row are the list's business, not the builders'.
+enum class TResampler { Auto, Sox };
+enum class TStereoMode { Auto, Stereo, JointStereo };
+enum class TTriState { Auto, On, Off }; // an encoder switch left to the encoder, on or off
+enum class TVorbisBitrateMode { Nominal, Preset, MinMax };
+enum class TAacEncoder { Fdk, FFmpeg };
+enum class TAacFdkBitrateMode { Cbr, Vbr };
+enum class TOpusBitrateMode { Cbr, Vbr, Cvbr };
+
+inline constexpr int MaxAudioChannels = 6; // the highest count the channel list offers
+
+// Common audio options above the encoder pages.
+struct TAudioOptions {
+    QString Bitrate = DefaultAutoWord();   // "Auto" or kbit/s; the user may type anything
+    QString Sampling = DefaultAutoWord();  // "Auto" or Hz
     // Items of the bitrate and sampling boxes after "Auto". Loading a profile inserts a
     // rate that the box lacks as its first number.
-    QStringList AudioBitrateItems = DefaultAudioBitrateItems();
-    QStringList AudioSamplingItems = DefaultAudioSamplingItems();
-    int AudioChannels = 0;      // row of the channel list; a row outside it means none chosen
-    int Volume = 100;           // percent, 1..300
-    int AudioResampler = 0;     // 0 Auto, 1 SoX
-    int AudioTrackNo = 0;       // 0 the first audio stream, n the n-th stream of the file
+    QStringList BitrateItems = DefaultAudioBitrateItems();
+    QStringList SamplingItems = DefaultAudioSamplingItems();
+    int Channels = 0;            // 0 Auto, 1..MaxAudioChannels; any other number chooses none
+    int Volume = 100;            // percent, 1..300
+    TResampler Resampler = TResampler::Auto;
+    int TrackNo = 0;             // 0 the first audio stream, n the n-th stream of the file
+};
 
-    // MP3
-    int Mp3BitrateMode = 0;
-    int Mp3Preset = 3;
-    int Mp3AlgoQuality = 0;
-    bool Mp3LowpassFilterEnabled = false;
-    int Mp3LowpassFilter = 16000;
-    int Mp3StereoMode = 0;
-    int Mp3BitReservoir = 0;
+struct TMp3Settings {
+    TMP3BitrateMode BitrateMode = bmCbr;
+    int Preset = 2;              // LAME's -V 0..9; -1 for "insane" (320 kbit/s CBR)
+    int AlgoQuality = -1;        // 0..9, -1 leaves it to LAME
+    bool LowpassFilterEnabled = false;
+    int LowpassFilter = 16000;   // Hz
+    TStereoMode StereoMode = TStereoMode::Auto;
+    TTriState BitReservoir = TTriState::Auto;
+};
 
-    // Vorbis
-    int OggBitrateMode = 0;
-    int OggPreset = 6;
-    bool OggLowpassFilterEnabled = false;
-    int OggLowpassFilter = 16000;
-    int OggMinBitrate = 112;
-    int OggMaxBitrate = 320;
-    QString OggVorbisOutputExt = QStringLiteral("ogg"); // "ogg" or "oga"; kept in the settings file
+struct TVorbisSettings {
+    TVorbisBitrateMode BitrateMode = TVorbisBitrateMode::Nominal;
+    int Preset = 5;              // quality -1..10
+    bool LowpassFilterEnabled = false;
+    int LowpassFilter = 16000;
+    int MinBitrate = 112;        // kbit/s
+    int MaxBitrate = 320;
+    QString OutputExt = QStringLiteral("ogg"); // "ogg" or "oga"; kept in the settings file
+};
 
-    // AAC
-    int AacEncoder = 0; // 0 FDK-AAC, 1 FFmpeg's encoder
-    int AacFdkBitrateMode = 0;
-    int AacFdkPreset = 3;
-    int AacFdkProfile = 0;
-    bool AacFdkLowpassFilterEnabled = false;
-    int AacFdkLowpassFilter = 16000;
-    int AacFFmpegEncodingMethod = 0;
-    int AacFFmpegProfile = 0;
-    bool AacFFmpegQualityEnabled = false;
-    int AacFFmpegQuality = 19; // "2.0"
-    bool AacFFmpegLowpassFilterEnabled = false;
-    int AacFFmpegLowpassFilter = 16000;
+struct TAacSettings {
+    TAacEncoder Encoder = TAacEncoder::Fdk;
+    TAacFdkBitrateMode FdkBitrateMode = TAacFdkBitrateMode::Cbr;
+    int FdkPreset = 4;           // VBR mode 1..5
+    QString FdkProfile;          // FFmpeg's profile name; empty for Auto
+    bool FdkLowpassFilterEnabled = false;
+    int FdkLowpassFilter = 16000;
+    QString FFmpegEncodingMethod; // FFmpeg's coder name; empty for Auto
+    QString FFmpegProfile;
+    bool FFmpegQualityEnabled = false;
+    int FFmpegQuality = 20;      // tenths: 1..30 stands for 0.1..3.0
+    bool FFmpegLowpassFilterEnabled = false;
+    int FFmpegLowpassFilter = 16000;
+};
 
-    // Opus
-    int OpusBitrateMode = 1;
-    int OpusAlgoComplexity = 0;
-    int OpusFrameDuration = 0;
-    int OpusLowpassFilter = 0;
-    int OpusTune = 0;
-    bool OpusPacketLossEnabled = false;
-    int OpusPacketLoss = 0;
+struct TOpusSettings {
+    TOpusBitrateMode BitrateMode = TOpusBitrateMode::Vbr;
+    int AlgoComplexity = -1;     // 0..10, -1 leaves it to the encoder
+    QString FrameDuration;       // milliseconds as FFmpeg takes them ("2.5", "20"); empty for Auto
+    int LowpassFilter = 0;       // Hz, 0 for Auto
+    QString Tune;                // FFmpeg's application name; empty for Auto
+    bool PacketLossEnabled = false;
+    int PacketLoss = 0;          // percent
+};
 
-    // FLAC
-    int FlacBitDepth = 0;
-    int FlacCompressionLevel = 0;
-    bool FlacChannelModeEnabled = false;
-    int FlacChannelMode = 0;
-    int FlacExactRice = 0;
-    int FlacMultiDim = 0;
-    int FlacLpcPrecision = 0;
-    int FlacLpcType = 0;
-    bool FlacLpcPassesEnabled = false;
-    int FlacLpcPasses = 2;
-    int FlacPredictionOrderMethod = 0;
-    bool FlacPredictionOrderEnabled = false;
-    int FlacPredictionOrderMin = 0; // row: the value is row - 1
-    int FlacPredictionOrderMax = 0;
-    bool FlacPartitionOrderEnabled = false;
-    int FlacPartitionOrderMin = 0;
-    int FlacPartitionOrderMax = 0;
+struct TFlacSettings {
+    int BitDepth = 0;            // 16 or 24; 0 follows the source
+    int CompressionLevel = -1;   // 0..12, -1 for the encoder's default
+    bool ChannelModeEnabled = false;
+    QString ChannelMode = QStringLiteral("auto");
+    TTriState ExactRice = TTriState::Auto;
+    TTriState MultiDim = TTriState::Auto;
+    int LpcPrecision = 0;        // 1..15, 0 for Auto
+    QString LpcType;             // FFmpeg's name; empty for Auto
+    bool LpcPassesEnabled = false;
+    int LpcPasses = 2;
+    QString PredictionOrderMethod; // FFmpeg's name; empty for Auto
+    bool PredictionOrderEnabled = false;
+    int PredictionOrderMin = -1; // -1..32
+    int PredictionOrderMax = -1;
+    bool PartitionOrderEnabled = false;
+    int PartitionOrderMin = -1;  // -1..8
+    int PartitionOrderMax = -1;
+};
 
-    // WavPack
-    int WavPackStereoMode = 0;
-    int WavPackCompressionLevel = 1;
-    bool WavPackBlockSizeEnabled = false;
-    int WavPackBlockSize = 128;
-    int WavPackSampleFormat = 0;
+// FLAC's LPC passes only apply with the Cholesky factorisation.
+inline bool FlacLpcPassesApply(const TFlacSettings &f)
+{
+    return f.LpcType == QLatin1String("cholesky");
+}
 
-    // ALAC, WAV, stream extraction
-    int AlacSampleFormat = 0;
-    int WavCodec = 0;
-    QString AacExtractFormat = QStringLiteral("m4a"); // "m4a", "aac" or "mka"; kept in the settings file
+struct TWavPackSettings {
+    TStereoMode StereoMode = TStereoMode::Auto;
+    int CompressionLevel = 1;    // 0..8
+    bool BlockSizeEnabled = false;
+    int BlockSize = 128;
+    QString SampleFormat;        // FFmpeg's sample format; empty follows the source
+};
 
-    // Additional section
+struct TAlacSettings {
+    QString SampleFormat;        // "s16p" or "s32p"; empty follows the source
+};
+
+struct TWavSettings {
+    QString Codec;               // FFmpeg's PCM encoder; empty for the 16-bit default
+};
+
+struct TExtractSettings {
+    QString Format = QStringLiteral("m4a"); // "m4a", "aac" or "mka"; kept in the settings file
+};
+
+// The Additional section: time range, the user's command-line parts and their order.
+struct TAdditionalSettings {
     bool TimeStart = false;
     int TimeStartH = 0;
     int TimeStartM = 0;
@@ -180,11 +226,64 @@ struct EncoderSettings {
     int TimeEndMs = 0;
     QStringList UserParamsCL1;
     QStringList UserParamsCL2;
-    int ParamOrder = 0; // row of the order list = TParamOrder; a row outside it means none chosen
+    TParamOrder ParamOrder = poApp_User1_User2;
+};
 
-    // Loudness group: normalising and ReplayGain tags (profile keys of their own, after the others)
+// Every setting of the Audio and Additional sections: the output format, then one group
+// per concern. A group's default is a default-constructed group.
+struct EncoderSettings {
+    int OutputFormat = 0;
+    TAudioOptions Audio;
+    TMp3Settings Mp3;
+    TVorbisSettings Vorbis;
+    TAacSettings Aac;
+    TOpusSettings Opus;
+    TFlacSettings Flac;
+    TWavPackSettings WavPack;
+    TAlacSettings Alac;
+    TWavSettings Wav;
+    TExtractSettings Extract;
+    TAdditionalSettings Additional;
+    // Normalising and ReplayGain tags (profile keys of their own, after the others)
     TLoudnessSettings Loudness;
 };
+
+// One setting inside its group, for the tables that list settings (profile keys, panel
+// rows): read and written as int for numbers and enumerations, else as its own type.
+template <class T>
+struct TSettingRef {
+    T (*get)(const EncoderSettings &) = nullptr;
+    void (*set)(EncoderSettings &, const T &) = nullptr;
+    explicit operator bool() const { return get != nullptr; }
+};
+
+namespace SettingRefDetail {
+template <class P>
+struct Member;
+template <class C, class M>
+struct Member<M C::*> {
+    using Type = M;
+};
+template <class M>
+using Stored = std::conditional_t<std::is_enum_v<M>, int, M>;
+} // namespace SettingRefDetail
+
+template <auto Group, auto Field>
+auto SettingRefOf()
+{
+    using M = typename SettingRefDetail::Member<decltype(Field)>::Type;
+    using T = SettingRefDetail::Stored<M>;
+    return TSettingRef<T>{[](const EncoderSettings &s) { return T((s.*Group).*Field); },
+                          [](EncoderSettings &s, const T &v) { (s.*Group).*Field = M(v); }};
+}
+
+// Any one setting, or none.
+using TSettingField = std::variant<std::monostate, TSettingRef<int>, TSettingRef<bool>, TSettingRef<QString>,
+                                   TSettingRef<QStringList>>;
+
+// SETTING(Mp3, Preset): the setting EncoderSettings::Mp3.Preset.
+#define SETTING(group, field) \
+    SettingRefOf<&EncoderSettings::group, &decltype(EncoderSettings::group)::field>()
 
 // Spin-box ranges of the numeric settings.
 struct TIntRange {
@@ -203,19 +302,13 @@ constexpr TIntRange MinutesRange{0, 60};
 constexpr TIntRange SecondsRange{0, 60};
 constexpr TIntRange MillisecondsRange{0, 999};
 
-// Per-page defaults. The AAC one takes whether the ffmpeg in use has FDK-AAC: without
-// it the default is FFmpeg's own encoder, so a first conversion to AAC works.
-void SetDefault_MP3(EncoderSettings &s);
-void SetDefault_Ogg(EncoderSettings &s);
-void SetDefault_AAC(EncoderSettings &s, bool fdkAvailable);
-void SetDefault_Opus(EncoderSettings &s);
-void SetDefault_Flac(EncoderSettings &s);
-void SetDefault_WavPack(EncoderSettings &s);
-void SetDefault_ALAC(EncoderSettings &s);
-void SetDefault_WAV(EncoderSettings &s);
+// The AAC defaults with the ffmpeg in use: without FDK-AAC the default is FFmpeg's own
+// encoder, so a first conversion to AAC works.
+TAacSettings DefaultAacSettings(bool fdkAvailable);
 
-// Every default of the Audio and Additional sections and of every encoder page.
-// The extraction container is left alone: it has no default action.
+// Every default of the Audio and Additional sections and of every encoder page. The
+// rate boxes keep their items and the extraction container is left alone: it has no
+// default action.
 void SetDefaultParams(EncoderSettings &s, bool fdkAvailable, const QString &autoWord = DefaultAutoWord());
 
 // Index of the extraction container (0 m4a, 1 aac, 2 mka) and its extension.

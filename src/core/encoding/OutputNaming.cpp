@@ -108,7 +108,7 @@ QString GetExt(const EncoderSettings &s, const TVideoFileInfo &info, bool withDo
     if (f == ofOggVorbis) {
         ext = OggOutputExtension(s);
     } else if (f == ofExtract) {
-        const int t = s.AudioTrackNo == 0 ? 1 : s.AudioTrackNo;
+        const int t = s.Audio.TrackNo == 0 ? 1 : s.Audio.TrackNo;
         QString codec;
         if (t >= 1 && t <= MaxAudioStreams) {
             const TAudioStreamInfo &a = ElementOrEmpty(info.AudioStreams, t - 1);

@@ -24,139 +24,173 @@ const QString secCL2 = QStringLiteral("ADDITIONAL_CL2");
 const QString secAdditional = QStringLiteral("ADDITIONAL");
 
 enum class Kind {
-    Format,          // format name
-    Bitrate,         // whole number or empty (Auto)
+    Format,       // format name
+    Bitrate,      // whole number or empty (Auto)
     Sampling,
-    Index,           // row of a list; out of range takes the fallback
-    IndexClamped,    // row of a list; out of range is clamped
-    IndexUnchecked,  // row taken as written
+    Row,          // the row of the key's list that stands for the value; a row outside takes the fallback
+    RowClamped,   // the same, a row outside is clamped into the list
+    Number,       // spin box value, limited to its range
+    Unchecked,    // number taken as written
     Bool,
-    Number,          // spin box value, limited to its range
-    Words,           // one word per row
-    AacEncoder,      // "fdk" / "ffmpeg"
-    WavCodec,        // the row's value
-    Resampler,       // "" / "sox"
+    Words,        // one word per value of an enumeration
+    ListWord,     // the value's word of the key's list, or "Auto" for none
+    Switch,       // the second word or anything else; read only when present
     Volume,
 };
 
+// One profile key: how it is stored and the setting it holds. A number or enumeration
+// goes through Number, a word through Word; the key's list and words convert between
+// the stored form and the value, in both directions.
 struct Key {
-    const QString *section;
-    const char *name;
-    Kind kind;
-    int EncoderSettings::*intField = nullptr;
-    bool EncoderSettings::*boolField = nullptr;
+    const QString *section = nullptr;
+    const char *name = nullptr;
+    Kind kind = Kind::Number;
+    TSettingRef<int> Number;
+    TSettingRef<bool> Flag;
+    TSettingRef<QString> Word;
     TSettingList list = TSettingList::AudioChannels;
-    int fallback = 0;
+    int fallback = 0; // row
     TIntRange range{0, 0};
     QStringList words;
 };
 
-Key idx(const char *name, int EncoderSettings::*f, TSettingList list, int fallback = 0, const QString *sec = &secAudio)
+Key row(const char *name, TSettingRef<int> f, TSettingList list, int fallback = 0, const QString *sec = &secAudio)
 {
-    return {sec, name, Kind::Index, f, nullptr, list, fallback, {}, {}};
+    Key k{sec, name, Kind::Row};
+    k.Number = f;
+    k.list = list;
+    k.fallback = fallback;
+    return k;
 }
-Key clampIdx(const char *name, int EncoderSettings::*f, TSettingList list)
+Key row(const char *name, TSettingRef<QString> f, TSettingList list, Kind kind = Kind::Row)
 {
-    return {&secAudio, name, Kind::IndexClamped, f, nullptr, list, 0, {}, {}};
+    Key k{&secAudio, name, kind};
+    k.Word = f;
+    k.list = list;
+    return k;
 }
-Key flag(const char *name, bool EncoderSettings::*f, const QString *sec = &secAudio)
+Key clampedRow(const char *name, TSettingRef<int> f, TSettingList list)
 {
-    return {sec, name, Kind::Bool, nullptr, f, {}, 0, {}, {}};
+    Key k = row(name, f, list);
+    k.kind = Kind::RowClamped;
+    return k;
 }
-Key num(const char *name, int EncoderSettings::*f, TIntRange range, const QString *sec = &secAudio)
+Key flag(const char *name, TSettingRef<bool> f, const QString *sec = &secAudio)
 {
-    return {sec, name, Kind::Number, f, nullptr, {}, 0, range, {}};
+    Key k{sec, name, Kind::Bool};
+    k.Flag = f;
+    return k;
 }
-Key words(const char *name, int EncoderSettings::*f, QStringList w)
+Key num(const char *name, TSettingRef<int> f, TIntRange range, const QString *sec = &secAudio)
 {
-    return {&secAudio, name, Kind::Words, f, nullptr, {}, 0, {}, std::move(w)};
+    Key k{sec, name, Kind::Number};
+    k.Number = f;
+    k.range = range;
+    return k;
 }
-Key special(const char *name, Kind kind, int EncoderSettings::*f = nullptr)
+Key words(const char *name, TSettingRef<int> f, Kind kind, QStringList w)
 {
-    return {&secAudio, name, kind, f, nullptr, {}, 0, {}, {}};
+    Key k{&secAudio, name, kind};
+    k.Number = f;
+    k.words = std::move(w);
+    return k;
+}
+Key listWord(const char *name, TSettingRef<QString> f, TSettingList list)
+{
+    return row(name, f, list, Kind::ListWord);
+}
+Key special(const char *name, Kind kind, TSettingRef<int> f = {})
+{
+    Key k{&secAudio, name, kind};
+    k.Number = f;
+    return k;
+}
+
+QStringList stereoWords()
+{
+    // Indexed by TStereoMode.
+    return {QStringLiteral("Auto"), QStringLiteral("Stereo"), QStringLiteral("JointStereo")};
 }
 
 // Every profile key in the order it is written; reading and writing both come from here.
 const QList<Key> &profileKeys()
 {
-    using S = EncoderSettings;
     using L = TSettingList;
     static const QList<Key> keys = {
-        special("OutputFormat", Kind::Format, &S::OutputFormat),
+        special("OutputFormat", Kind::Format),
         special("AudioBitrate", Kind::Bitrate),
-        idx("Mp3BitrateMode", &S::Mp3BitrateMode, L::Mp3BitrateMode),
-        idx("Mp3Preset", &S::Mp3Preset, L::Mp3Preset, 3),
-        idx("Mp3AlgoQuality", &S::Mp3AlgoQuality, L::Mp3AlgoQuality),
-        flag("Mp3LowpassFilterEnabled", &S::Mp3LowpassFilterEnabled),
-        num("Mp3LowpassFilter", &S::Mp3LowpassFilter, LowpassRangeWide),
-        words("Mp3StereoMode", &S::Mp3StereoMode, {QStringLiteral("Auto"), QStringLiteral("Stereo"), QStringLiteral("JointStereo")}),
-        idx("Mp3BitReservoir", &S::Mp3BitReservoir, L::Mp3BitReservoir),
-        idx("OggBitrateMode", &S::OggBitrateMode, L::OggBitrateMode),
-        idx("OggPreset", &S::OggPreset, L::OggPreset, 6),
-        flag("OggLowpassFilterEnabled", &S::OggLowpassFilterEnabled),
-        num("OggLowpassFilter", &S::OggLowpassFilter, LowpassRangeWide),
-        num("OggMinBitrate", &S::OggMinBitrate, OggBitrateRange),
-        num("OggMaxBitrate", &S::OggMaxBitrate, OggBitrateRange),
-        special("AacEncoder", Kind::AacEncoder, &S::AacEncoder),
-        idx("AacFdkBitrateMode", &S::AacFdkBitrateMode, L::AacFdkBitrateMode),
-        idx("AacFdkPreset", &S::AacFdkPreset, L::AacFdkPreset, 3),
-        idx("AacFdkProfile", &S::AacFdkProfile, L::AacFdkProfile),
-        flag("AacFdkLowpassFilterEnabled", &S::AacFdkLowpassFilterEnabled),
-        num("AacFdkLowpassFilter", &S::AacFdkLowpassFilter, LowpassRangeAac),
-        clampIdx("AacFFmpegEncodingMethod", &S::AacFFmpegEncodingMethod, L::AacFFmpegEncodingMethod),
-        flag("AacFFmpegQualityEnabled", &S::AacFFmpegQualityEnabled),
-        clampIdx("AacFFmpegQuality", &S::AacFFmpegQuality, L::AacFFmpegQuality),
-        idx("AacFFmpegProfile", &S::AacFFmpegProfile, L::AacFFmpegProfile),
-        flag("AacFFmpegLowpassFilterEnabled", &S::AacFFmpegLowpassFilterEnabled),
-        num("AacFFmpegLowpassFilter", &S::AacFFmpegLowpassFilter, LowpassRangeAac),
-        idx("OpusBitrateMode", &S::OpusBitrateMode, L::OpusBitrateMode, 1),
-        idx("OpusAlgoComplexity", &S::OpusAlgoComplexity, L::OpusAlgoComplexity),
-        idx("OpusFrameDuration", &S::OpusFrameDuration, L::OpusFrameDuration),
-        idx("OpusLowpassFilter", &S::OpusLowpassFilter, L::OpusLowpassFilter),
-        idx("OpusTune", &S::OpusTune, L::OpusTune),
-        flag("OpusPacketLossEnabled", &S::OpusPacketLossEnabled),
-        num("OpusPacketLoss", &S::OpusPacketLoss, OpusPacketLossRange),
-        idx("FlacBitDepth", &S::FlacBitDepth, L::FlacBitDepth),
-        idx("FlacCompressionLevel", &S::FlacCompressionLevel, L::FlacCompressionLevel),
-        flag("FlacChannelModeEnabled", &S::FlacChannelModeEnabled),
-        idx("FlacChannelMode", &S::FlacChannelMode, L::FlacChannelMode),
-        idx("FlacExactRice", &S::FlacExactRice, L::FlacExactRice),
-        idx("FlacMultiDim", &S::FlacMultiDim, L::FlacMultiDim),
-        idx("FlacLpcPrecision", &S::FlacLpcPrecision, L::FlacLpcPrecision),
-        idx("FlacLpcType", &S::FlacLpcType, L::FlacLpcType),
-        flag("FlacLpcPassesEnabled", &S::FlacLpcPassesEnabled),
-        num("FlacLpcPasses", &S::FlacLpcPasses, FlacLpcPassesRange),
-        flag("FlacPredictionOrderEnabled", &S::FlacPredictionOrderEnabled),
-        idx("FlacPredictionOrderMethod", &S::FlacPredictionOrderMethod, L::FlacPredictionOrderMethod),
-        idx("FlacPredictionOrderMin", &S::FlacPredictionOrderMin, L::FlacPredictionOrder),
-        idx("FlacPredictionOrderMax", &S::FlacPredictionOrderMax, L::FlacPredictionOrder),
-        flag("FlacPartitionOrderEnabled", &S::FlacPartitionOrderEnabled),
-        idx("FlacPartitionOrderMin", &S::FlacPartitionOrderMin, L::FlacPartitionOrder),
-        idx("FlacPartitionOrderMax", &S::FlacPartitionOrderMax, L::FlacPartitionOrder),
-        words("WavPackStereoMode", &S::WavPackStereoMode, {QStringLiteral("Auto"), QStringLiteral("JointStereo"), QStringLiteral("Stereo")}),
-        idx("WavPackCompressionLevel", &S::WavPackCompressionLevel, L::WavPackCompressionLevel, 1),
-        flag("WavPackBlockSizeEnabled", &S::WavPackBlockSizeEnabled),
-        num("WavPackBlockSize", &S::WavPackBlockSize, WavPackBlockSizeRange),
-        words("WavPackSampleFormat", &S::WavPackSampleFormat,
-              {QStringLiteral("Auto"), QStringLiteral("u8p"), QStringLiteral("s16p"), QStringLiteral("s32p"), QStringLiteral("fltp")}),
-        words("AlacSampleFormat", &S::AlacSampleFormat, {QStringLiteral("Auto"), QStringLiteral("s16p"), QStringLiteral("s32p")}),
-        special("WavCodec", Kind::WavCodec, &S::WavCodec),
+        row("Mp3BitrateMode", SETTING(Mp3, BitrateMode), L::Mp3BitrateMode),
+        row("Mp3Preset", SETTING(Mp3, Preset), L::Mp3Preset, 3),
+        row("Mp3AlgoQuality", SETTING(Mp3, AlgoQuality), L::Mp3AlgoQuality),
+        flag("Mp3LowpassFilterEnabled", SETTING(Mp3, LowpassFilterEnabled)),
+        num("Mp3LowpassFilter", SETTING(Mp3, LowpassFilter), LowpassRangeWide),
+        words("Mp3StereoMode", SETTING(Mp3, StereoMode), Kind::Words, stereoWords()),
+        row("Mp3BitReservoir", SETTING(Mp3, BitReservoir), L::Mp3BitReservoir),
+        row("OggBitrateMode", SETTING(Vorbis, BitrateMode), L::OggBitrateMode),
+        row("OggPreset", SETTING(Vorbis, Preset), L::OggPreset, 6),
+        flag("OggLowpassFilterEnabled", SETTING(Vorbis, LowpassFilterEnabled)),
+        num("OggLowpassFilter", SETTING(Vorbis, LowpassFilter), LowpassRangeWide),
+        num("OggMinBitrate", SETTING(Vorbis, MinBitrate), OggBitrateRange),
+        num("OggMaxBitrate", SETTING(Vorbis, MaxBitrate), OggBitrateRange),
+        words("AacEncoder", SETTING(Aac, Encoder), Kind::Switch, {QStringLiteral("fdk"), QStringLiteral("ffmpeg")}),
+        row("AacFdkBitrateMode", SETTING(Aac, FdkBitrateMode), L::AacFdkBitrateMode),
+        row("AacFdkPreset", SETTING(Aac, FdkPreset), L::AacFdkPreset, 3),
+        row("AacFdkProfile", SETTING(Aac, FdkProfile), L::AacFdkProfile),
+        flag("AacFdkLowpassFilterEnabled", SETTING(Aac, FdkLowpassFilterEnabled)),
+        num("AacFdkLowpassFilter", SETTING(Aac, FdkLowpassFilter), LowpassRangeAac),
+        row("AacFFmpegEncodingMethod", SETTING(Aac, FFmpegEncodingMethod), L::AacFFmpegEncodingMethod, Kind::RowClamped),
+        flag("AacFFmpegQualityEnabled", SETTING(Aac, FFmpegQualityEnabled)),
+        clampedRow("AacFFmpegQuality", SETTING(Aac, FFmpegQuality), L::AacFFmpegQuality),
+        row("AacFFmpegProfile", SETTING(Aac, FFmpegProfile), L::AacFFmpegProfile),
+        flag("AacFFmpegLowpassFilterEnabled", SETTING(Aac, FFmpegLowpassFilterEnabled)),
+        num("AacFFmpegLowpassFilter", SETTING(Aac, FFmpegLowpassFilter), LowpassRangeAac),
+        row("OpusBitrateMode", SETTING(Opus, BitrateMode), L::OpusBitrateMode, 1),
+        row("OpusAlgoComplexity", SETTING(Opus, AlgoComplexity), L::OpusAlgoComplexity),
+        row("OpusFrameDuration", SETTING(Opus, FrameDuration), L::OpusFrameDuration),
+        row("OpusLowpassFilter", SETTING(Opus, LowpassFilter), L::OpusLowpassFilter),
+        row("OpusTune", SETTING(Opus, Tune), L::OpusTune),
+        flag("OpusPacketLossEnabled", SETTING(Opus, PacketLossEnabled)),
+        num("OpusPacketLoss", SETTING(Opus, PacketLoss), OpusPacketLossRange),
+        row("FlacBitDepth", SETTING(Flac, BitDepth), L::FlacBitDepth),
+        row("FlacCompressionLevel", SETTING(Flac, CompressionLevel), L::FlacCompressionLevel),
+        flag("FlacChannelModeEnabled", SETTING(Flac, ChannelModeEnabled)),
+        row("FlacChannelMode", SETTING(Flac, ChannelMode), L::FlacChannelMode),
+        row("FlacExactRice", SETTING(Flac, ExactRice), L::FlacExactRice),
+        row("FlacMultiDim", SETTING(Flac, MultiDim), L::FlacMultiDim),
+        row("FlacLpcPrecision", SETTING(Flac, LpcPrecision), L::FlacLpcPrecision),
+        row("FlacLpcType", SETTING(Flac, LpcType), L::FlacLpcType),
+        flag("FlacLpcPassesEnabled", SETTING(Flac, LpcPassesEnabled)),
+        num("FlacLpcPasses", SETTING(Flac, LpcPasses), FlacLpcPassesRange),
+        flag("FlacPredictionOrderEnabled", SETTING(Flac, PredictionOrderEnabled)),
+        row("FlacPredictionOrderMethod", SETTING(Flac, PredictionOrderMethod), L::FlacPredictionOrderMethod),
+        row("FlacPredictionOrderMin", SETTING(Flac, PredictionOrderMin), L::FlacPredictionOrder),
+        row("FlacPredictionOrderMax", SETTING(Flac, PredictionOrderMax), L::FlacPredictionOrder),
+        flag("FlacPartitionOrderEnabled", SETTING(Flac, PartitionOrderEnabled)),
+        row("FlacPartitionOrderMin", SETTING(Flac, PartitionOrderMin), L::FlacPartitionOrder),
+        row("FlacPartitionOrderMax", SETTING(Flac, PartitionOrderMax), L::FlacPartitionOrder),
+        words("WavPackStereoMode", SETTING(WavPack, StereoMode), Kind::Words, stereoWords()),
+        row("WavPackCompressionLevel", SETTING(WavPack, CompressionLevel), L::WavPackCompressionLevel, 1),
+        flag("WavPackBlockSizeEnabled", SETTING(WavPack, BlockSizeEnabled)),
+        num("WavPackBlockSize", SETTING(WavPack, BlockSize), WavPackBlockSizeRange),
+        listWord("WavPackSampleFormat", SETTING(WavPack, SampleFormat), L::WavPackSampleFormat),
+        listWord("AlacSampleFormat", SETTING(Alac, SampleFormat), L::AlacSampleFormat),
+        listWord("WavCodec", SETTING(Wav, Codec), L::WavCodec),
         special("AudioSampling", Kind::Sampling),
-        special("AudioChannels", Kind::IndexUnchecked, &S::AudioChannels),
-        special("Volume", Kind::Volume, &S::Volume),
-        special("AudioResampler", Kind::Resampler, &S::AudioResampler),
+        special("AudioChannels", Kind::Unchecked, SETTING(Audio, Channels)),
+        special("Volume", Kind::Volume, SETTING(Audio, Volume)),
+        words("AudioResampler", SETTING(Audio, Resampler), Kind::Switch, {QString(), QStringLiteral("sox")}),
         // ADDITIONAL
-        idx("ParamOrder", &S::ParamOrder, L::ParamOrder, 1, &secAdditional),
-        flag("TimeStart", &S::TimeStart, &secAdditional),
-        num("TimeStartH", &S::TimeStartH, HoursRange, &secAdditional),
-        num("TimeStartM", &S::TimeStartM, MinutesRange, &secAdditional),
-        num("TimeStartS", &S::TimeStartS, SecondsRange, &secAdditional),
-        num("TimeStartMs", &S::TimeStartMs, MillisecondsRange, &secAdditional),
-        flag("TimeEnd", &S::TimeEnd, &secAdditional),
-        num("TimeEndH", &S::TimeEndH, HoursRange, &secAdditional),
-        num("TimeEndM", &S::TimeEndM, MinutesRange, &secAdditional),
-        num("TimeEndS", &S::TimeEndS, SecondsRange, &secAdditional),
-        num("TimeEndMs", &S::TimeEndMs, MillisecondsRange, &secAdditional),
+        row("ParamOrder", SETTING(Additional, ParamOrder), L::ParamOrder, 1, &secAdditional),
+        flag("TimeStart", SETTING(Additional, TimeStart), &secAdditional),
+        num("TimeStartH", SETTING(Additional, TimeStartH), HoursRange, &secAdditional),
+        num("TimeStartM", SETTING(Additional, TimeStartM), MinutesRange, &secAdditional),
+        num("TimeStartS", SETTING(Additional, TimeStartS), SecondsRange, &secAdditional),
+        num("TimeStartMs", SETTING(Additional, TimeStartMs), MillisecondsRange, &secAdditional),
+        flag("TimeEnd", SETTING(Additional, TimeEnd), &secAdditional),
+        num("TimeEndH", SETTING(Additional, TimeEndH), HoursRange, &secAdditional),
+        num("TimeEndM", SETTING(Additional, TimeEndM), MinutesRange, &secAdditional),
+        num("TimeEndS", SETTING(Additional, TimeEndS), SecondsRange, &secAdditional),
+        num("TimeEndMs", SETTING(Additional, TimeEndMs), MillisecondsRange, &secAdditional),
     };
     return keys;
 }
@@ -169,32 +203,48 @@ QString rateForSave(const QString &text)
     return StrToIntStrict(t, v) ? t : QString();
 }
 
+// The row of the key's list standing for the current value (-1 for none).
+int currentRow(const Key &k, const EncoderSettings &s)
+{
+    return k.Word ? SettingListRowOfWord(k.list, k.Word.get(s)) : SettingListRowOf(k.list, k.Number.get(s));
+}
+
+void setFromRow(const Key &k, EncoderSettings &s, int row)
+{
+    if (k.Word)
+        k.Word.set(s, SettingListWords(k.list).value(row));
+    else
+        k.Number.set(s, SettingListNumbers(k.list).value(row));
+}
+
 QString writtenValue(const Key &k, const EncoderSettings &s)
 {
     switch (k.kind) {
     case Kind::Format:
         return GetAudioCodecIniName(s.OutputFormat, GetAudioCodecIniName(0, {}));
     case Kind::Bitrate:
-        return rateForSave(s.AudioBitrate);
+        return rateForSave(s.Audio.Bitrate);
     case Kind::Sampling:
-        return rateForSave(s.AudioSampling);
+        return rateForSave(s.Audio.Sampling);
+    case Kind::Row:
+    case Kind::RowClamped:
+        return QString::number(currentRow(k, s));
     case Kind::Bool:
-        return s.*k.boolField ? QStringLiteral("1") : QStringLiteral("0");
-    case Kind::Words: {
-        const int i = s.*k.intField;
-        return (i >= 0 && i < k.words.size()) ? k.words.at(i) : k.words.first();
-    }
-    case Kind::AacEncoder:
-        return s.AacEncoder == 1 ? QStringLiteral("ffmpeg") : QStringLiteral("fdk");
-    case Kind::WavCodec: {
-        const QString v = s.WavCodec > 0 ? SettingListValue(TSettingList::WavCodec, s.WavCodec) : QString();
+        return k.Flag.get(s) ? QStringLiteral("1") : QStringLiteral("0");
+    case Kind::Words:
+        return k.words.value(k.Number.get(s), k.words.first());
+    case Kind::Switch:
+        return k.words.at(k.Number.get(s) == 1 ? 1 : 0);
+    case Kind::ListWord: {
+        const QString v = k.Word.get(s);
         return v.isEmpty() ? QStringLiteral("Auto") : v;
     }
-    case Kind::Resampler:
-        return s.AudioResampler == 1 ? QStringLiteral("sox") : QString();
-    default:
-        return QString::number(s.*k.intField);
+    case Kind::Number:
+    case Kind::Unchecked:
+    case Kind::Volume:
+        break;
     }
+    return QString::number(k.Number.get(s));
 }
 
 void readKey(const Key &k, const TIniFile &ini, EncoderSettings &s, const QString &autoWord)
@@ -208,63 +258,48 @@ void readKey(const Key &k, const TIniFile &ini, EncoderSettings &s, const QStrin
         break;
     }
     case Kind::Bitrate:
-        s.AudioBitrate = SelectRateItem(ini.readString(sec, name, s.AudioBitrate), s.AudioBitrateItems, autoWord);
+        s.Audio.Bitrate = SelectRateItem(ini.readString(sec, name, s.Audio.Bitrate), s.Audio.BitrateItems, autoWord);
         break;
     case Kind::Sampling:
-        s.AudioSampling = SelectRateItem(ini.readString(sec, name, s.AudioSampling), s.AudioSamplingItems, autoWord);
+        s.Audio.Sampling = SelectRateItem(ini.readString(sec, name, s.Audio.Sampling), s.Audio.SamplingItems, autoWord);
         break;
-    case Kind::Index: {
-        const int v = ini.readInteger(sec, name, s.*k.intField);
-        s.*k.intField = (v >= 0 && v < SettingListSize(k.list)) ? v : k.fallback;
+    case Kind::Row: {
+        const int v = ini.readInteger(sec, name, currentRow(k, s));
+        setFromRow(k, s, (v >= 0 && v < SettingListSize(k.list)) ? v : k.fallback);
         break;
     }
-    case Kind::IndexClamped:
-        s.*k.intField = qBound(0, ini.readInteger(sec, name, s.*k.intField), SettingListSize(k.list) - 1);
+    case Kind::RowClamped:
+        setFromRow(k, s, qBound(0, ini.readInteger(sec, name, currentRow(k, s)), SettingListSize(k.list) - 1));
         break;
-    case Kind::IndexUnchecked:
-        s.*k.intField = ini.readInteger(sec, name, s.*k.intField);
+    case Kind::Unchecked:
+        k.Number.set(s, ini.readInteger(sec, name, k.Number.get(s)));
         break;
     case Kind::Bool:
-        s.*k.boolField = ini.readBool(sec, name, s.*k.boolField);
+        k.Flag.set(s, ini.readBool(sec, name, k.Flag.get(s)));
         break;
     case Kind::Number:
-        s.*k.intField = qBound(k.range.Min, ini.readInteger(sec, name, s.*k.intField), k.range.Max);
+        k.Number.set(s, qBound(k.range.Min, ini.readInteger(sec, name, k.Number.get(s)), k.range.Max));
         break;
     case Kind::Words: {
-        const int cur = s.*k.intField;
-        const QString current = (cur >= 0 && cur < k.words.size()) ? k.words.at(cur) : QString();
-        const QString v = ini.readString(sec, name, current);
+        const QString v = ini.readString(sec, name, k.words.value(k.Number.get(s)));
         int found = 0;
         for (int i = 0; i < k.words.size(); ++i)
             if (k.words.at(i).compare(v, Qt::CaseInsensitive) == 0)
                 found = i;
-        s.*k.intField = found;
+        k.Number.set(s, found);
         break;
     }
-    case Kind::AacEncoder:
+    case Kind::Switch:
         if (ini.valueExists(sec, name))
-            s.AacEncoder = ini.readString(sec, name).trimmed().toLower() == QLatin1String("ffmpeg") ? 1 : 0;
+            k.Number.set(s, ini.readString(sec, name).trimmed().toLower() == k.words.at(1) ? 1 : 0);
         break;
-    case Kind::WavCodec:
-        if (ini.valueExists(sec, name)) {
-            const QString v = ini.readString(sec, name).toLower();
-            const QList<TListRow> &rows = SettingListRows(TSettingList::WavCodec);
-            int found = 0;
-            for (int i = 0; i < rows.size(); ++i)
-                if (rows.at(i).Value.trimmed().toLower() == v) {
-                    found = i;
-                    break;
-                }
-            s.WavCodec = found;
-        }
-        break;
-    case Kind::Resampler:
+    case Kind::ListWord:
         if (ini.valueExists(sec, name))
-            s.AudioResampler = ini.readString(sec, name).trimmed().toLower() == QLatin1String("sox") ? 1 : 0;
+            k.Word.set(s, SettingListWords(k.list).value(SettingListRowOfWord(k.list, ini.readString(sec, name))));
         break;
     case Kind::Volume:
         // The volume bar's own minimum is 1.
-        s.Volume = qMax(VolumeRange.Min, qBound(0, ini.readInteger(sec, name, s.Volume), VolumeRange.Max));
+        k.Number.set(s, qMax(VolumeRange.Min, qBound(0, ini.readInteger(sec, name, k.Number.get(s)), VolumeRange.Max)));
         break;
     }
 }
@@ -294,6 +329,21 @@ void readMemo(const TIniFile &ini, const QString &section, QStringList &lines)
         if (lines.size() >= MaxProfileMemoLinesRead)
             break;
         lines << ini.readBoundedString(section, k);
+    }
+}
+
+// The profile in file order: every key, with the memos between the audio and the
+// additional sections.
+template <class Memos, class EachKey>
+void walkProfile(Memos memos, EachKey eachKey)
+{
+    bool memosDone = false;
+    for (const Key &k : profileKeys()) {
+        if (k.section == &secAdditional && !memosDone) {
+            memos();
+            memosDone = true;
+        }
+        eachKey(k);
     }
 }
 
@@ -365,16 +415,12 @@ bool SaveProfile(const QString &fileName, EncoderSettings &s)
     TIniFile ini(fileName);
     ini.writeString(secMain, QStringLiteral("AppName"), QString::fromLatin1(ProfileAppName));
     ini.writeString(secMain, QStringLiteral("AppVer"), QString::fromLatin1(ProfileAppVer));
-    bool memosWritten = false;
-    for (const Key &k : profileKeys()) {
-        // The memos sit between the audio and the additional sections.
-        if (k.section == &secAdditional && !memosWritten) {
-            writeMemo(ini, secCL1, s.UserParamsCL1);
-            writeMemo(ini, secCL2, s.UserParamsCL2);
-            memosWritten = true;
-        }
-        ini.writeString(*k.section, QString::fromLatin1(k.name), writtenValue(k, s));
-    }
+    walkProfile(
+        [&] {
+            writeMemo(ini, secCL1, s.Additional.UserParamsCL1);
+            writeMemo(ini, secCL2, s.Additional.UserParamsCL2);
+        },
+        [&](const Key &k) { ini.writeString(*k.section, QString::fromLatin1(k.name), writtenValue(k, s)); });
     WriteLoudnessProfileKeys(ini, s.Loudness);
     return ini.updateFile();
 }
@@ -385,15 +431,12 @@ bool LoadProfile(const QString &fileName, EncoderSettings &s, const QString &aut
     if (fileName.isEmpty() || !fi.isFile())
         return false;
     const TIniFile ini(fileName);
-    bool memosRead = false;
-    for (const Key &k : profileKeys()) {
-        if (k.section == &secAdditional && !memosRead) {
-            readMemo(ini, secCL1, s.UserParamsCL1);
-            readMemo(ini, secCL2, s.UserParamsCL2);
-            memosRead = true;
-        }
-        readKey(k, ini, s, autoWord);
-    }
+    walkProfile(
+        [&] {
+            readMemo(ini, secCL1, s.Additional.UserParamsCL1);
+            readMemo(ini, secCL2, s.Additional.UserParamsCL2);
+        },
+        [&](const Key &k) { readKey(k, ini, s, autoWord); });
     ReadLoudnessProfileKeys(ini, s.Loudness);
     return true;
 }

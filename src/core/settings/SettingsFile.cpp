@@ -323,6 +323,20 @@ void writeKey(const Key<R> &k, TIniFile &ini, const QString &section, R &r)
 
 using M = TMainRecords;
 
+// An encoder setting the settings file keeps (not the profiles): its word, read through
+// the rule that turns any stored text into one of the words.
+template <auto Group, auto Field, QString (*FromKeyword)(const QString &)>
+Key<M> encoderWordKey(const char *name)
+{
+    return wordKey<M>(
+        name, [](M &r) { return ((*r.Encoder).*Group).*Field; },
+        [](const TIniFile &ini, const QString &sec, const QString &key, M &r, const ReadEnv &) {
+            QString &v = ((*r.Encoder).*Group).*Field;
+            v = FromKeyword(ini.readString(sec, key, v));
+        },
+        Owner::Encoder);
+}
+
 template <QString (*Resolve)(TToolLocations &, const QString &), QString TToolLocations::*Field>
 void readToolKey(const TIniFile &ini, const QString &section, const QString &key, M &r, const ReadEnv &env)
 {
@@ -459,18 +473,10 @@ const QList<Key<M>> &mainKeys()
         panelKey<fpsFlacPredictionOrder>(),
         panelKey<fpsFlacPartitionOrder>(),
         flagKey<M>("SplitChapters", [](M &r) -> bool & { return r.App->SplitChapters; }, Owner::App),
-        wordKey<M>("AacExtractFormat", [](M &r) { return r.Encoder->AacExtractFormat; },
-                   [](const TIniFile &ini, const QString &sec, const QString &key, M &r, const ReadEnv &) {
-                       r.Encoder->AacExtractFormat =
-                           AacExtractFormatFromKeyword(ini.readString(sec, key, r.Encoder->AacExtractFormat));
-                   },
-                   Owner::Encoder),
-        wordKey<M>("OggVorbisOutputExt", [](M &r) { return r.Encoder->OggVorbisOutputExt; },
-                   [](const TIniFile &ini, const QString &sec, const QString &key, M &r, const ReadEnv &) {
-                       r.Encoder->OggVorbisOutputExt =
-                           OggVorbisOutputExtFromKeyword(ini.readString(sec, key, r.Encoder->OggVorbisOutputExt));
-                   },
-                   Owner::Encoder),
+        encoderWordKey<&EncoderSettings::Extract, &TExtractSettings::Format, &AacExtractFormatFromKeyword>(
+            "AacExtractFormat"),
+        encoderWordKey<&EncoderSettings::Vorbis, &TVorbisSettings::OutputExt, &OggVorbisOutputExtFromKeyword>(
+            "OggVorbisOutputExt"),
         flagKey<M>("RecurseSubdirectories", [](M &r) -> bool & { return r.App->RecurseSubdirectories; }, Owner::App),
         // Too narrow, or leaving the list less than its share of the desktop: the width in force.
         withRead(numberKey<M>("SettingsPanelWidth", [](M &r) -> int & { return r.Window->SettingsPanelWidth; }),

@@ -201,14 +201,14 @@ void TEncoderPanel::SetDefaultParams()
 void TEncoderPanel::SetDefault(TEncoderPage page, bool initControls)
 {
     switch (page) {
-    case TEncoderPage::MP3: SetDefault_MP3(m_settings); break;
-    case TEncoderPage::OGG: SetDefault_Ogg(m_settings); break;
-    case TEncoderPage::AAC: SetDefault_AAC(m_settings, fdkAvailable()); break;
-    case TEncoderPage::OPUS: SetDefault_Opus(m_settings); break;
-    case TEncoderPage::FLAC: SetDefault_Flac(m_settings); break;
-    case TEncoderPage::WAVPACK: SetDefault_WavPack(m_settings); break;
-    case TEncoderPage::ALAC: SetDefault_ALAC(m_settings); break;
-    case TEncoderPage::WAV: SetDefault_WAV(m_settings); break;
+    case TEncoderPage::MP3: m_settings.Mp3 = {}; break;
+    case TEncoderPage::OGG: m_settings.Vorbis = {}; break;
+    case TEncoderPage::AAC: m_settings.Aac = DefaultAacSettings(fdkAvailable()); break;
+    case TEncoderPage::OPUS: m_settings.Opus = {}; break;
+    case TEncoderPage::FLAC: m_settings.Flac = {}; break;
+    case TEncoderPage::WAVPACK: m_settings.WavPack = {}; break;
+    case TEncoderPage::ALAC: m_settings.Alac = {}; break;
+    case TEncoderPage::WAV: m_settings.Wav = {}; break;
     case TEncoderPage::NONE:
     case TEncoderPage::EXTRACT: return;
     }
@@ -302,7 +302,7 @@ void TEncoderPanel::InitControls()
         w->setEnabled(m_enabled.contains(TPanelControl::OutputCustomFolder));
     m_additionalSection->showStreamCopyHint(!NormalisingPossible(m_settings, m_output.CopySameFormat));
 
-    m_audioSection->showPage(EncoderPageForFormat(m_settings.OutputFormat), m_settings.AacEncoder);
+    m_audioSection->showPage(EncoderPageForFormat(m_settings.OutputFormat), int(m_settings.Aac.Encoder));
 
     const TFlacRangeWarnings w = FlacRangeWarnings(m_settings);
     const auto warn = [this](TCollapsibleGroup *g, bool on) {
@@ -314,7 +314,7 @@ void TEncoderPanel::InitControls()
     warn(m_audioSection->gbFlacPredictionOrder, w.PredictionOrder);
     warn(m_audioSection->gbFlacPartitionOrder, w.PartitionOrder);
 
-    m_audioSection->lblVolumeFactor->setText(VolumeFactorText(m_settings.Volume));
+    m_audioSection->lblVolumeFactor->setText(VolumeFactorText(m_settings.Audio.Volume));
     refreshEncoderNotes();
     m_inInitControls = false;
     Q_EMIT controlsInitialized();
@@ -358,10 +358,9 @@ void TEncoderPanel::SetLang(const TAppStrings &strings)
     const QString oldAuto = m_autoWord;
     m_autoWord = t.Auto;
     // A rate left at "Auto" follows the language; a number stays.
-    if (IsAutoText(m_settings.AudioBitrate, oldAuto) || IsAutoText(m_settings.AudioBitrate, m_autoWord))
-        m_settings.AudioBitrate = m_autoWord;
-    if (IsAutoText(m_settings.AudioSampling, oldAuto) || IsAutoText(m_settings.AudioSampling, m_autoWord))
-        m_settings.AudioSampling = m_autoWord;
+    for (QString *rate : {&m_settings.Audio.Bitrate, &m_settings.Audio.Sampling})
+        if (IsAutoText(*rate, oldAuto) || IsAutoText(*rate, m_autoWord))
+            *rate = m_autoWord;
     m_firstAudioTrack = t.FirstAudioTrack;
     m_extractText = t.ExtractAudioStream;
     m_lastSessionText = t.cbProfile_TheLastSessionSettings;
@@ -473,8 +472,8 @@ void TEncoderPanel::setAudioTrackItems(const QStringList &items)
         const TPanelBinder::Updating guard(m_binder);
         m_audioSection->setAudioTrackItems(items);
     }
-    if (m_settings.AudioTrackNo > items.size())
-        m_settings.AudioTrackNo = 0;
+    if (m_settings.Audio.TrackNo > items.size())
+        m_settings.Audio.TrackNo = 0;
     m_binder->refresh();
     InitControls();
 }
@@ -482,7 +481,7 @@ void TEncoderPanel::setAudioTrackItems(const QStringList &items)
 void TEncoderPanel::setAudioTrackList(const QStringList &allItems, int index)
 {
     const QStringList rest = allItems.isEmpty() ? QStringList() : allItems.mid(1);
-    m_settings.AudioTrackNo = (index >= 0 && index <= rest.size()) ? index : 0;
+    m_settings.Audio.TrackNo = (index >= 0 && index <= rest.size()) ? index : 0;
     setAudioTrackItems(rest);
 }
 

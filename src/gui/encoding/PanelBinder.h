@@ -10,6 +10,7 @@
 
 #include <functional>
 
+class QComboBox;
 class QWidget;
 class TAppStrings;
 struct TPanelRow;
@@ -22,9 +23,9 @@ public:
 
     EncoderSettings &settings() { return *m_s; }
 
-    // Binds the control made from row to the row's field, as the row's kind says: a
-    // list's row (a row outside the list shows no selection), a check box, a spin box,
-    // a slider, a word, typed text or lines of text.
+    // Binds the control made from row to the row's setting, as the row's kind says: a
+    // list's row standing for the value (a value no row stands for shows no selection),
+    // a check box, a spin box, a slider, a word, typed text or lines of text.
     void bind(QWidget *w, const TPanelRow &row);
     // A control bound by hand, for fields no row can name: refresh fills it from the
     // model; its changes go through commit.
@@ -63,6 +64,13 @@ Q_SIGNALS:
     void changed();
 
 private:
+    void bindField(QWidget *w, const TSettingRef<int> &field);
+    template <class W>
+    void bindNumber(W *w, const TSettingRef<int> &field);
+    void bindList(QComboBox *cb, const TSettingField &setting, TSettingList list);
+    template <class T>
+    void bindRows(QComboBox *cb, const TSettingRef<T> &field, TSettingList list);
+
     EncoderSettings *m_s;
     bool m_updating = false;
     QString m_autoWord;

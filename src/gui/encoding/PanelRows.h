@@ -1,11 +1,12 @@
 #pragma once
 
 // The controls of the Audio and Additional sections as tables, one row per control:
-// its kind, object name, the EncoderSettings field it edits, where its list rows come
+// its kind, object name, the EncoderSettings setting it edits, where its list rows come
 // from, its caption in the string table and the enabling rule that governs it. The
 // page builder makes the widgets from the rows and the binder moves values between
 // the widgets and the settings through the same rows, so a new encoder option is one
-// row here (plus its field in EncoderSettings and its rule in EnablingRules).
+// row here (plus its field in its EncoderSettings group, its profile key and its rule
+// in EnablingRules).
 
 #include "core/encoding/EnablingRules.h"
 #include "core/encoding/EncoderSettings.h"
@@ -13,7 +14,6 @@
 #include <QList>
 
 #include <optional>
-#include <variant>
 
 class TAppStrings;
 
@@ -28,7 +28,7 @@ enum class TRowKind {
     SubPages, // a stack of sub-pages on a page
     SubPage,  // the next page of that stack
     // Controls
-    List,      // multi-column list of a TSettingList; the field holds the row
+    List,      // multi-column list of a TSettingList; the field holds the value its row stands for
     Formats,   // the output formats, first cell shaded by kind
     Tracks,    // the audio tracks of the selected file
     Editable,  // typed text offered the localised "Auto" and the Items field
@@ -52,9 +52,6 @@ enum TRowFlag {
     AlignRight = 0x40,   // spin box text on the right
 };
 
-using TSettingField = std::variant<std::monostate, int EncoderSettings::*, bool EncoderSettings::*,
-                                   QString EncoderSettings::*, QStringList EncoderSettings::*>;
-
 struct TPanelRow {
     TRowKind Kind;
     const char *Name = nullptr; // object name (containers: their widget's)
@@ -68,7 +65,7 @@ struct TPanelRow {
     int Flags = 0;
     int VisibleItems = 0; // items an open list shows at once; 0 leaves the default
     TEncoderPage Page = TEncoderPage::NONE;           // Page
-    QStringList EncoderSettings::*Items = nullptr;    // Editable: the items after "Auto"
+    TSettingRef<QStringList> Items;                   // Editable: the items after "Auto"
     int (*WordRow)(const QString &word) = nullptr;    // Keyword: the row a stored word selects
 
     bool has(TRowFlag f) const { return Flags & f; }

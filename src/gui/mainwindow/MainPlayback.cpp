@@ -139,7 +139,7 @@ void TFormMain::actPlayExecute()
         // The time range alone: without one FFplay plays the whole file, no "-t".
         GetAdditionalParamsStr(ep, settings, nullptr, false);
     }
-    const TFFplayCommand cmd = GetFFplayParamsStr(ep, settings.Volume);
+    const TFFplayCommand cmd = GetFFplayParamsStr(ep, settings.Audio.Volume);
     if (!m_playback->start(AppParams.ffplay, cmd.Args))
         showPlaybackFailure();
 }
@@ -186,7 +186,7 @@ void TFormMain::actShowCmdLineExecute(bool fromList)
     TEncodingParams ep;
     ep.fIn = fileName.isEmpty() ? QStringLiteral("<input_file>") : fileName;
     GetAdditionalParamsStr(ep, settings, nullptr, false);
-    const QString ffplayLine = commandLineText(AppParams.ffplay, GetFFplayParamsStr(ep, settings.Volume).Text);
+    const QString ffplayLine = commandLineText(AppParams.ffplay, GetFFplayParamsStr(ep, settings.Audio.Volume).Text);
 
     FormCmdLine->SetLang();
     FormCmdLine->SetStyleColors(AppParams.DarkStyle || IsDarkStyleName(AppParams.StyleName));

@@ -326,7 +326,7 @@ void TFormMain::connectCommands()
     };
     track.isFileInfoVisible = [this] { return FormFileInfo && FormFileInfo->isVisible(); };
     track.isCmdLineVisible = [this] { return FormCmdLine && FormCmdLine->isVisible(); };
-    track.audioTrackIndex = [this] { return m_encoderPanel->settings().AudioTrackNo; };
+    track.audioTrackIndex = [this] { return m_encoderPanel->settings().Audio.TrackNo; };
     track.setAudioTrackItems = [this](const QStringList &items, int index) {
         m_encoderPanel->setAudioTrackList(items, index);
     };

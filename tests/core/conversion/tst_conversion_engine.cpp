@@ -317,8 +317,8 @@ void TestConversionEngine::abortKeepsTarget()
     s.Output.OutputExists = opOverwrite;
     // Read at real speed (an input option: the user's first memo goes before the input),
     // so the abort lands mid-file.
-    s.Encoder.UserParamsCL1 = QStringList{QStringLiteral("-re")};
-    s.Encoder.ParamOrder = int(poUser1_App_User2);
+    s.Encoder.Additional.UserParamsCL1 = QStringList{QStringLiteral("-re")};
+    s.Encoder.Additional.ParamOrder = poUser1_App_User2;
     TConversionEngine engine;
     TestRequests requests;
     requests.deleteAnswer = deletePartial;
@@ -467,7 +467,7 @@ void TestConversionEngine::badInput()
     } else if (kind == QLatin1String("readonly")) {
         outDir = QStringLiteral("/proc"); // not writable, not even for root
     } else if (kind == QLatin1String("refused")) {
-        s.Encoder.UserParamsCL2 = QStringList{QStringLiteral("-ar 3")}; // libmp3lame has no such rate
+        s.Encoder.Additional.UserParamsCL2 = QStringList{QStringLiteral("-ar 3")}; // libmp3lame has no such rate
     }
     s.Output.OutDirMode = 4;
     s.Output.OutDir = outDir;
@@ -622,8 +622,8 @@ void TestConversionEngine::destructorStopsFFmpeg()
     QTemporaryDir dir;
     const QString input = wav(dir.path(), QStringLiteral("long.wav"), 20);
     TConversionSettings s = settings();
-    s.Encoder.UserParamsCL1 = QStringList{QStringLiteral("-re")};
-    s.Encoder.ParamOrder = int(poUser1_App_User2);
+    s.Encoder.Additional.UserParamsCL1 = QStringList{QStringLiteral("-re")};
+    s.Encoder.Additional.ParamOrder = poUser1_App_User2;
     auto *engine = new TConversionEngine;
     QSignalSpy started(engine, &TConversionEngine::jobStarted);
     QVERIFY(engine->start(s, {EntryForFile(input)}));
@@ -662,7 +662,7 @@ void TestConversionEngine::builderErrorStopsBatch()
     const QString a = wav(dir.path(), QStringLiteral("a.wav"));
     const QString b = wav(dir.path(), QStringLiteral("b.wav"));
     TConversionSettings s = settings();
-    s.Encoder.AudioBitrate = QStringLiteral("12x");
+    s.Encoder.Audio.Bitrate = QStringLiteral("12x");
     TConversionEngine engine;
     const TBatchResult r = run(engine, s, {EntryForFile(a), EntryForFile(b)});
     QVERIFY(!r.ReachedEnd);
@@ -790,8 +790,8 @@ void TestConversionEngine::resultMustBeWhatWasAsked()
         sec = ms / 1000 % 60;
         msec = ms % 1000;
     };
-    setTime(startMs, s.Encoder.TimeStart, s.Encoder.TimeStartH, s.Encoder.TimeStartM, s.Encoder.TimeStartS, s.Encoder.TimeStartMs);
-    setTime(endMs, s.Encoder.TimeEnd, s.Encoder.TimeEndH, s.Encoder.TimeEndM, s.Encoder.TimeEndS, s.Encoder.TimeEndMs);
+    setTime(startMs, s.Encoder.Additional.TimeStart, s.Encoder.Additional.TimeStartH, s.Encoder.Additional.TimeStartM, s.Encoder.Additional.TimeStartS, s.Encoder.Additional.TimeStartMs);
+    setTime(endMs, s.Encoder.Additional.TimeEnd, s.Encoder.Additional.TimeEndH, s.Encoder.Additional.TimeEndM, s.Encoder.Additional.TimeEndS, s.Encoder.Additional.TimeEndMs);
 
     // A good earlier result of the same name, which a failure must leave alone.
     TVideoFileInfo none;
@@ -849,7 +849,7 @@ void TestConversionEngine::missingEncoderStopsBeforeAnyFile()
     const QString b = wav(dir.path(), QStringLiteral("b.wav"));
     TConversionSettings s = settings();
     s.Encoder.OutputFormat = 2;
-    s.Encoder.AacEncoder = 0;
+    s.Encoder.Aac.Encoder = TAacEncoder::Fdk;
     TConversionEngine engine;
     TestRequests requests;
     engine.setRequests(&requests);
@@ -864,7 +864,7 @@ void TestConversionEngine::missingEncoderStopsBeforeAnyFile()
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"a.wav", "b.wav"}));
 
     // With the encoder this FFmpeg has, the same batch converts.
-    s.Encoder.AacEncoder = 1;
+    s.Encoder.Aac.Encoder = TAacEncoder::FFmpeg;
     const TBatchResult ok = run(engine, s, {EntryForFile(a), EntryForFile(b)});
     QCOMPARE(ok.ErrorCount, 0);
     QVERIFY(mediaSeconds(dir.filePath(QStringLiteral("b.m4a"))) > 0.9);

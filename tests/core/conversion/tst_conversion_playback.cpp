@@ -216,9 +216,9 @@ private slots:
         app.ffmpeg = "/opt/ff/ffmpeg";
         EncoderSettings s;
         s.OutputFormat = format;
-        s.Volume = 150;
-        s.TimeStart = true;
-        s.TimeStartS = 5;
+        s.Audio.Volume = 150;
+        s.Additional.TimeStart = true;
+        s.Additional.TimeStartS = 5;
         s.Loudness.LoudnessMode = TLoudnessMode(mode);
         OutputSettings out;
         const TCmdLineText t = BuildCmdLineText("/m/a b.wav", TVideoFileInfo(), s, out, app);

@@ -255,7 +255,7 @@ void TestAudioParams::audioParams()
     QFETCH(int, channels);
 
     EncoderSettings s;
-    s.AudioBitrate = s.AudioSampling = autoWord;
+    s.Audio.Bitrate = s.Audio.Sampling = autoWord;
     TestUtil::apply(s, settings);
     const auto info = TestUtil::makeInfo(media);
     TEncodingParams job;
@@ -266,7 +266,7 @@ void TestAudioParams::audioParams()
     QCOMPARE(r.Text, expected);
     QCOMPARE(r.Error, expected == QLatin1String("ERROR"));
     QCOMPARE(job.LamePreset, -1);
-    QCOMPARE(job.AudioVolume, s.Volume);
+    QCOMPARE(job.AudioVolume, s.Audio.Volume);
     if (r.Error) {
         QVERIFY(r.Args.isEmpty());
         QVERIFY(!r.ErrorText.isEmpty());
@@ -282,8 +282,8 @@ void TestAudioParams::audioParams()
 void TestAudioParams::errorText()
 {
     EncoderSettings s;
-    s.AudioBitrate = QStringLiteral("12a");
-    s.AudioSampling = QStringLiteral("4410O");
+    s.Audio.Bitrate = QStringLiteral("12a");
+    s.Audio.Sampling = QStringLiteral("4410O");
     const auto info = TestUtil::makeInfo({});
     TEncodingParams job;
     const TAudioParamsResult r = GetAudioParamsStr(job, s, *info);
@@ -293,7 +293,7 @@ void TestAudioParams::errorText()
 
     TBuilderTexts texts;
     texts.AudioSamplingMustBeInteger = QStringLiteral("Frequenz %s ist keine Zahl");
-    s.AudioBitrate = QStringLiteral("Auto");
+    s.Audio.Bitrate = QStringLiteral("Auto");
     const TAudioParamsResult de = GetAudioParamsStr(job, s, *info, texts);
     QCOMPARE(de.ErrorText, QStringLiteral("Frequenz 4410O ist keine Zahl"));
 }
@@ -301,8 +301,8 @@ void TestAudioParams::errorText()
 void TestAudioParams::filtersAppendToCallersChain()
 {
     EncoderSettings s;
-    s.Volume = 80;
-    s.AudioResampler = 1;
+    s.Audio.Volume = 80;
+    s.Audio.Resampler = TResampler::Sox;
     const auto info = TestUtil::makeInfo({});
     TEncodingParams job;
     job.AudioFilters = QStringLiteral("highpass=f=200,");
@@ -362,7 +362,7 @@ void TestAudioParams::mapParams()
     QFETCH(QString, media);
     QFETCH(QString, expected);
     EncoderSettings s;
-    s.AudioTrackNo = track;
+    s.Audio.TrackNo = track;
     const auto info = TestUtil::makeInfo(media);
     QCOMPARE(GetMapParams(s, *info), expected);
 }
@@ -377,33 +377,46 @@ void TestAudioParams::defaults()
                        "AlacSampleFormat=2;AacExtractFormat=mka");
     SetDefaultParams(s, false, QStringLiteral("Automatik"));
     EncoderSettings expected;
-    expected.AudioBitrate = expected.AudioSampling = QStringLiteral("Automatik");
-    expected.AacEncoder = 1;                         // no FDK-AAC in this ffmpeg
-    expected.AacExtractFormat = QStringLiteral("mka"); // has no default action
+    expected.Audio.Bitrate = expected.Audio.Sampling = QStringLiteral("Automatik");
+    expected.Aac.Encoder = TAacEncoder::FFmpeg;       // no FDK-AAC in this ffmpeg
+    expected.Extract.Format = QStringLiteral("mka"); // has no default action
     QCOMPARE(TestUtil::describe(s), TestUtil::describe(expected));
 
     // The values the settings start with.
     EncoderSettings d;
     QCOMPARE(d.OutputFormat, 0);
-    QCOMPARE(d.Mp3Preset, 3);
-    QCOMPARE(d.OggPreset, 6);
-    QCOMPARE(SettingListValue(TSettingList::OggPreset, d.OggPreset), QStringLiteral("-q 5"));
-    QCOMPARE(SettingListValue(TSettingList::AacFFmpegQuality, d.AacFFmpegQuality), QStringLiteral("2.0"));
-    QCOMPARE(d.AacFdkPreset, 3);
-    QCOMPARE(d.OpusBitrateMode, 1);
-    QCOMPARE(d.WavPackCompressionLevel, 1);
-    QCOMPARE(d.FlacLpcPasses, 2);
-    QCOMPARE(d.WavPackBlockSize, 128);
-    QCOMPARE(d.OggMinBitrate, 112);
-    QCOMPARE(d.OggMaxBitrate, 320);
-    QCOMPARE(d.Volume, 100);
-    QCOMPARE(d.ParamOrder, int(poApp_User1_User2));
-    QCOMPARE(d.OggVorbisOutputExt, QStringLiteral("ogg"));
-    QCOMPARE(d.AacExtractFormat, QStringLiteral("m4a"));
+    QCOMPARE(d.Mp3.Preset, 2); // -V 2, the list's fourth row
+    QCOMPARE(SettingListValue(TSettingList::Mp3Preset, SettingListRowOf(TSettingList::Mp3Preset, d.Mp3.Preset)),
+             QStringLiteral("-V 2"));
+    QCOMPARE(d.Vorbis.Preset, 5);
+    QCOMPARE(SettingListValue(TSettingList::OggPreset, SettingListRowOf(TSettingList::OggPreset, d.Vorbis.Preset)),
+             QStringLiteral("-q 5"));
+    QCOMPARE(d.Aac.FFmpegQuality, 20);
+    QCOMPARE(SettingListValue(TSettingList::AacFFmpegQuality,
+                              SettingListRowOf(TSettingList::AacFFmpegQuality, d.Aac.FFmpegQuality)),
+             QStringLiteral("2.0"));
+    QCOMPARE(d.Aac.FdkPreset, 4);
+    QCOMPARE(SettingListValue(TSettingList::AacFdkPreset, SettingListRowOf(TSettingList::AacFdkPreset, d.Aac.FdkPreset)),
+             QStringLiteral("4"));
+    QVERIFY(d.Opus.BitrateMode == TOpusBitrateMode::Vbr);
+    QCOMPARE(d.Mp3.AlgoQuality, -1);
+    QCOMPARE(d.Flac.CompressionLevel, -1);
+    QCOMPARE(d.Flac.PredictionOrderMin, -1);
+    QCOMPARE(d.Flac.ChannelMode, QStringLiteral("auto"));
+    QVERIFY(d.Wav.Codec.isEmpty());
+    QCOMPARE(d.WavPack.CompressionLevel, 1);
+    QCOMPARE(d.Flac.LpcPasses, 2);
+    QCOMPARE(d.WavPack.BlockSize, 128);
+    QCOMPARE(d.Vorbis.MinBitrate, 112);
+    QCOMPARE(d.Vorbis.MaxBitrate, 320);
+    QCOMPARE(d.Audio.Volume, 100);
+    QCOMPARE(int(d.Additional.ParamOrder), int(poApp_User1_User2));
+    QCOMPARE(d.Vorbis.OutputExt, QStringLiteral("ogg"));
+    QCOMPARE(d.Extract.Format, QStringLiteral("m4a"));
 
     EncoderSettings withFdk;
     SetDefaultParams(withFdk, true);
-    QCOMPARE(withFdk.AacEncoder, 0);
+    QVERIFY(withFdk.Aac.Encoder == TAacEncoder::Fdk);
 }
 
 void TestAudioParams::setDefaultPerPage()
@@ -413,14 +426,14 @@ void TestAudioParams::setDefaultPerPage()
         const char *script;
         void (*reset)(EncoderSettings &);
     } pages[] = {
-        {"Mp3BitrateMode=2;Mp3Preset=7;Mp3LowpassFilterEnabled=1;Mp3BitReservoir=2", [](EncoderSettings &s) { SetDefault_MP3(s); }},
-        {"OggBitrateMode=2;OggPreset=1;OggMinBitrate=8;OggVorbisOutputExt=oga", [](EncoderSettings &s) { SetDefault_Ogg(s); }},
-        {"AacFdkPreset=0;AacFFmpegQuality=3;AacFFmpegQualityEnabled=1;AacEncoder=1", [](EncoderSettings &s) { SetDefault_AAC(s, true); }},
-        {"OpusBitrateMode=0;OpusTune=2;OpusPacketLossEnabled=1;OpusPacketLoss=50", [](EncoderSettings &s) { SetDefault_Opus(s); }},
-        {"FlacBitDepth=2;FlacLpcType=4;FlacPredictionOrderMax=30;FlacPartitionOrderEnabled=1", [](EncoderSettings &s) { SetDefault_Flac(s); }},
-        {"WavPackStereoMode=2;WavPackCompressionLevel=7;WavPackBlockSize=999", [](EncoderSettings &s) { SetDefault_WavPack(s); }},
-        {"AlacSampleFormat=2", [](EncoderSettings &s) { SetDefault_ALAC(s); }},
-        {"WavCodec=5", [](EncoderSettings &s) { SetDefault_WAV(s); }},
+        {"Mp3BitrateMode=2;Mp3Preset=7;Mp3LowpassFilterEnabled=1;Mp3BitReservoir=2", [](EncoderSettings &s) { s.Mp3 = {}; }},
+        {"OggBitrateMode=2;OggPreset=1;OggMinBitrate=8;OggVorbisOutputExt=oga", [](EncoderSettings &s) { s.Vorbis = {}; }},
+        {"AacFdkPreset=0;AacFFmpegQuality=3;AacFFmpegQualityEnabled=1;AacEncoder=1", [](EncoderSettings &s) { s.Aac = DefaultAacSettings(true); }},
+        {"OpusBitrateMode=0;OpusTune=2;OpusPacketLossEnabled=1;OpusPacketLoss=50", [](EncoderSettings &s) { s.Opus = {}; }},
+        {"FlacBitDepth=2;FlacLpcType=4;FlacPredictionOrderMax=30;FlacPartitionOrderEnabled=1", [](EncoderSettings &s) { s.Flac = {}; }},
+        {"WavPackStereoMode=2;WavPackCompressionLevel=7;WavPackBlockSize=999", [](EncoderSettings &s) { s.WavPack = {}; }},
+        {"AlacSampleFormat=2", [](EncoderSettings &s) { s.Alac = {}; }},
+        {"WavCodec=5", [](EncoderSettings &s) { s.Wav = {}; }},
     };
     const QString others = QStringLiteral("OutputFormat=4;AudioBitrate=96;Volume=77;TimeStart=1;AacExtractFormat=aac");
     for (const auto &p : pages) {

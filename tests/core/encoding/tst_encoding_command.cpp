@@ -291,7 +291,7 @@ void TestCommand::streamCopyIntoWav()
 {
     EncoderSettings s;
     s.OutputFormat = ofExtract;
-    s.AudioTrackNo = 1;
+    s.Audio.TrackNo = 1;
     const auto info = TestUtil::makeInfo(QStringLiteral("1.CodecFF=dca;1.Index=2"));
     TEncodingParams base;
     base.fIn = QStringLiteral("/in/a.mkv");

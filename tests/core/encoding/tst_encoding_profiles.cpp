@@ -41,43 +41,25 @@ EncoderSettings baseline()
     return s;
 }
 
-bool inRange(int v, TSettingList list)
-{
-    return v >= 0 && v < SettingListSize(list);
-}
-
-// Everything a loaded profile may hold: rows inside their lists, numbers inside their boxes.
+// Everything a loaded profile may hold: values their lists have a row for, numbers
+// inside their boxes.
 void verifyUsable(const EncoderSettings &s)
 {
-    using L = TSettingList;
     QVERIFY(IsValidOutputFormat(s.OutputFormat));
-    const QList<QPair<int, L>> rows = {
-        {s.Mp3BitrateMode, L::Mp3BitrateMode}, {s.Mp3Preset, L::Mp3Preset}, {s.Mp3AlgoQuality, L::Mp3AlgoQuality},
-        {s.Mp3StereoMode, L::Mp3StereoMode}, {s.Mp3BitReservoir, L::Mp3BitReservoir}, {s.OggBitrateMode, L::OggBitrateMode},
-        {s.OggPreset, L::OggPreset}, {s.AacEncoder, L::AacEncoder}, {s.AacFdkBitrateMode, L::AacFdkBitrateMode},
-        {s.AacFdkPreset, L::AacFdkPreset}, {s.AacFdkProfile, L::AacFdkProfile},
-        {s.AacFFmpegEncodingMethod, L::AacFFmpegEncodingMethod}, {s.AacFFmpegProfile, L::AacFFmpegProfile},
-        {s.AacFFmpegQuality, L::AacFFmpegQuality}, {s.OpusBitrateMode, L::OpusBitrateMode},
-        {s.OpusAlgoComplexity, L::OpusAlgoComplexity}, {s.OpusFrameDuration, L::OpusFrameDuration},
-        {s.OpusLowpassFilter, L::OpusLowpassFilter}, {s.OpusTune, L::OpusTune}, {s.FlacBitDepth, L::FlacBitDepth},
-        {s.FlacCompressionLevel, L::FlacCompressionLevel}, {s.FlacChannelMode, L::FlacChannelMode},
-        {s.FlacExactRice, L::FlacExactRice}, {s.FlacMultiDim, L::FlacMultiDim}, {s.FlacLpcPrecision, L::FlacLpcPrecision},
-        {s.FlacLpcType, L::FlacLpcType}, {s.FlacPredictionOrderMethod, L::FlacPredictionOrderMethod},
-        {s.FlacPredictionOrderMin, L::FlacPredictionOrder}, {s.FlacPredictionOrderMax, L::FlacPredictionOrder},
-        {s.FlacPartitionOrderMin, L::FlacPartitionOrder}, {s.FlacPartitionOrderMax, L::FlacPartitionOrder},
-        {s.WavPackStereoMode, L::WavPackStereoMode}, {s.WavPackCompressionLevel, L::WavPackCompressionLevel},
-        {s.WavPackSampleFormat, L::WavPackSampleFormat}, {s.AlacSampleFormat, L::AlacSampleFormat},
-        {s.WavCodec, L::WavCodec}, {s.AudioResampler, L::AudioResampler}, {s.ParamOrder, L::ParamOrder}};
-    for (const auto &r : rows)
-        QVERIFY2(inRange(r.first, r.second), qPrintable(QString::number(r.first)));
+    for (const TestUtil::TScriptField &f : TestUtil::scriptFields()) {
+        if (!f.rows)
+            continue;
+        const int row = TestUtil::fieldText(s, f).toInt();
+        QVERIFY2(row >= 0 && row < SettingListSize(*f.rows), f.name);
+    }
     const QList<QPair<int, TIntRange>> numbers = {
-        {s.Mp3LowpassFilter, LowpassRangeWide}, {s.OggLowpassFilter, LowpassRangeWide},
-        {s.AacFdkLowpassFilter, LowpassRangeAac}, {s.AacFFmpegLowpassFilter, LowpassRangeAac},
-        {s.OggMinBitrate, OggBitrateRange}, {s.OggMaxBitrate, OggBitrateRange}, {s.OpusPacketLoss, OpusPacketLossRange},
-        {s.FlacLpcPasses, FlacLpcPassesRange}, {s.WavPackBlockSize, WavPackBlockSizeRange}, {s.Volume, VolumeRange},
-        {s.TimeStartH, HoursRange}, {s.TimeStartM, MinutesRange}, {s.TimeStartS, SecondsRange},
-        {s.TimeStartMs, MillisecondsRange}, {s.TimeEndH, HoursRange}, {s.TimeEndM, MinutesRange},
-        {s.TimeEndS, SecondsRange}, {s.TimeEndMs, MillisecondsRange}};
+        {s.Mp3.LowpassFilter, LowpassRangeWide}, {s.Vorbis.LowpassFilter, LowpassRangeWide},
+        {s.Aac.FdkLowpassFilter, LowpassRangeAac}, {s.Aac.FFmpegLowpassFilter, LowpassRangeAac},
+        {s.Vorbis.MinBitrate, OggBitrateRange}, {s.Vorbis.MaxBitrate, OggBitrateRange}, {s.Opus.PacketLoss, OpusPacketLossRange},
+        {s.Flac.LpcPasses, FlacLpcPassesRange}, {s.WavPack.BlockSize, WavPackBlockSizeRange}, {s.Audio.Volume, VolumeRange},
+        {s.Additional.TimeStartH, HoursRange}, {s.Additional.TimeStartM, MinutesRange}, {s.Additional.TimeStartS, SecondsRange},
+        {s.Additional.TimeStartMs, MillisecondsRange}, {s.Additional.TimeEndH, HoursRange}, {s.Additional.TimeEndM, MinutesRange},
+        {s.Additional.TimeEndS, SecondsRange}, {s.Additional.TimeEndMs, MillisecondsRange}};
     for (const auto &n : numbers)
         QVERIFY2(n.first >= n.second.Min && n.first <= n.second.Max, qPrintable(QString::number(n.first)));
 }
@@ -111,6 +93,7 @@ private Q_SLOTS:
     void profileList();
     void shippedProfiles_data();
     void shippedProfiles();
+    void everyShippedProfileRoundTrips();
 
 private:
     QString write(const QString &name, const QByteArray &bytes);
@@ -166,24 +149,24 @@ void TestProfiles::roundTripEveryKey()
     QVERIFY(LoadProfile(file, loaded));
 
     EncoderSettings expected = s;
-    expected.AudioTrackNo = 0;
-    expected.OggVorbisOutputExt = QStringLiteral("ogg");
-    expected.AacExtractFormat = QStringLiteral("m4a");
-    expected.UserParamsCL2 = {QStringLiteral("-metadata title=\"a b\""), QStringLiteral("x")}; // trimmed on save
+    expected.Audio.TrackNo = 0;
+    expected.Vorbis.OutputExt = QStringLiteral("ogg");
+    expected.Extract.Format = QStringLiteral("m4a");
+    expected.Additional.UserParamsCL2 = {QStringLiteral("-metadata title=\"a b\""), QStringLiteral("x")}; // trimmed on save
     // Rates the boxes lacked became their first numbers.
-    expected.AudioBitrateItems = QStringList{QStringLiteral("100")} + DefaultAudioBitrateItems();
-    expected.AudioSamplingItems = DefaultAudioSamplingItems();
+    expected.Audio.BitrateItems = QStringList{QStringLiteral("100")} + DefaultAudioBitrateItems();
+    expected.Audio.SamplingItems = DefaultAudioSamplingItems();
     QCOMPARE(TestUtil::describe(loaded), TestUtil::describe(expected));
     // The save trimmed the memo lines of the settings themselves.
-    QCOMPARE(s.UserParamsCL2, expected.UserParamsCL2);
+    QCOMPARE(s.Additional.UserParamsCL2, expected.Additional.UserParamsCL2);
 }
 
 void TestProfiles::fileFormat()
 {
     EncoderSettings s;
-    s.UserParamsCL1 = {QStringLiteral("  -a  "), QString(), QStringLiteral("-b=[c]")};
+    s.Additional.UserParamsCL1 = {QStringLiteral("  -a  "), QString(), QStringLiteral("-b=[c]")};
     for (int i = 0; i < 600; ++i)
-        s.UserParamsCL2 << QStringLiteral("-l%1").arg(i);
+        s.Additional.UserParamsCL2 << QStringLiteral("-l%1").arg(i);
     const QString file = m_dir->path() + QStringLiteral("/f.ini");
     QVERIFY(SaveProfile(file, s));
 
@@ -237,8 +220,8 @@ void TestProfiles::fileFormat()
 
     EncoderSettings back;
     QVERIFY(LoadProfile(file, back));
-    QCOMPARE(back.UserParamsCL1, (QStringList{QStringLiteral("-a"), QString(), QStringLiteral("-b=[c]")}));
-    QCOMPARE(back.UserParamsCL2, s.UserParamsCL2.mid(0, 500));
+    QCOMPARE(back.Additional.UserParamsCL1, (QStringList{QStringLiteral("-a"), QString(), QStringLiteral("-b=[c]")}));
+    QCOMPARE(back.Additional.UserParamsCL2, s.Additional.UserParamsCL2.mid(0, 500));
 
     // Rewriting an existing profile writes the same bytes again.
     QVERIFY(SaveProfile(file, s));
@@ -254,7 +237,7 @@ void TestProfiles::saveKeepsForeignKeys()
                                                         "[ADDITIONAL_CL1]\r\nLine_001=[old]\r\nLine_002=[older]\r\n"
                                                         "[EXTRA]\r\nx=y\r\n");
     EncoderSettings s;
-    s.UserParamsCL1 = {QStringLiteral("new")};
+    s.Additional.UserParamsCL1 = {QStringLiteral("new")};
     QVERIFY(SaveProfile(file, s));
     const TIniFile ini(file);
     QCOMPARE(ini.readString(QStringLiteral("MAIN"), QStringLiteral("AppName")), QStringLiteral("Wavelore"));
@@ -302,18 +285,18 @@ void TestProfiles::rates()
         text += "AudioBitrate=" + value.toUtf8() + "\r\n";
     const QString file = write(QStringLiteral("r.ini"), text);
     EncoderSettings s;
-    s.AudioBitrate = current;
+    s.Audio.Bitrate = current;
     QVERIFY(LoadProfile(file, s));
-    QCOMPARE(s.AudioBitrate, expected);
-    QCOMPARE(s.AudioBitrateItems.first(), firstItem);
-    QCOMPARE(s.AudioBitrateItems.count(expected), expected == QLatin1String("Auto") ? 0 : 1);
+    QCOMPARE(s.Audio.Bitrate, expected);
+    QCOMPARE(s.Audio.BitrateItems.first(), firstItem);
+    QCOMPARE(s.Audio.BitrateItems.count(expected), expected == QLatin1String("Auto") ? 0 : 1);
 
     // Sampling follows the same rule with its own list.
     const QString sfile = write(QStringLiteral("s.ini"), QByteArray(text).replace("AudioBitrate", "AudioSampling"));
     EncoderSettings t;
-    t.AudioSampling = current;
+    t.Audio.Sampling = current;
     QVERIFY(LoadProfile(sfile, t, QStringLiteral("Automatisch")));
-    QCOMPARE(t.AudioSampling, expected == QLatin1String("Auto") ? QStringLiteral("Automatisch") : expected);
+    QCOMPARE(t.Audio.Sampling, expected == QLatin1String("Auto") ? QStringLiteral("Automatisch") : expected);
 }
 
 void TestProfiles::loadRules_data()
@@ -451,7 +434,7 @@ void TestProfiles::olderProfilesLoadLoudnessOff()
     const QString file = write(QStringLiteral("old.ini"), "\xEF\xBB\xBF[AUDIO]\r\nMp3Preset=2\r\n[ADDITIONAL]\r\nParamOrder=1\r\n");
     QVERIFY(LoadProfile(file, s));
     QCOMPARE(s.Loudness, TLoudnessSettings());
-    QCOMPARE(s.Mp3Preset, 2);
+    QCOMPARE(s.Mp3.Preset, 1); // the stored row 2 is -V 1
 }
 
 void TestProfiles::missingKeysAndSections()
@@ -478,13 +461,13 @@ void TestProfiles::memoSections()
                                "[ADDITIONAL_CL1]\r\nLine_002=[ b ]\r\nFoo=plain\r\nLine_001=[[x]]\r\nLine_010=[\r\n"
                                "[ADDITIONAL_CL2]\r\n");
     EncoderSettings s;
-    s.UserParamsCL1 = {QStringLiteral("old")};
-    s.UserParamsCL2 = {QStringLiteral("old too")};
+    s.Additional.UserParamsCL1 = {QStringLiteral("old")};
+    s.Additional.UserParamsCL2 = {QStringLiteral("old too")};
     QVERIFY(LoadProfile(file, s));
     // File order, key names ignored, one bracket off each end.
-    QCOMPARE(s.UserParamsCL1, (QStringList{QStringLiteral(" b "), QStringLiteral("plain"), QStringLiteral("[x]"), QString()}));
+    QCOMPARE(s.Additional.UserParamsCL1, (QStringList{QStringLiteral(" b "), QStringLiteral("plain"), QStringLiteral("[x]"), QString()}));
     // An empty section empties the memo; a missing one would have kept it.
-    QVERIFY(s.UserParamsCL2.isEmpty());
+    QVERIFY(s.Additional.UserParamsCL2.isEmpty());
 }
 
 void TestProfiles::saveOverLongMemos()
@@ -501,14 +484,14 @@ void TestProfiles::saveOverLongMemos()
     EncoderSettings s;
     QVERIFY(LoadProfile(file, s));
     // Read up to the cap, in file order.
-    QCOMPARE(s.UserParamsCL1.size(), MaxProfileMemoLinesRead);
-    QCOMPARE(s.UserParamsCL2.size(), MaxProfileMemoLinesRead);
-    QCOMPARE(s.UserParamsCL1.first(), QStringLiteral("-metadata comment=1"));
-    QCOMPARE(s.UserParamsCL2.last(), QStringLiteral("-metadata comment=%1").arg(MaxProfileMemoLinesRead));
+    QCOMPARE(s.Additional.UserParamsCL1.size(), MaxProfileMemoLinesRead);
+    QCOMPARE(s.Additional.UserParamsCL2.size(), MaxProfileMemoLinesRead);
+    QCOMPARE(s.Additional.UserParamsCL1.first(), QStringLiteral("-metadata comment=1"));
+    QCOMPARE(s.Additional.UserParamsCL2.last(), QStringLiteral("-metadata comment=%1").arg(MaxProfileMemoLinesRead));
 
     // Saved over the same file, each memo section holds just the new lines, in its place.
-    s.UserParamsCL1 = {QStringLiteral("-a")};
-    s.UserParamsCL2 = {QStringLiteral("x"), QStringLiteral(" y ")};
+    s.Additional.UserParamsCL1 = {QStringLiteral("-a")};
+    s.Additional.UserParamsCL2 = {QStringLiteral("x"), QStringLiteral(" y ")};
     QVERIFY(SaveProfile(file, s));
     const TIniFile ini(file);
     QCOMPARE(ini.keys(QStringLiteral("ADDITIONAL_CL1")), QStringList{QStringLiteral("Line_001")});
@@ -569,8 +552,8 @@ void TestProfiles::badProfiles()
     QVERIFY(LoadProfile(file, s));
     verifyUsable(s);
     if (QTest::currentDataTag() == QLatin1String("10 000 memo lines")) {
-        QCOMPARE(s.UserParamsCL1.size(), MaxProfileMemoLinesRead);
-        QCOMPARE(s.UserParamsCL1.last(), QStringLiteral("-metadata comment=%1").arg(MaxProfileMemoLinesRead));
+        QCOMPARE(s.Additional.UserParamsCL1.size(), MaxProfileMemoLinesRead);
+        QCOMPARE(s.Additional.UserParamsCL1.last(), QStringLiteral("-metadata comment=%1").arg(MaxProfileMemoLinesRead));
     }
     // What was loaded builds a command (or a clear "ERROR"), and saves again.
     const auto info = TestUtil::makeInfo(QStringLiteral("1.Bitrate=128;1.Channels=2;1.Rate=44100"));
@@ -589,14 +572,14 @@ void TestProfiles::badProfiles()
         return l;
     };
     QCOMPARE(stored(TestUtil::describe(t)), stored(TestUtil::describe(s)));
-    QCOMPARE(t.UserParamsCL1, s.UserParamsCL1.mid(0, MaxProfileMemoLines));
+    QCOMPARE(t.Additional.UserParamsCL1, s.Additional.UserParamsCL1.mid(0, MaxProfileMemoLines));
 }
 
 void TestProfiles::fdkRequestIsKept()
 {
     EncoderSettings s;
     SetDefaultParams(s, false);
-    QCOMPARE(s.AacEncoder, 1);
+    QVERIFY(s.Aac.Encoder == TAacEncoder::FFmpeg);
     const QString fdk = write(QStringLiteral("fdk.ini"), "[AUDIO]\r\nOutputFormat=M4A-AAC\r\nAacEncoder=fdk\r\n");
     QVERIFY(LoadProfile(fdk, s));
     QCOMPARE(GetSelectedAudioCodecStr(s), QStringLiteral("libfdk_aac"));
@@ -785,6 +768,47 @@ void TestProfiles::shippedProfiles()
     QFile b(copy);
     QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
     QCOMPARE(b.readAll(), a.readAll());
+}
+
+// Every shipped profile, loaded and saved into a new file, gives back its encoder sections
+// byte for byte, and each key stored as a row holds the row of the value it was read as.
+void TestProfiles::everyShippedProfileRoundTrips()
+{
+    const QDir dir(qEnvironmentVariable("WAVELORE_SOURCE_DIR") + QStringLiteral("/resources/profiles"));
+    const QFileInfoList files = dir.entryInfoList({QStringLiteral("*.ini")}, QDir::Files, QDir::Name);
+    QVERIFY2(!files.isEmpty(), qPrintable(dir.path()));
+    const auto bytes = [](const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    for (const QFileInfo &fi : files) {
+        EncoderSettings s;
+        SetDefaultParams(s, false);
+        QVERIFY(LoadProfile(fi.filePath(), s));
+
+        const QString saved = m_dir->path() + QStringLiteral("/new-") + fi.fileName();
+        QVERIFY(SaveProfile(saved, s));
+        // Only the MAIN section holds what the program does not write (name, colours).
+        const QByteArray a = bytes(fi.filePath());
+        const QByteArray b = bytes(saved);
+        QVERIFY2(a.contains("\r\n[AUDIO]\r\n"), qPrintable(fi.fileName()));
+        QCOMPARE(b.mid(b.indexOf("\r\n[AUDIO]\r\n")), a.mid(a.indexOf("\r\n[AUDIO]\r\n")));
+
+        const TIniFile ini(fi.filePath());
+        for (const TestUtil::TScriptField &f : TestUtil::scriptFields()) {
+            if (!f.rows)
+                continue;
+            const QString name = QString::fromLatin1(f.name);
+            for (const QString &section : {QStringLiteral("AUDIO"), QStringLiteral("ADDITIONAL")}) {
+                bool isRow = false;
+                const QString stored = ini.readString(section, name).trimmed();
+                stored.toInt(&isRow);
+                if (isRow)
+                    QVERIFY2(TestUtil::fieldText(s, f) == stored,
+                             qPrintable(fi.fileName() + QLatin1Char(' ') + name + QLatin1Char('=') + stored));
+            }
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestProfiles)

@@ -44,8 +44,8 @@ static QMap<QString, QString> describe(const TMainSettings &s, const TAppParams 
     for (int i = 0; i < fpsCount; ++i)
         m[FlipPanelKey(TFlipPanelState(i))] = b(s.PanelExpanded[i]);
     m["SplitChapters"] = b(p.SplitChapters);
-    m["AacExtractFormat"] = e.AacExtractFormat;
-    m["OggVorbisOutputExt"] = e.OggVorbisOutputExt;
+    m["AacExtractFormat"] = e.Extract.Format;
+    m["OggVorbisOutputExt"] = e.Vorbis.OutputExt;
     m["RecurseSubdirectories"] = b(p.RecurseSubdirectories);
     m["SettingsPanelWidth"] = QString::number(s.SettingsPanelWidth);
     m["SimultaneousConversions"] = QString::number(s.SimultaneousConversions);
@@ -244,8 +244,8 @@ private slots:
         s.ListFontSize = 15;
         for (int i = 0; i < fpsCount; ++i)
             s.PanelExpanded[i] = (i % 2) == 1;
-        e.AacExtractFormat = QStringLiteral("mka");
-        e.OggVorbisOutputExt = QStringLiteral("oga");
+        e.Extract.Format = QStringLiteral("mka");
+        e.Vorbis.OutputExt = QStringLiteral("oga");
         s.Columns[0].Position = 1;
         s.Columns[0].Width = 99;
         s.Columns[0].Visible = false;
@@ -347,6 +347,45 @@ private slots:
             QVERIFY(!back.valueExists(section, key));
         else
             QCOMPARE(back.readString(section, key), written);
+    }
+
+    // The encoder's keys of the settings file: what the program wrote, read and written
+    // again, is the same file byte for byte.
+    void encoderKeysByteForByte_data()
+    {
+        QTest::addColumn<QString>("extract");
+        QTest::addColumn<QString>("oggExt");
+        for (const char *extract : {"m4a", "aac", "mka"})
+            for (const char *ext : {"ogg", "oga"})
+                QTest::newRow(qPrintable(QString("%1 %2").arg(extract, ext))) << QString(extract) << QString(ext);
+    }
+    void encoderKeysByteForByte()
+    {
+        QFETCH(QString, extract);
+        QFETCH(QString, oggExt);
+        TMainSettings s;
+        TAppParams p;
+        EncoderSettings e;
+        freshDefaults(s, p);
+        e.Extract.Format = extract;
+        e.Vorbis.OutputExt = oggExt;
+        const QString first = m_dir.filePath("first.ini");
+        const QString second = m_dir.filePath("second.ini");
+        QFile::remove(first);
+        QFile::remove(second);
+        QVERIFY(SaveMainSettingsFile(first, s, p, e, true, nullptr));
+        QCOMPARE(TIniFile(first).readString("MAIN", "AacExtractFormat"), extract);
+        QCOMPARE(TIniFile(first).readString("MAIN", "OggVorbisOutputExt"), oggExt);
+
+        TMainSettings r;
+        TAppParams q;
+        EncoderSettings f;
+        freshDefaults(r, q);
+        QVERIFY(LoadMainSettingsFile(first, {&r, &q, &f}, m_screen, m_dir.path()));
+        QCOMPARE(f.Extract.Format, extract);
+        QCOMPARE(f.Vorbis.OutputExt, oggExt);
+        QVERIFY(SaveMainSettingsFile(second, r, q, f, true, nullptr));
+        QCOMPARE(readBytes(second), readBytes(first));
     }
 
     void writesKeysInOrderWithBomAndCrLf()

@@ -61,8 +61,8 @@ struct Fixture {
         s.MaxJobs = jobs;
         if (realTime) {
             // Read at real speed, so the batch is still running when the test acts.
-            s.Encoder.UserParamsCL1 = QStringList{QStringLiteral("-re")};
-            s.Encoder.ParamOrder = int(poUser1_App_User2);
+            s.Encoder.Additional.UserParamsCL1 = QStringList{QStringLiteral("-re")};
+            s.Encoder.Additional.ParamOrder = poUser1_App_User2;
         }
         return s;
     }
@@ -337,8 +337,8 @@ void TestProgressWindow::scrollToBottom()
     f.form->resize(600, 300);
     TConversionSettings s = f.settings();
     // A talkative FFmpeg: more lines than the memo shows at once.
-    s.Encoder.UserParamsCL1 = QStringList{QStringLiteral("-loglevel"), QStringLiteral("verbose")};
-    s.Encoder.ParamOrder = int(poUser1_App_User2);
+    s.Encoder.Additional.UserParamsCL1 = QStringList{QStringLiteral("-loglevel"), QStringLiteral("verbose")};
+    s.Encoder.Additional.ParamOrder = poUser1_App_User2;
     QVERIFY(f.runToEnd(s, {input}));
     QScrollBar *bar = f.form->me->verticalScrollBar();
     QVERIFY2(bar->maximum() > 0, qPrintable(f.form->me->toPlainText()));

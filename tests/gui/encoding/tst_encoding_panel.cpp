@@ -188,15 +188,15 @@ void TestPanel::profileThroughControls()
 
     // The controls show the loaded values ...
     QCOMPARE(panel.audioSection()->cbOutputFormat->currentIndex(), s.OutputFormat);
-    QCOMPARE(panel.audioSection()->tbVolume->value(), s.Volume);
-    QCOMPARE(panel.audioSection()->cbAudioChannels->currentIndex(), s.AudioChannels);
-    QCOMPARE(panel.additionalSection()->memoCL1->toPlainText(), s.UserParamsCL1.join(QLatin1Char('\n')));
-    QCOMPARE(panel.additionalSection()->cbParamOrder->currentIndex(), s.ParamOrder);
+    QCOMPARE(panel.audioSection()->tbVolume->value(), s.Audio.Volume);
+    QCOMPARE(panel.audioSection()->cbAudioChannels->currentIndex(), s.Audio.Channels);
+    QCOMPARE(panel.additionalSection()->memoCL1->toPlainText(), s.Additional.UserParamsCL1.join(QLatin1Char('\n')));
+    QCOMPARE(panel.additionalSection()->cbParamOrder->currentIndex(), int(s.Additional.ParamOrder));
 
     // ... and the model is rebuilt from them: a fresh model, then every control written back.
     {
         EncoderSettings fresh;
-        fresh.AacExtractFormat = panel.settings().AacExtractFormat;
+        fresh.Extract.Format = panel.settings().Extract.Format;
         const EncoderSettings shown = panel.settings();
         TEncoderPanel second(&m_app);
         second.PrepareControls();
@@ -230,7 +230,7 @@ void TestPanel::profileThroughControls()
         };
         copyAll(panel.audioSection(), second.audioSection());
         copyAll(panel.additionalSection(), second.additionalSection());
-        QCOMPARE(second.settings().AudioBitrate, shown.AudioBitrate);
+        QCOMPARE(second.settings().Audio.Bitrate, shown.Audio.Bitrate);
         QVERIFY(second.SaveProfile(out));
         QCOMPARE(profileKeys(out), profileKeys(in));
     }
@@ -326,10 +326,10 @@ void TestPanel::setDefaultAllEncoders()
     panel.setAfterConversion(2);
     panel.setSettings(s);
     panel.actSetDefault_AllEncodersExecute();
-    QCOMPARE(panel.settings().WavCodec, 0);
+    QVERIFY(panel.settings().Wav.Codec.isEmpty());
     QCOMPARE(panel.settings().OutputFormat, 0);
-    QCOMPARE(panel.settings().Volume, 100);
-    QVERIFY(panel.settings().UserParamsCL1.isEmpty());
+    QCOMPARE(panel.settings().Audio.Volume, 100);
+    QVERIFY(panel.settings().Additional.UserParamsCL1.isEmpty());
     QCOMPARE(panel.afterConversion(), 0);
     QCOMPARE(panel.additionalSection()->cbAfterConversion->currentIndex(), 0);
     QCOMPARE(panel.profileSection()->cbProfile->currentIndex(), 1);
@@ -348,13 +348,13 @@ void TestPanel::autoFollowsLanguage()
     german.Own.btnInfo = QStringLiteral("Infos (de)");
 
     EncoderSettings s = panel.settings();
-    s.AudioSampling = QStringLiteral("44100");
+    s.Audio.Sampling = QStringLiteral("44100");
     panel.setSettings(s);
     panel.SetLang(german);
     TAudioSection *a = panel.audioSection();
     QCOMPARE(a->cbAudioBitrate->currentText(), QStringLiteral("Automatisch"));
     QCOMPARE(a->cbAudioBitrate->itemText(0), QStringLiteral("Automatisch"));
-    QCOMPARE(panel.settings().AudioBitrate, QStringLiteral("Automatisch"));
+    QCOMPARE(panel.settings().Audio.Bitrate, QStringLiteral("Automatisch"));
     QCOMPARE(a->cbAudioSampling->currentText(), QStringLiteral("44100")); // a number stays
     QCOMPARE(a->cbAudioSampling->itemText(0), QStringLiteral("Automatisch"));
     QCOMPARE(a->cbAudioChannels->rowCells(0).value(0), QStringLiteral("Automatisch"));
@@ -457,8 +457,8 @@ void TestPanel::flacWarning()
     QTRY_VERIFY(!a->gbFlacPredictionOrder->isFlashing());
     QVERIFY(a->gbFlacPredictionOrder->isWarningShown());
     // Both values still go to the model (and so to the encoder).
-    QCOMPARE(panel.settings().FlacPredictionOrderMin, 11);
-    QCOMPARE(panel.settings().FlacPredictionOrderMax, 0);
+    QCOMPARE(panel.settings().Flac.PredictionOrderMin, 10); // the list starts at -1
+    QCOMPARE(panel.settings().Flac.PredictionOrderMax, -1);
     a->findChild<QComboBox *>(QStringLiteral("cbFlacPredictionOrderMax"))->setCurrentIndex(20);
     QVERIFY(!a->gbFlacPredictionOrder->isWarningShown());
 }
@@ -498,11 +498,11 @@ void TestPanel::profileList()
     // Choosing an item applies it at once.
     Q_EMIT cb->activated(2);
     QCOMPARE(panel.settings().OutputFormat, 4);
-    QCOMPARE(panel.settings().Volume, 150);
+    QCOMPARE(panel.settings().Audio.Volume, 150);
     QCOMPARE(panel.audioSection()->cbOutputFormat->currentIndex(), 4);
     Q_EMIT cb->activated(1);
     QCOMPARE(panel.settings().OutputFormat, 0);
-    QCOMPARE(panel.settings().Volume, 100);
+    QCOMPARE(panel.settings().Audio.Volume, 100);
     QCOMPARE(panel.profileIndexOf(QStringLiteral("/somewhere/B_FLAC.ini")), 3);
     QCOMPARE(panel.profileIndexOf(QStringLiteral("nothing.ini")), 0);
 
@@ -512,7 +512,7 @@ void TestPanel::profileList()
     QVERIFY(SaveProfile(m_app.LastProfileFile, last));
     Q_EMIT cb->activated(0);
     QCOMPARE(panel.settings().OutputFormat, 12);
-    QCOMPARE(panel.settings().WavPackCompressionLevel, 6);
+    QCOMPARE(panel.settings().WavPack.CompressionLevel, 6);
     for (const char *n : {"a_opus.ini", "b_flac.ini", "c_other.ini", "x_extract.ini", "__Last.ini"})
         QFile::remove(QDir(m_app.ProfilesDir).filePath(QString::fromLatin1(n)));
 }
@@ -522,7 +522,7 @@ void TestPanel::missingEncoderStaysChoosable()
     TEncoderPanel panel(&m_app);
     panel.setAvailableEncoders({QStringLiteral("aac"), QStringLiteral("libmp3lame"), QStringLiteral("flac")});
     panel.PrepareControls(); // without FDK-AAC the AAC default is FFmpeg's encoder
-    QCOMPARE(panel.settings().AacEncoder, 1);
+    QVERIFY(panel.settings().Aac.Encoder == TAacEncoder::FFmpeg);
     TAudioSection *a = panel.audioSection();
     QCOMPARE(a->cbAacEncoder->rowNote(0), NotAvailableText());
     QVERIFY(a->cbAacEncoder->rowNote(1).isEmpty());
@@ -540,7 +540,7 @@ void TestPanel::missingEncoderStaysChoosable()
 
     a->cbOutputFormat->setCurrentIndex(2);
     a->cbAacEncoder->setCurrentIndex(0); // still possible
-    QCOMPARE(panel.settings().AacEncoder, 0);
+    QVERIFY(panel.settings().Aac.Encoder == TAacEncoder::Fdk);
     QCOMPARE(a->cbOutputFormat->rowNote(2), NotAvailableText());
     QVERIFY(panel.encoderWarning().contains(QStringLiteral("libfdk_aac")));
     QVERIFY(!a->lblEncoderWarning->isHidden());
@@ -552,11 +552,11 @@ void TestPanel::missingEncoderStaysChoosable()
     panel.setAudioTrackList({QStringLiteral("Auto (first audio track)"), QStringLiteral("1: AAC"), QStringLiteral("2: AC3")}, 2);
     QCOMPARE(a->cbAudioTrack->count(), 3);
     QCOMPARE(a->cbAudioTrack->currentIndex(), 2);
-    QCOMPARE(panel.settings().AudioTrackNo, 2);
+    QCOMPARE(panel.settings().Audio.TrackNo, 2);
     a->cbAudioTrack->setCurrentIndex(1);
-    QCOMPARE(panel.settings().AudioTrackNo, 1);
+    QCOMPARE(panel.settings().Audio.TrackNo, 1);
     panel.setAudioTrackList({QStringLiteral("Auto (first audio track)")}, 5);
-    QCOMPARE(panel.settings().AudioTrackNo, 0);
+    QCOMPARE(panel.settings().Audio.TrackNo, 0);
     QCOMPARE(a->cbAudioTrack->itemText(0), QStringLiteral("Auto (first audio track)"));
 
     // A tool that could not be asked marks nothing.
@@ -655,9 +655,9 @@ void TestPanel::fitsColumn()
     panel.SetLang(strings);
     EncoderSettings s = panel.settings();
     s.OutputFormat = format;
-    s.AacEncoder = aacEncoder;
-    s.FlacPredictionOrderEnabled = true;
-    s.FlacPredictionOrderMin = 12;
+    s.Aac.Encoder = TAacEncoder(aacEncoder);
+    s.Flac.PredictionOrderEnabled = true;
+    s.Flac.PredictionOrderMin = 12;
     panel.setSettings(s);
     Column col(panel);
     QVERIFY(QTest::qWaitForWindowExposed(&col.area));
@@ -702,15 +702,15 @@ void TestPanel::menuCommands()
     panel.setSettings(s);
     QVERIFY(actions.actSetDefault_MP3->isEnabled());
     actions.actSetDefault_MP3->trigger();
-    QCOMPARE(panel.settings().Mp3Preset, 3);
-    QCOMPARE(panel.settings().Mp3BitrateMode, 0);
-    QCOMPARE(panel.settings().FlacLpcType, 4);
+    QCOMPARE(panel.settings().Mp3.Preset, 2); // -V 2
+    QCOMPARE(panel.settings().Mp3.BitrateMode, bmCbr);
+    QCOMPARE(panel.settings().Flac.LpcType, QStringLiteral("cholesky"));
     actions.actSetDefault_FLAC->trigger();
-    QCOMPARE(panel.settings().FlacLpcType, 0);
-    QCOMPARE(panel.settings().OggPreset, 1);
+    QCOMPARE(panel.settings().Flac.LpcType, QString());
+    QCOMPARE(panel.settings().Vorbis.Preset, 0); // the list's second row is -q 0
     actions.actSetDefault_AllEncoders->trigger();
-    QCOMPARE(panel.settings().OggPreset, 6);
-    QCOMPARE(panel.settings().WavCodec, 0);
+    QCOMPARE(panel.settings().Vorbis.Preset, 5);
+    QVERIFY(panel.settings().Wav.Codec.isEmpty());
     QCOMPARE(panel.profileSection()->cbProfile->currentIndex(), 1);
 
     // Browse and explore follow the custom-folder mode.

@@ -267,7 +267,7 @@ private slots:
     {
         auto w = makeWindow();
         EncoderSettings s = w->encoderPanel()->settings();
-        s.Volume = 150;
+        s.Audio.Volume = 150;
         w->encoderPanel()->setSettings(s);
         const QString a = copyOf("a.wav");
         QDir::setCurrent(m_media->path());
@@ -278,7 +278,7 @@ private slots:
         QVERIFY(added.count() > 0 || added.wait(30000));
         QCOMPARE(w->listModel()->rowCount(), 1);
         QCOMPARE(w->listModel()->value(0, colFullFileName).toString(), a);
-        QCOMPARE(w->encoderPanel()->settings().Volume, 100); // all encoders back to their defaults
+        QCOMPARE(w->encoderPanel()->settings().Audio.Volume, 100); // all encoders back to their defaults
         const TRunParams &run = w->appParams().RunParams;
         QCOMPARE(run.Silent, 2);
         QCOMPARE(run.OutDir, m_media->filePath("o"));
