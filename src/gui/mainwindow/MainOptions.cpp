@@ -3,6 +3,8 @@
 
 #include "gui/mainwindow/MainWindow.h"
 
+#include "core/base/AppCaption.h"
+
 #include "core/filelist/DirListFile.h"
 #include "core/platform/DesktopShortcut.h"
 #include "core/platform/FileIdentity.h"
@@ -140,7 +142,7 @@ void TFormMain::actCreateDesktopShortcutExecute()
     s.Target = QCoreApplication::applicationFilePath();
     s.WorkingDir = QCoreApplication::applicationDirPath();
     // The program's own caption: the window's may show a selected file or a batch's progress.
-    s.Description = QStringLiteral("Wavelore %1  [%2-bit]").arg(QStringLiteral(WAVELORE_VERSION)).arg(QSysInfo::WordSize);
+    s.Description = MainCaption();
     const QString desktop = ShortcutDesktopDir.isEmpty() ? Platform::desktopDir() : ShortcutDesktopDir;
     const TShortcutResult result = CreateDesktopShortcut(desktop, s, FindTrustTool());
     statusBar()->showMessage(ShortcutResultMessage(Strings.Own, result, desktop, s.FileName), 15000);

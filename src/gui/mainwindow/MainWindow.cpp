@@ -1,5 +1,7 @@
 #include "gui/mainwindow/MainWindow.h"
 
+#include "core/base/AppCaption.h"
+
 #include "gui/controls/ActionMaker.h"
 #include "gui/controls/DesktopOpen.h"
 
@@ -68,11 +70,6 @@
 #include <array>
 
 namespace {
-
-QString windowCaption()
-{
-    return QStringLiteral("Wavelore %1  [%2-bit]").arg(QStringLiteral(WAVELORE_VERSION)).arg(QSysInfo::WordSize);
-}
 
 // The available area of every screen, the primary one first.
 QList<QRect> availableScreenAreas()
@@ -144,7 +141,7 @@ TFormMain::TFormMain(TAppContext context, QWidget *parent)
     buildWindow();
     connectCommands();
 
-    setWindowTitle(windowCaption());
+    setWindowTitle(MainCaption());
 
     // The lists and their defaults; rows whose encoder this ffmpeg lacks say so.
     TFFmpegEncoderCache encoders;
