@@ -563,7 +563,7 @@ QList<TProfileInfo> GetProfiles(const QStringList &profilesDirs, const QString &
     return list;
 }
 
-QList<TProfileInfo> GetAppProfiles(const TAppParams &app)
+QList<TProfileInfo> GetAppProfiles(const TAppFiles &app)
 {
     return GetProfiles(QStringList{app.ProfilesDir, app.ShippedProfilesDir}, app.LastProfileFile);
 }
@@ -578,12 +578,12 @@ QString ProfileItemText(const TProfileInfo &info, const QString &extractText)
     return t;
 }
 
-bool LoadLastSessionProfile(const TAppParams &app, EncoderSettings &s, const QString &autoWord)
+bool LoadLastSessionProfile(const TAppFiles &app, EncoderSettings &s, const QString &autoWord)
 {
     return LoadProfile(app.LastProfileFile, s, autoWord);
 }
 
-bool SaveLastSessionProfile(const TAppParams &app, EncoderSettings &s)
+bool SaveLastSessionProfile(const TAppFiles &app, EncoderSettings &s)
 {
     return SaveProfile(app.LastProfileFile, s);
 }

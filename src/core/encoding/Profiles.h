@@ -52,12 +52,12 @@ QList<TProfileInfo> GetProfiles(const QString &profilesDir, const QString &lastP
 // ignored) the one in the earlier folder is listed.
 QList<TProfileInfo> GetProfiles(const QStringList &profilesDirs, const QString &lastProfileFile);
 // The user's profiles (ProfilesDir) together with those the program ships.
-QList<TProfileInfo> GetAppProfiles(const TAppParams &app);
+QList<TProfileInfo> GetAppProfiles(const TAppFiles &app);
 
 // Text of a profile's list item: the display name with "\n" and "\t" turned into a
 // line break and a tab, or extractText for an extraction profile.
 QString ProfileItemText(const TProfileInfo &info, const QString &extractText);
 
 // The last session's settings.
-bool LoadLastSessionProfile(const TAppParams &app, EncoderSettings &s, const QString &autoWord = DefaultAutoWord());
-bool SaveLastSessionProfile(const TAppParams &app, EncoderSettings &s);
+bool LoadLastSessionProfile(const TAppFiles &app, EncoderSettings &s, const QString &autoWord = DefaultAutoWord());
+bool SaveLastSessionProfile(const TAppFiles &app, EncoderSettings &s);
