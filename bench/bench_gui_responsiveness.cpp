@@ -162,7 +162,9 @@ int main(int argc, char *argv[])
     }
 
     TFormMain w(appDir.path());
-    w.AppParams.BatPreview = appDir.filePath(QStringLiteral("preview.sh"));
+    TAppParams params = w.appParams();
+    params.BatPreview = appDir.filePath(QStringLiteral("preview.sh"));
+    w.setAppParams(params);
     w.createSecondaryForms();
     w.resize(1200, 800);
     w.show();
