@@ -12,7 +12,6 @@
 #include "core/filelist/FileListModel.h"
 #include "core/media/FileInfoCache.h"
 #include "core/settings/AppContext.h"
-#include "core/settings/RunParams.h"
 
 #include <QObject>
 
