@@ -276,7 +276,10 @@ int runConvert(const TAppContext &context, const CliArgs &args)
     // One output per chapter when asked here or in the settings the program keeps.
     addOptions.SplitChapters = addOptions.SplitChapters || args.isSet(QStringLiteral("chapters"));
     addOptions.CueTexts = CueTextsFrom(context.Strings);
+    // The batch's analysis is made here, side by side, and the engine takes it.
+    addOptions.ForConversion = true;
     adder.setOptions(addOptions);
+    adder.setAnalysisCache(&session.analyses());
     QString listError;
     QObject::connect(&adder, &TFileAdder::listFileError, [&listError](const QString &, const QString &error) {
         listError = error;

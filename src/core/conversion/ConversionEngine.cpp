@@ -1157,8 +1157,10 @@ TTagRecord TConversionEngine::fileTags(int index)
     if (known != m_fileTags.constEnd())
         return known.value();
     TTagRecord tags = TagsFromFileInfo(e.Info);
-    // FFmpeg's report carries no tags: MediaInfo reads them, once per file and batch.
-    if (tags.isEmpty() && !m_settings.Tools.MediaInfoDll.isEmpty() && QFileInfo(file).isFile()) {
+    // FFmpeg's report carries no tags: MediaInfo reads them, once per file and batch,
+    // unless the analysis holds MediaInfo's report already and it simply has none.
+    if (tags.isEmpty() && e.Info.MediaInfoFull_Text.isEmpty() && !m_settings.Tools.MediaInfoDll.isEmpty()
+        && QFileInfo(file).isFile()) {
         const TMediaInfo report(m_settings.Tools.MediaInfoDll, file, false);
         if (report.Valid() && !report.TextGeneralList().isEmpty())
             tags = TagsFromGeneralSection(report.TextGeneralList().constFirst());

@@ -1,5 +1,6 @@
 #include "core/encoding/FFmpegEncoders.h"
 
+#include "core/media/AVFormatReader.h"
 #include "core/process/ConRun.h"
 
 #include <QFileInfo>
@@ -59,13 +60,22 @@ QSet<QString> lookup(const QString &ffmpegExe, bool *ran)
     if (it != store().constEnd() && it->size == fi.size() && it->modified == fi.lastModified())
         return it->names;
 
+    Entry e;
+    e.size = fi.size();
+    e.modified = fi.lastModified();
+    // The build of the linked libraries lists the same encoders without a start of ffmpeg;
+    // a tool that gave no version in time is not waited for a second time.
+    const TToolBuild build = ToolBuildOf(ffmpegExe);
+    if (build != TToolBuild::Other) {
+        if (build == TToolBuild::Linked)
+            e.names = LinkedEncoderNames();
+        store().insert(key, e);
+        return e.names;
+    }
     if (ran)
         *ran = true;
     const TConsoleRunResult r =
         RunConsoleAppWait(ffmpegExe, {QStringLiteral("-hide_banner"), QStringLiteral("-encoders")}, 15000);
-    Entry e;
-    e.size = fi.size();
-    e.modified = fi.lastModified();
     if (r.Started && !r.TimedOut)
         e.names = ParseFFmpegEncoderList(r.Lines);
     store().insert(key, e);

@@ -7,6 +7,7 @@
 #include "core/media/CodecTables.h"
 #include "core/media/FFmpegInfo.h"
 #include "core/media/FFprobe.h"
+#include "core/media/FileInfoCache.h"
 #include "core/media/MediaInfo.h"
 #include "core/tags/TagReader.h"
 
@@ -149,7 +150,10 @@ TAnalysedFile AnalyseFile(const QString &fullName, const TAddOptions &o)
     r.FileName = fullName;
     TVideoFileInfo &info = r.Info;
     ClearFileInfo(info);
-    if (o.FileAnalysis == faQuick || o.FileAnalysis == faFull) {
+    if (o.ForConversion) {
+        r.Analysed = r.ForConversion = true;
+        GetFileInfo_FFmpeg(fullName, o.FFmpeg, o.MediaInfoDll, info);
+    } else if (o.FileAnalysis == faQuick || o.FileAnalysis == faFull) {
         r.Analysed = true;
         GetFileInfo_MediaInfo(fullName, o.MediaInfoDll, info);
         if (o.FileAnalysis == faFull) {
@@ -570,6 +574,8 @@ bool TFileAdder::appendItem(Item &item, int &row)
             return false;
         }
         sheet.SourceRoot = item.root;
+        for (const TAnalysedFile &f : std::as_const(sheet.Files))
+            keepForConversion(f);
         m_appending = true;
         row = AppendCueSheetRows(*m_model, sheet, m_chapterIcon, m_texts);
         for (const TCueEntry &e : std::as_const(sheet.Tracks))
@@ -578,12 +584,19 @@ bool TFileAdder::appendItem(Item &item, int &row)
         return true;
     }
     item.result->SourceRoot = item.root;
+    keepForConversion(*item.result);
     m_appending = true;
     const int icon = m_iconIndexOf ? m_iconIndexOf(item.path) : -1;
     row = AppendFileRows(*m_model, *item.result, true, icon, m_chapterIcon, m_texts);
     m_keys.insert(item.key);
     m_appending = false;
     return true;
+}
+
+void TFileAdder::keepForConversion(const TAnalysedFile &file)
+{
+    if (m_analysisCache && file.ForConversion)
+        m_analysisCache->store(file.FileName, file.Info);
 }
 
 void TFileAdder::finishIfIdle()

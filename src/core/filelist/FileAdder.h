@@ -22,6 +22,7 @@
 #include <memory>
 
 class TFileListModel;
+class TFileInfoCache;
 
 // What the analysis of an added file needs.
 struct TAddOptions {
@@ -32,6 +33,9 @@ struct TAddOptions {
     QString FFmpeg;
     QString FFprobe;
     TCueTexts CueTexts; // why a cue sheet's track cannot be converted
+    // Analyse as the conversion does (FFmpeg's stream layout and MediaInfo), whatever
+    // FileAnalysis says, so a batch of these rows needs no analysis of its own.
+    bool ForConversion = false;
 };
 TAddOptions AddOptionsFromParams(const TAppParams &p);
 class TAppStrings;
@@ -88,6 +92,8 @@ public:
     void setIconIndexProvider(std::function<int(const QString &)> f) { m_iconIndexOf = std::move(f); }
     void setChapterIconIndex(int i) { m_chapterIcon = i; }
     void setMaxThreads(int n);
+    // Where the analyses made for conversion are kept as their rows are added (not owned).
+    void setAnalysisCache(TFileInfoCache *cache) { m_analysisCache = cache; }
 
     // Work is queued and done in the order it was given.
     void addFiles(const QStringList &files);
@@ -143,6 +149,7 @@ private:
     void flush();
     void finishIfIdle();
     bool appendItem(Item &item, int &row);
+    void keepForConversion(const TAnalysedFile &file);
     bool stopRequested() const;
     void cancelAll();
     const QSet<QString> &listKeys();
@@ -152,6 +159,7 @@ private:
     TRowTexts m_texts;
     std::function<int(const QString &)> m_iconIndexOf;
     int m_chapterIcon = -1;
+    TFileInfoCache *m_analysisCache = nullptr;
     bool m_stopRequested = false;
 
     QThreadPool m_pool;

@@ -92,6 +92,7 @@ struct TAnalysedFile {
     QString FileName; // full path
     qint64 Size = 0;
     bool Analysed = false; // false with faNone
+    bool ForConversion = false; // the analysis a conversion makes, fit for its batch
     TVideoFileInfo Info;
     // The tracks of the cue sheet embedded in the file, read when chapters are split.
     QList<TCueEntry> CueTracks;

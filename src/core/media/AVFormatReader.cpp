@@ -367,6 +367,7 @@ struct TToolCheck {
     qint64 Size = -1;
     QDateTime Modified;
     bool Matches = false;
+    bool Silent = false; // did not start, or gave no answer in time
 };
 
 QMutex &toolCheckMutex()
@@ -398,17 +399,17 @@ QString toolCheckCacheFile(const QFileInfo &fi)
 
 } // namespace
 
-bool ToolMatchesLinkedLibraries(const QString &toolExe)
+TToolBuild ToolBuildOf(const QString &toolExe)
 {
     const QFileInfo fi(toolExe);
     if (toolExe.isEmpty() || !fi.isFile())
-        return false;
+        return TToolBuild::Silent;
     const QString key = fi.canonicalFilePath();
     {
         QMutexLocker lock(&toolCheckMutex());
         const auto it = toolChecks().constFind(key);
         if (it != toolChecks().constEnd() && it->Size == fi.size() && it->Modified == fi.lastModified())
-            return it->Matches;
+            return it->Silent ? TToolBuild::Silent : it->Matches ? TToolBuild::Linked : TToolBuild::Other;
     }
     TToolCheck e;
     e.Size = fi.size();
@@ -424,6 +425,7 @@ bool ToolMatchesLinkedLibraries(const QString &toolExe)
         // Asked outside the lock: two threads may both ask at first, and agree.
         const TConsoleRunResult run = RunConsoleAppWait(toolExe, {QStringLiteral("-version")}, 15000);
         const bool answered = run.Started && !run.TimedOut && run.ExitCode == 0;
+        e.Silent = !run.Started || run.TimedOut;
         e.Matches = answered && VersionOutputMatchesLinked(run.Lines);
         if (answered && !cacheFile.isEmpty() && QDir().mkpath(QFileInfo(cacheFile).path())) {
             QSaveFile out(cacheFile);
@@ -435,11 +437,27 @@ bool ToolMatchesLinkedLibraries(const QString &toolExe)
     }
     QMutexLocker lock(&toolCheckMutex());
     toolChecks().insert(key, e);
-    return e.Matches;
+    return e.Silent ? TToolBuild::Silent : e.Matches ? TToolBuild::Linked : TToolBuild::Other;
+}
+
+bool ToolMatchesLinkedLibraries(const QString &toolExe)
+{
+    return ToolBuildOf(toolExe) == TToolBuild::Linked;
 }
 
 void ForgetToolChecks()
 {
     QMutexLocker lock(&toolCheckMutex());
     toolChecks().clear();
+}
+
+QSet<QString> LinkedEncoderNames()
+{
+    QSet<QString> names;
+    void *it = nullptr;
+    while (const AVCodec *c = av_codec_iterate(&it)) {
+        if (av_codec_is_encoder(c))
+            names.insert(QString::fromLatin1(c->name));
+    }
+    return names;
 }

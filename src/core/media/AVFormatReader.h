@@ -7,6 +7,7 @@
 
 #include "core/media/MediaRecords.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -52,5 +53,13 @@ QStringList LinkedLibrariesVersionLines();
 // asked once and the answer kept (in memory and in the user's cache folder) until the
 // executable or the linked libraries change. Thread-safe.
 bool ToolMatchesLinkedLibraries(const QString &toolExe);
+// The same question with its third answer: a tool that does not start, or does not
+// answer in time, is not asked anything else either.
+enum class TToolBuild { Linked, Other, Silent };
+TToolBuild ToolBuildOf(const QString &toolExe);
 // Drops the answers held in memory; the next question reads the cache folder again.
 void ForgetToolChecks();
+
+// The names of the encoders the linked libavcodec holds: what "ffmpeg -encoders" lists
+// for the build these libraries belong to.
+QSet<QString> LinkedEncoderNames();

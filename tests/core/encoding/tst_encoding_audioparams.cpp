@@ -6,9 +6,11 @@
 #include "core/encoding/EncoderSettings.h"
 #include "core/encoding/FFmpegEncoders.h"
 #include "core/encoding/OutputFormats.h"
+#include "core/media/AVFormatReader.h"
 
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtTest>
 
 class TestAudioParams : public QObject
@@ -477,13 +479,39 @@ void TestAudioParams::encoderCacheAsksOnce()
     QVERIFY(names.contains(QStringLiteral("flac")));
     QCOMPARE(cache.hasFdkAac(ffmpeg), names.contains(QStringLiteral("libfdk_aac")));
     QVERIFY(cache.hasEncoder(ffmpeg, QStringLiteral("aac")));
-    QCOMPARE(cache.runs(), 1);
+    // The build of the linked libraries is not started: its own listing says the same.
+    QCOMPARE(cache.runs(), ToolMatchesLinkedLibraries(ffmpeg) ? 0 : 1);
+    QProcess listing;
+    listing.start(ffmpeg, {QStringLiteral("-hide_banner"), QStringLiteral("-encoders")});
+    QVERIFY(listing.waitForFinished(30000));
+    QCOMPARE(names, ParseFFmpegEncoderList(QString::fromUtf8(listing.readAllStandardOutput()).split(QLatin1Char('\n'))));
     QVERIFY(cache.encoders(QStringLiteral("/nonexistent/ffmpeg")).isEmpty());
-    QCOMPARE(cache.runs(), 1);
-    // Once per executable and process: the window's panel and the engine share the answer.
+
+    // Another build is asked, once per executable and process: the window's panel and
+    // the engine share the answer.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString other = dir.filePath(QStringLiteral("ffmpeg"));
+    {
+        QFile f(other);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\ncase \"$*\" in\n*-encoders*) echo run >> \"$0.runs\"\n"
+                "  printf ' A..... = Audio\\n ------\\n A....D otherenc   Other\\n' ;;\n"
+                "*) echo 'ffmpeg version other' ;;\nesac\n");
+        f.close();
+        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+    }
+    const auto runsOfOther = [&other] {
+        QFile f(other + QStringLiteral(".runs"));
+        return f.open(QIODevice::ReadOnly) ? int(f.readAll().count('\n')) : 0;
+    };
+    TFFmpegEncoderCache first;
+    QCOMPARE(first.encoders(other), QSet<QString>{QStringLiteral("otherenc")});
+    QCOMPARE(first.runs(), 1);
     TFFmpegEncoderCache again;
-    QCOMPARE(again.encoders(ffmpeg), names);
+    QCOMPARE(again.encoders(other), QSet<QString>{QStringLiteral("otherenc")});
     QCOMPARE(again.runs(), 0);
+    QCOMPARE(runsOfOther(), 1);
     QCOMPARE(FFmpegEncoderNames(ffmpeg), names);
     if (!names.contains(QStringLiteral("libfdk_aac"))) {
         const TMissingEncoder missing = MissingEncoder(ffmpeg, QStringLiteral("libfdk_aac"));

@@ -5,6 +5,7 @@
 #include "core/conversion/EncoderSetup.h"
 #include "core/encoding/OutputFormats.h"
 #include "core/filelist/FileAdder.h"
+#include "core/media/FFmpegInfo.h"
 #include "core/session/AppSession.h"
 
 #include <QDir>
@@ -23,6 +24,8 @@ private slots:
     void batchFromRecords_data();
     void batchFromRecords();
     void batchRunsAndKeepsAnalyses();
+    void addedRowsCarryTheBatchAnalysis_data();
+    void addedRowsCarryTheBatchAnalysis();
 
 private:
     TAppContext context() const;
@@ -43,6 +46,7 @@ TAppContext TestSession::context() const
 {
     TAppContext c;
     c.AppParams.ffmpeg = m_ffmpeg;
+    c.AppParams.ffprobe = TestMedia::instance().ffprobe();
     c.AppParams.ffplay = QStringLiteral("/nonexistent/ffplay");
     c.AppParams.MediaInfoDll = TestMedia::instance().mediaInfoLib();
     return c;
@@ -130,6 +134,53 @@ void TestSession::batchRunsAndKeepsAnalyses()
     QVERIFY(QFile::remove(input));
     QVERIFY(QFile::copy(TestMedia::instance().path(QStringLiteral("mp3")), input));
     QVERIFY(!session.batchEntries().at(0).HasAnalysis);
+}
+
+void TestSession::addedRowsCarryTheBatchAnalysis_data()
+{
+    QTest::addColumn<bool>("forConversion");
+    QTest::addColumn<int>("analysis");
+    QTest::newRow("made for the batch") << true << int(faNone);
+    QTest::newRow("the list's quick look") << false << int(faQuick);
+    QTest::newRow("the list's full look") << false << int(faFull);
+}
+
+void TestSession::addedRowsCarryTheBatchAnalysis()
+{
+    QFETCH(bool, forConversion);
+    QFETCH(int, analysis);
+    TestMedia &m = TestMedia::instance();
+    const QString chaptered = m.path(QStringLiteral("mp4chapters"));
+    QVERIFY2(!chaptered.isEmpty(), qPrintable(m.errorText()));
+
+    TAppSession session(context());
+    TFileAdder adder(&session.fileList());
+    TAddOptions o = AddOptionsFromParams(session.context().AppParams);
+    o.FileAnalysis = TFileAnalysis(analysis);
+    o.SplitChapters = true;
+    o.ForConversion = forConversion;
+    adder.setOptions(o);
+    adder.setAnalysisCache(&session.analyses());
+    adder.addFiles({m_wav, chaptered});
+    QVERIFY(adder.waitUntilIdle(60000));
+
+    // One row for the WAV, one per chapter of the other; each carries the analysis the
+    // engine would make, or none, and the engine then makes its own.
+    const QList<TConversionEntry> entries = session.batchEntries();
+    QCOMPARE(entries.size(), 1 + int(m.chapterTitles().size()));
+    for (const TConversionEntry &e : entries) {
+        QCOMPARE(e.HasAnalysis, forConversion);
+        if (!forConversion)
+            continue;
+        TVideoFileInfo engine;
+        ClearFileInfo(engine);
+        GetFileInfo_FFmpeg(e.Source.FullFileName, m_ffmpeg, session.context().AppParams.MediaInfoDll, engine);
+        QCOMPARE(e.Info.Seconds, engine.Seconds);
+        QCOMPARE(e.Info.AudioStreams.size(), engine.AudioStreams.size());
+        QCOMPARE(e.Info.AudioStreams.at(0).Codec, engine.AudioStreams.at(0).Codec);
+        QCOMPARE(e.Info.MediaInfoFull_Text, engine.MediaInfoFull_Text);
+    }
+    QCOMPARE(session.analyses().size(), forConversion ? 2 : 0);
 }
 
 QTEST_GUILESS_MAIN(TestSession)
