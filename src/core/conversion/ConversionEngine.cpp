@@ -798,6 +798,9 @@ void TConversionEngine::onJobFinished(int index, int exitCode)
     runner->disconnect(this);
     runner->deleteLater();
     --m_state.Running;
+    // The next file starts before this one's output is checked and put in place: its
+    // name was chosen ahead, and a core should not wait on our bookkeeping.
+    launchReady();
 
     // A kill ends the child without an exit code; the batch reports it as 1.
     int code = exitCode;

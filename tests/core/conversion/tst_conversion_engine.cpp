@@ -1110,6 +1110,7 @@ void TestConversionEngine::nextJobStartsWithoutIdleTurn()
     s.Output.OutputExists = opSkip;
     TConversionEngine engine;
     int startedCount = 0;
+    int endedRuns = 0;
     int gaps = 0;
     QList<int> startOrder;
     QObject context;
@@ -1126,13 +1127,10 @@ void TestConversionEngine::nextJobStartsWithoutIdleTurn()
         events << QStringLiteral("end %1").arg(index);
         if (engine.job(index).Outcome != TJobOutcome::Done)
             return;
-        const int before = startedCount;
-        // Runs on the loop's next turn: by then a waiting entry must have started.
-        QMetaObject::invokeMethod(&context, [&, before] {
-            events << QStringLiteral("turn");
-            if (startedCount == before && startedCount < runs)
-                ++gaps;
-        }, Qt::QueuedConnection);
+        // The freed slot holds the next entry before this one's output is checked and
+        // reported, let alone on the loop's next turn.
+        if (startedCount < qMin(runs, ++endedRuns + jobs))
+            ++gaps;
     });
     QStringList statuses;
     const TBatchResult r = run(engine, s, entries, &statuses);
