@@ -150,10 +150,9 @@ TPageBuilder::TControl TPageBuilder::make(const TPanelRow &row)
         c.Widget = cb;
         break;
     }
-    case TRowKind::Check: {
+    case TRowKind::Check:
         c.Widget = captioned(m_b, new QCheckBox, &QCheckBox::setText, text);
         break;
-    }
     case TRowKind::Spin: {
         auto *sp = new QSpinBox;
         sp->setRange(row.Range.Min, row.Range.Max);
@@ -220,10 +219,9 @@ TPageBuilder::TControl TPageBuilder::make(const TPanelRow &row)
         c.Widget = cb;
         break;
     }
-    case TRowKind::Note: {
+    case TRowKind::Note:
         c.Widget = captioned(m_b, new THtmlLabel, &THtmlLabel::setHtml, text);
         break;
-    }
     case TRowKind::Message: {
         auto *l = new QLabel;
         l->setAlignment(Qt::AlignCenter);

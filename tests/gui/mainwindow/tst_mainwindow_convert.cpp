@@ -725,7 +725,7 @@ private slots:
         QCOMPARE(w->encoderPanel()->settings().OutputFormat, int(ofFLAC));
 
         const TConversionSettings b = w->session().batchSettings();
-        QCOMPARE(b.MaxJobs, 1);
+        QCOMPARE(b.MaxJobs, 64);
         QCOMPARE(b.HideEncoderOutput, hide->isChecked());
         QVERIFY(b.TrashOriginals);
         QCOMPARE(b.Output.NamePattern, QStringLiteral("<FileName> (copy)"));
