@@ -129,8 +129,8 @@ TFormMain::TFormMain(TAppContext context, QWidget *parent)
     tmParseRunParams = MakeOneShotTimer(this, 800, "tmParseRunParams");
     tmFixControlPos = MakeOneShotTimer(this, 100, "tmFixControlPos");
     tmExit = MakeOneShotTimer(this, 200, "tmExit");
-    // The window's records are the session's: no profile or settings file says how
-    // many run at once until the settings are read.
+    // The session's records: the run parameters in force, and a loudness choice the
+    // window greys out does not apply.
     m_session->settings().Run = AppParams.RunParams;
     m_session->settings().LoudnessOffWhenCopying = true;
     m_dialogs = std::make_unique<TConversionDialogs>(this, Strings);
@@ -180,6 +180,9 @@ TFormMain::~TFormMain()
     FormToolsInfo = nullptr;
     FormListFileEdit = nullptr;
     FormCheckUpdate = nullptr;
+    // The panel's controls write the session's records: they go before them.
+    delete m_encoderPanel;
+    m_encoderPanel = nullptr;
     // The engine asks through the dialogs and may still run FFmpeg: the session, whose
     // engine goes first, goes before them.
     m_session.reset();
