@@ -1,6 +1,7 @@
 #include "core/session/AppSession.h"
 
 #include "core/conversion/ConversionJob.h"
+#include "core/encoding/EnablingRules.h"
 
 TConversionSettings MakeBatchSettings(const TSessionSettings &settings, const TToolLocations &tools,
                                       const TAppStrings &strings, const TBatchRequest &request)
@@ -8,6 +9,8 @@ TConversionSettings MakeBatchSettings(const TSessionSettings &settings, const TT
     TConversionSettings s;
     s.Encoder = settings.Encoder;
     s.Output = settings.Output;
+    if (settings.LoudnessOffWhenCopying && !NormalisingPossible(s.Encoder, s.Output.CopySameFormat))
+        s.Encoder.Loudness.LoudnessMode = lmOff;
     s.Run = settings.Run;
     s.Tools = ConversionToolsFrom(tools);
     s.MaxJobs = settings.MaxJobs;

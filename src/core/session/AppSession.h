@@ -26,6 +26,9 @@ struct TSessionSettings {
     bool TrashOriginals = false;
     bool DeletePartialWhenSilent = false;
     bool DryRun = false;
+    // The window greys the loudness choice out while the audio is copied (extraction,
+    // or the same format copied): then the batch measures and applies nothing.
+    bool LoudnessOffWhenCopying = false;
 };
 
 // What differs between starting a batch and writing its script.

@@ -1,5 +1,6 @@
 #include "gui/appearance/AppIcons.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFileInfo>
 
@@ -117,6 +118,12 @@ QIcon icon(TAppIcon which)
     if (!name.isEmpty() && QIcon::hasThemeIcon(name))
         return QIcon::fromTheme(name);
     return bundled(which);
+}
+
+void setIcons(std::initializer_list<std::pair<QAction *, TAppIcon>> actions)
+{
+    for (const auto &[action, which] : actions)
+        action->setIcon(icon(which));
 }
 
 } // namespace AppIcons

@@ -6,6 +6,11 @@
 #include <QIcon>
 #include <QString>
 
+#include <initializer_list>
+#include <utility>
+
+class QAction;
+
 enum class TAppIcon {
     App,
     AddFiles,
@@ -60,5 +65,7 @@ QIcon bundled(TAppIcon which);
 QString bundledPath(TAppIcon which);
 // The theme name looked up first; empty for pictures the themes do not have.
 QString themeName(TAppIcon which);
+// Gives each action its icon.
+void setIcons(std::initializer_list<std::pair<QAction *, TAppIcon>> actions);
 
 } // namespace AppIcons

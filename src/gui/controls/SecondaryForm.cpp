@@ -33,6 +33,13 @@ void TSecondaryForm::setStaysOnTop(bool on)
         show();
 }
 
+void TSecondaryForm::showInFront()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
 bool TSecondaryForm::staysOnTop() const
 {
     return windowFlags().testFlag(Qt::WindowStaysOnTopHint);

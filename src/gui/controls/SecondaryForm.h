@@ -34,6 +34,8 @@ public:
     // window is shown again if changing the flag hid it.
     void setStaysOnTop(bool on);
     bool staysOnTop() const;
+    // Shown above the other windows and active, as a command that opens it asks.
+    void showInFront();
 
     // Centred on the owner at every showing (false for windows that keep their place).
     void setCentreOnShow(bool centre) { m_centreOnShow = centre; }

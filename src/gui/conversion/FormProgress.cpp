@@ -68,7 +68,7 @@ QString padded(const QString &text)
 
 } // namespace
 
-TFormProgress::TFormProgress(QWidget *owner, const TAppStrings &strings, TAppParams &params,
+TFormProgress::TFormProgress(QWidget *owner, const TAppStrings &strings, TLookParams &params,
                              const TIniFile *savedSettings)
     : TSecondaryForm(owner, strings, QSize(TProgressSettings::DesignedWidth, TProgressSettings::DesignedHeight),
                      QSize(TProgressSettings::MinWidth, TProgressSettings::MinHeight)),
@@ -78,23 +78,16 @@ TFormProgress::TFormProgress(QWidget *owner, const TAppStrings &strings, TAppPar
     chHideEncoderOutput = new QCheckBox(this);
     chCloseAfterConversion = new QCheckBox(this);
     chCloseAfterConversion->setChecked(true);
-    m_lblStatus = new QLabel(this);
-    m_lblInput = new QLabel(this);
-    m_lblOutput = new QLabel(this);
-    m_lblProgress = new QLabel(this);
-    m_lblOutputHeader = new QLabel(this);
-    m_lblTime = new QLabel(this);
-    m_lblSize = new QLabel(this);
-    m_lblBitrate = new QLabel(this);
-    m_lblSpeed = new QLabel(this);
-    dlblStatus = new TElidedLabel(this);
-    dlblInputFile = new TElidedLabel(this);
-    dlblOutputFile = new TElidedLabel(this);
-    for (QLabel *l : {static_cast<QLabel *>(dlblStatus), static_cast<QLabel *>(dlblInputFile),
-                      static_cast<QLabel *>(dlblOutputFile)}) {
-        QFont f = l->font();
+    // The captions, whose texts SetLang gives.
+    for (QLabel **l : {&m_lblStatus, &m_lblInput, &m_lblOutput, &m_lblProgress, &m_lblOutputHeader, &m_lblTime,
+                       &m_lblSize, &m_lblBitrate, &m_lblSpeed})
+        *l = new QLabel(this);
+    // The status and the two paths, in bold.
+    for (TElidedLabel **l : {&dlblStatus, &dlblInputFile, &dlblOutputFile}) {
+        *l = new TElidedLabel(this);
+        QFont f = (*l)->font();
         f.setBold(true);
-        l->setFont(f);
+        (*l)->setFont(f);
     }
     dlblTime = valueBox(this);
     dlblSize = valueBox(this);
@@ -133,6 +126,7 @@ TFormProgress::TFormProgress(QWidget *owner, const TAppStrings &strings, TAppPar
     m_memoTimer.setInterval(MemoRefreshMs);
     connect(&m_memoTimer, &QTimer::timeout, this, &TFormProgress::refreshMemo);
     connect(chHideEncoderOutput, &QCheckBox::toggled, this, &TFormProgress::refreshMemo);
+    connect(chHideEncoderOutput, &QCheckBox::toggled, this, &TFormProgress::hideEncoderOutputChanged);
     // The range also grows after an update, when the text is laid out or a scroll bar appears.
     connect(me->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int max) {
         if (m_params.ScrollProgressToBottom)

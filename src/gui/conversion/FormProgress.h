@@ -24,7 +24,7 @@ class TConversionEngine;
 class TElidedLabel;
 class TIniFile;
 class TJobListView;
-struct TAppParams;
+struct TLookParams;
 struct TBatchResult;
 struct TJobProgress;
 
@@ -32,8 +32,9 @@ class TFormProgress : public TSecondaryForm
 {
     Q_OBJECT
 public:
-    // Takes "PROGRESS" from the settings file as read at start, when there was one.
-    TFormProgress(QWidget *owner, const TAppStrings &strings, TAppParams &params, const TIniFile *savedSettings);
+    // Takes "PROGRESS" from the settings file as read at start, when there was one. The
+    // look gives the memo's font, its scrolling (kept there) and the status colours.
+    TFormProgress(QWidget *owner, const TAppStrings &strings, TLookParams &look, const TIniFile *savedSettings);
 
     void SetLang() override;
     // The options and size as the settings file keeps them.
@@ -77,6 +78,9 @@ public:
     QPushButton *btnAbort;
     QAction *actF8;
 
+Q_SIGNALS:
+    void hideEncoderOutputChanged(bool hide);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void reject() override;
@@ -104,7 +108,7 @@ private:
     void setMemoLines(const QStringList &lines);
     void applyMonospaceFont();
 
-    TAppParams &m_params;
+    TLookParams &m_params;
     QPointer<TConversionEngine> m_engine;
     bool m_wasConverting = false;
     int m_shown = -1;          // the entry whose output is shown

@@ -21,9 +21,9 @@ TEncoderActions::TEncoderActions(QWidget *owner)
     actBrowseOutDir = MakeAction(owner, "actBrowseOutDir");
     actExploreOutDir = MakeAction(owner, "actExploreOutDir");
 
-    actLoadProfile->setIcon(AppIcons::icon(TAppIcon::LoadProfile));
-    actSaveProfile->setIcon(AppIcons::icon(TAppIcon::SaveProfile));
-    actSetDefault_AllEncoders->setIcon(AppIcons::icon(TAppIcon::SetDefaults));
+    AppIcons::setIcons({{actLoadProfile, TAppIcon::LoadProfile},
+                        {actSaveProfile, TAppIcon::SaveProfile},
+                        {actSetDefault_AllEncoders, TAppIcon::SetDefaults}});
 }
 
 QList<QAction *> TEncoderActions::setDefaultActions() const

@@ -32,16 +32,26 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QSlider>
+#include <QSpinBox>
 #include <QToolButton>
 #include <QStackedWidget>
 
-TEncoderPanel::TEncoderPanel(const TAppParams *app, QObject *parent)
-    : QObject(parent), m_app(app), m_binder(new TPanelBinder(&m_settings, this))
+TEncoderPanel::TEncoderPanel(const TAppParams *app, const TEncoderPanelRecords &records, QObject *parent)
+    : QObject(parent)
+    , m_app(app)
+    , m_settings(records.Encoder ? *records.Encoder : m_ownSettings)
+    , m_output(records.Output ? *records.Output : m_ownOutput)
+    , m_trashOriginals(records.TrashOriginals ? *records.TrashOriginals : m_ownTrashOriginals)
+    , m_simultaneous(records.SimultaneousConversions ? *records.SimultaneousConversions : m_ownSimultaneous)
+    , m_binder(new TPanelBinder(&m_settings, this))
 {
     m_outputSection = new TOutputSection(m_binder, &m_output, &m_trashOriginals);
     m_profileSection = new TProfileSection;
     m_audioSection = new TAudioSection(m_binder);
     m_additionalSection = new TAdditionalSection(m_binder, &m_afterConversion);
+    setSimultaneousConversions(m_simultaneous);
+    connect(m_additionalSection->spedSimultaneousConversions, &QSpinBox::valueChanged, this,
+            [this](int count) { m_simultaneous = count; });
     m_audioSection->setAutoWord(m_autoWord, m_firstAudioTrack);
 
     connect(m_binder, &TPanelBinder::changed, this, &TEncoderPanel::onUserChange);
@@ -133,6 +143,23 @@ void TEncoderPanel::setTrashOriginals(bool on)
 {
     m_trashOriginals = on;
     m_outputSection->refresh();
+}
+
+void TEncoderPanel::setSimultaneousConversions(int count)
+{
+    QSpinBox *spin = m_additionalSection->spedSimultaneousConversions;
+    spin->setValue(count);
+    m_simultaneous = spin->value();
+}
+
+QString TEncoderPanel::namePatternError() const
+{
+    return m_outputSection->namePatternError();
+}
+
+void TEncoderPanel::focusNamePattern()
+{
+    m_outputSection->cbNamePattern->setFocus();
 }
 
 void TEncoderPanel::refreshControls()

@@ -24,12 +24,23 @@ class TPanelBinder;
 class TProfileSection;
 class TWheelGuard;
 
+// The records the panel shows and edits, owned by the caller and outliving the panel;
+// one left null is the panel's own.
+struct TEncoderPanelRecords {
+    EncoderSettings *Encoder = nullptr;
+    OutputSettings *Output = nullptr;
+    bool *TrashOriginals = nullptr;
+    // "Simultaneous conversions": FFmpeg processes a batch runs at once.
+    int *SimultaneousConversions = nullptr;
+};
+
 class TEncoderPanel : public QObject
 {
     Q_OBJECT
 public:
     // app supplies the folders (profiles, data files); it must outlive the panel.
-    explicit TEncoderPanel(const TAppParams *app, QObject *parent = nullptr);
+    explicit TEncoderPanel(const TAppParams *app, const TEncoderPanelRecords &records = {},
+                           QObject *parent = nullptr);
     ~TEncoderPanel() override;
 
     // The sections; the caller places them (their parent is set then).
@@ -56,6 +67,13 @@ public:
     // the settings file, shown in the Output section, never part of a profile.
     bool trashOriginals() const { return m_trashOriginals; }
     void setTrashOriginals(bool on);
+    int simultaneousConversions() const { return m_simultaneous; }
+    // Clamped to the spin box's range.
+    void setSimultaneousConversions(int count);
+    // Empty, or why the output name pattern names nothing (an unknown placeholder).
+    QString namePatternError() const;
+    // The pattern's box takes the focus, so the user can mend it at once.
+    void focusNamePattern();
 
     bool isUpdatingControls() const;
     QString autoWord() const { return m_autoWord; }
@@ -114,10 +132,15 @@ private:
     bool fdkAvailable() const;
 
     const TAppParams *m_app;
-    EncoderSettings m_settings;
-    OutputSettings m_output;
+    EncoderSettings m_ownSettings;
+    OutputSettings m_ownOutput;
+    bool m_ownTrashOriginals = false;
+    int m_ownSimultaneous = 1;
+    EncoderSettings &m_settings;
+    OutputSettings &m_output;
+    bool &m_trashOriginals;
+    int &m_simultaneous;
     int m_afterConversion = 0;
-    bool m_trashOriginals = false;
     TPanelBinder *m_binder;
     QPointer<TOutputSection> m_outputSection;
     QPointer<TProfileSection> m_profileSection;

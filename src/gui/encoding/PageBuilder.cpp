@@ -23,6 +23,8 @@
 #include <QSpinBox>
 #include <QToolButton>
 
+#include <functional>
+
 namespace {
 
 QList<QStringList> rowsOf(TSettingList list)
@@ -54,6 +56,14 @@ bool captionIsOwnText(TRowKind k)
     return k == TRowKind::Check || k == TRowKind::Note || k == TRowKind::Message;
 }
 
+// The control shows its caption from the string table, now and after each language switch.
+template <class W, class Setter>
+W *captioned(TPanelBinder *binder, W *w, Setter set, TCaption text)
+{
+    binder->text([w, set, text](const TAppStrings &t) { std::invoke(set, w, LabelText(text(t))); });
+    return w;
+}
+
 } // namespace
 
 TPageBuilder::TPageBuilder(TPanelBinder *binder) : m_b(binder) {}
@@ -74,8 +84,7 @@ QLabel *TPageBuilder::caption(TCaption text)
 {
     auto *l = new QLabel;
     l->setWordWrap(false);
-    m_b->text([l, text](const TAppStrings &t) { l->setText(LabelText(text(t))); });
-    return l;
+    return captioned(m_b, l, &QLabel::setText, text);
 }
 
 void TPageBuilder::name(QWidget *w, const QString &objectName)
@@ -141,12 +150,9 @@ TPageBuilder::TControl TPageBuilder::make(const TPanelRow &row)
         c.Widget = cb;
         break;
     }
-    case TRowKind::Check: {
-        auto *ch = new QCheckBox;
-        m_b->text([ch, text](const TAppStrings &t) { ch->setText(LabelText(text(t))); });
-        c.Widget = ch;
+    case TRowKind::Check:
+        c.Widget = captioned(m_b, new QCheckBox, &QCheckBox::setText, text);
         break;
-    }
     case TRowKind::Spin: {
         auto *sp = new QSpinBox;
         sp->setRange(row.Range.Min, row.Range.Max);
@@ -213,19 +219,15 @@ TPageBuilder::TControl TPageBuilder::make(const TPanelRow &row)
         c.Widget = cb;
         break;
     }
-    case TRowKind::Note: {
-        auto *note = new THtmlLabel;
-        m_b->text([note, text](const TAppStrings &t) { note->setHtml(LabelText(text(t))); });
-        c.Widget = note;
+    case TRowKind::Note:
+        c.Widget = captioned(m_b, new THtmlLabel, &THtmlLabel::setHtml, text);
         break;
-    }
     case TRowKind::Message: {
         auto *l = new QLabel;
         l->setAlignment(Qt::AlignCenter);
         l->setMinimumHeight(60);
         l->setForegroundRole(QPalette::PlaceholderText);
-        m_b->text([l, text](const TAppStrings &t) { l->setText(LabelText(text(t))); });
-        c.Widget = l;
+        c.Widget = captioned(m_b, l, &QLabel::setText, text);
         break;
     }
     case TRowKind::Page:
@@ -312,7 +314,7 @@ QFormLayout *TPageBuilder::newPage(const TPanelRow &row, QStackedWidget *pages)
     title->setFont(f);
     hl->addWidget(title, 1);
     if (const TCaption text = row.Caption)
-        m_b->text([title, text](const TAppStrings &t) { title->setText(LabelText(text(t))); });
+        captioned(m_b, title, &QLabel::setText, text);
     if (p != TEncoderPage::EXTRACT && p != TEncoderPage::NONE) {
         auto *btn = new QPushButton(header);
         btn->setObjectName(QStringLiteral("btnDefault") + EncoderPageName(p));
@@ -348,8 +350,7 @@ void TPageBuilder::build(const QList<TPanelRow> &rows, QFormLayout *form, QStack
         case TRowKind::Group: {
             auto *g = new TCollapsibleGroup;
             name(g, row.name());
-            const TCaption text = row.Caption;
-            m_b->text([g, text](const TAppStrings &t) { g->setCaption(LabelText(text(t))); });
+            captioned(m_b, g, &TCollapsibleGroup::setCaption, row.Caption);
             pageForm->addRow(g);
             auto *inner = new QWidget;
             target = newForm(inner);

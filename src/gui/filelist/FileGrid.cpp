@@ -1,5 +1,7 @@
 #include "gui/filelist/FileGrid.h"
 
+#include "gui/controls/OneShotTimer.h"
+
 #include "core/settings/SettingsFile.h"
 #include "gui/appearance/AppIcons.h"
 #include "gui/appearance/VisualStyles.h"
@@ -678,13 +680,11 @@ int TFileGrid::contentFitWidth(int col) const
 
 void TFileGrid::scheduleFit()
 {
-    if (m_fitPending)
-        return;
-    m_fitPending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_fitPending = false;
-        fitDefaultWidths();
-    });
+    if (!m_fitTimer) {
+        m_fitTimer = MakeOneShotTimer(this, 0);
+        connect(m_fitTimer, &QTimer::timeout, this, &TFileGrid::fitDefaultWidths);
+    }
+    m_fitTimer->start(); // once per pass of the event loop
 }
 
 void TFileGrid::fitDefaultWidths()

@@ -13,6 +13,7 @@
 
 #include <functional>
 
+class QTimer;
 class TFileListModel;
 class TFooterStrip;
 struct TMainSettings;
@@ -115,7 +116,7 @@ private:
     void scheduleFit();
     QList<int> m_hiddenWidths;
     QList<int> m_defaultWidths; // designed widths, widened to fit the captions
-    bool m_fitPending = false;
+    QTimer *m_fitTimer = nullptr;
     std::function<QIcon(int)> m_iconProvider;
     TColorSet m_colors{};
     bool m_ownColors = false; // a style's set, not the palette's

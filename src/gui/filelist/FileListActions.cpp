@@ -27,23 +27,24 @@ TFileListActions::TFileListActions(QWidget *owner)
     actUndoRemove = MakeAction(owner, "actUndoRemove", QKeySequence(QKeySequence::Undo).toString());
     actRemoveSelected = MakeAction(owner, "actRemoveSelected", QKeySequence(QKeySequence::Delete).toString());
 
-    const auto icon = [](QAction *a, TAppIcon i) { a->setIcon(AppIcons::icon(i)); };
-    icon(actAddFiles, TAppIcon::AddFiles);
-    icon(actAddFolder, TAppIcon::AddFolder);
-    icon(actRemoveChecked, TAppIcon::Remove);
-    icon(actClearFileList, TAppIcon::ClearList);
-    icon(actCheckAll, TAppIcon::CheckAll);
-    icon(actUncheckAll, TAppIcon::UncheckAll);
-    icon(actInvertSelection, TAppIcon::Invert);
-    icon(actCheckSelected, TAppIcon::CheckSelected);
-    icon(actUncheckSelected, TAppIcon::UncheckSelected);
-    icon(actRenumberFiles, TAppIcon::Renumber);
-    icon(actLoadFileList, TAppIcon::LoadFileList);
-    icon(actSaveFileList, TAppIcon::SaveFileList);
-    icon(actExploreDirectory, TAppIcon::ExploreDir);
-    icon(actShowSelectedFileProperties, TAppIcon::Properties);
+    AppIcons::setIcons({
+        {actAddFiles, TAppIcon::AddFiles},
+        {actAddFolder, TAppIcon::AddFolder},
+        {actRemoveChecked, TAppIcon::Remove},
+        {actClearFileList, TAppIcon::ClearList},
+        {actCheckAll, TAppIcon::CheckAll},
+        {actUncheckAll, TAppIcon::UncheckAll},
+        {actInvertSelection, TAppIcon::Invert},
+        {actCheckSelected, TAppIcon::CheckSelected},
+        {actUncheckSelected, TAppIcon::UncheckSelected},
+        {actRenumberFiles, TAppIcon::Renumber},
+        {actLoadFileList, TAppIcon::LoadFileList},
+        {actSaveFileList, TAppIcon::SaveFileList},
+        {actExploreDirectory, TAppIcon::ExploreDir},
+        {actShowSelectedFileProperties, TAppIcon::Properties},
+        {actRemoveSelected, TAppIcon::Remove},
+    });
     actUndoRemove->setIcon(QIcon::fromTheme(QStringLiteral("edit-undo")));
-    icon(actRemoveSelected, TAppIcon::Remove);
 }
 
 QList<QAction *> TFileListActions::all() const

@@ -1,5 +1,7 @@
 #include "gui/filelist/FileListCommands.h"
 
+#include "gui/controls/OneShotTimer.h"
+
 #include "core/base/Procs.h"
 #include "gui/appearance/FileIcons.h"
 #include "core/filelist/FileListModel.h"
@@ -222,24 +224,20 @@ TFileListCommands::TFileListCommands(TFileListModel *model, QAbstractItemView *v
     }
     // Check boxes clicked in the grid and rows added or removed elsewhere change the
     // enabling rules; one refresh per pass of the event loop is enough.
-    const auto later = [this] {
-        if (m_refreshPending)
-            return;
-        m_refreshPending = true;
-        QTimer::singleShot(0, this, [this] {
-            m_refreshPending = false;
-            InitControls();
-            Q_EMIT listChanged();
-        });
-    };
-    connect(m_model, &QAbstractItemModel::dataChanged, this,
-            [later](const QModelIndex &tl, const QModelIndex &br) {
+    m_refreshTimer = MakeOneShotTimer(this, 0);
+    connect(m_refreshTimer, &QTimer::timeout, this, [this] {
+        InitControls();
+        Q_EMIT listChanged();
+    });
+    const auto later = qOverload<>(&QTimer::start);
+    connect(m_model, &QAbstractItemModel::dataChanged, m_refreshTimer,
+            [this](const QModelIndex &tl, const QModelIndex &br) {
                 if (tl.column() <= colActive && br.column() >= colActive)
-                    later();
+                    m_refreshTimer->start();
             });
-    connect(m_model, &QAbstractItemModel::rowsInserted, this, later);
-    connect(m_model, &QAbstractItemModel::rowsRemoved, this, later);
-    connect(m_model, &QAbstractItemModel::modelReset, this, later);
+    connect(m_model, &QAbstractItemModel::rowsInserted, m_refreshTimer, later);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, m_refreshTimer, later);
+    connect(m_model, &QAbstractItemModel::modelReset, m_refreshTimer, later);
     // A cleared list moves no current row, so the selection's followers hear it here.
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, &TFileListCommands::selectionGone, Qt::QueuedConnection);
     connect(m_model, &QAbstractItemModel::modelReset, this, &TFileListCommands::selectionGone, Qt::QueuedConnection);
@@ -518,13 +516,19 @@ void TFileListCommands::addFolder(const QString &folder)
         m_adder->addFolder(folder);
 }
 
+QString TFileListCommands::chooseListFile(const TFileListUi::TListFileChooser &choose, const QString &command,
+                                          const QString &filterName) const
+{
+    if (!choose)
+        return {};
+    return choose(m_dialogParent, DialogCaption(command), initialFolder(),
+                  DialogFilter(filterName, QStringLiteral("*.lst *.LST")));
+}
+
 void TFileListCommands::actLoadFileListExecute()
 {
-    if (!m_ui.chooseListToOpen)
-        return;
-    const QString lst = m_ui.chooseListToOpen(m_dialogParent, DialogCaption(m_strings->Main.actLoadFileList), initialFolder(),
-                                              DialogFilter(m_strings->Main.dlgOpenFileList_Filter,
-                                                           QStringLiteral("*.lst *.LST")));
+    const QString lst =
+        chooseListFile(m_ui.chooseListToOpen, m_strings->Main.actLoadFileList, m_strings->Main.dlgOpenFileList_Filter);
     if (lst.isEmpty())
         return;
     UpdateInitialFolders(QFileInfo(lst).absolutePath());
@@ -539,11 +543,8 @@ void TFileListCommands::LoadFileList(const QString &lstFile)
 
 void TFileListCommands::actSaveFileListExecute()
 {
-    if (!m_ui.chooseListToSave)
-        return;
-    const QString lst = m_ui.chooseListToSave(m_dialogParent, DialogCaption(m_strings->Main.actSaveFileList), initialFolder(),
-                                              DialogFilter(m_strings->Main.dlgSaveFileList_Filter,
-                                                           QStringLiteral("*.lst *.LST")));
+    const QString lst =
+        chooseListFile(m_ui.chooseListToSave, m_strings->Main.actSaveFileList, m_strings->Main.dlgSaveFileList_Filter);
     if (lst.isEmpty())
         return;
     // Saving swallows its errors, as every save of the program's own files does.

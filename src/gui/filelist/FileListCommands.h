@@ -18,6 +18,7 @@
 
 class QAbstractItemView;
 class QModelIndex;
+class QTimer;
 class QWidget;
 class TAppStrings;
 class TFileIcons;
@@ -30,8 +31,9 @@ struct TFileListUi {
     using Caption = QString;
     std::function<QStringList(QWidget *, const Caption &, const QString &dir, const QString &filter)> chooseFiles;
     std::function<QString(QWidget *, const Caption &, const QString &dir)> chooseFolder;
-    std::function<QString(QWidget *, const Caption &, const QString &dir, const QString &filter)> chooseListToOpen;
-    std::function<QString(QWidget *, const Caption &, const QString &dir, const QString &filter)> chooseListToSave;
+    using TListFileChooser = std::function<QString(QWidget *, const Caption &, const QString &dir, const QString &filter)>;
+    TListFileChooser chooseListToOpen;
+    TListFileChooser chooseListToSave;
     std::function<void(QWidget *, const QString &caption, const QString &text)> warn;
     std::function<void(const QString &file)> revealFile;    // folder shown with the file selected
     std::function<void(const QString &folder)> openFolder;
@@ -108,6 +110,9 @@ public:
     // program's folder while that is empty); choosing files or a folder moves it.
     void UpdateInitialFolders(const QString &dir);
     QString initialFolder() const;
+    // A list file from a dialog with the list files' filter; empty when cancelled.
+    QString chooseListFile(const TFileListUi::TListFileChooser &choose, const QString &command,
+                           const QString &filterName) const;
 
     // Files dropped on w from a file manager are added.
     void installDropTarget(QWidget *w);
@@ -144,7 +149,7 @@ private:
     TSelectionTracker *m_tracker;
     TFileListUi m_ui;
     TRemovedRows m_lastRemoved;
-    bool m_refreshPending = false;
+    QTimer *m_refreshTimer = nullptr; // one refresh per pass of the event loop
     // The Status column's words as last written, so a language switch can rewrite them.
     TStatusWords m_statusWords;
 };

@@ -67,28 +67,29 @@ TMainActions::TMainActions(QWidget *owner) : QObject(owner), m_owner(owner)
     actShowHideMainWindow = make("actShowHideMainWindow", QString(), true);
     actEditOutputDirList = make("actEditOutputDirList");
 
-    const auto icon = [](QAction *a, TAppIcon i) { a->setIcon(AppIcons::icon(i)); };
-    icon(actConvert, TAppIcon::Convert);
-    icon(actSaveBAT, TAppIcon::SaveBat);
-    icon(actShowOptions, TAppIcon::Options);
-    icon(actStayOnTop, TAppIcon::StayOnTop);
-    icon(actExit, TAppIcon::Exit);
-    icon(actShowHideFileInfo, TAppIcon::FileInfo);
-    icon(actShowProgressWindow, TAppIcon::ProgressWindow);
-    icon(actPlay, TAppIcon::Play);
-    icon(actShowCmdLine, TAppIcon::CmdLine);
-    icon(actShowHideFormErrors, TAppIcon::Errors);
-    icon(actToolsInfo, TAppIcon::ToolsInfo);
-    icon(actHelp, TAppIcon::Help);
-    icon(actGoToHomePage, TAppIcon::HomePage);
-    icon(actFacebook, TAppIcon::Facebook);
-    icon(actTwitter, TAppIcon::Twitter);
-    icon(actCheckUpdate, TAppIcon::CheckUpdate);
-    icon(actAbout, TAppIcon::About);
-    icon(actPanelsExpand, TAppIcon::ExpandAll);
-    icon(actPanelsCollapse, TAppIcon::CollapseAll);
-    icon(actMinimizeToTray, TAppIcon::App);
-    icon(actShowHideMainWindow, TAppIcon::App);
+    AppIcons::setIcons({
+        {actConvert, TAppIcon::Convert},
+        {actSaveBAT, TAppIcon::SaveBat},
+        {actShowOptions, TAppIcon::Options},
+        {actStayOnTop, TAppIcon::StayOnTop},
+        {actExit, TAppIcon::Exit},
+        {actShowHideFileInfo, TAppIcon::FileInfo},
+        {actShowProgressWindow, TAppIcon::ProgressWindow},
+        {actPlay, TAppIcon::Play},
+        {actShowCmdLine, TAppIcon::CmdLine},
+        {actShowHideFormErrors, TAppIcon::Errors},
+        {actToolsInfo, TAppIcon::ToolsInfo},
+        {actHelp, TAppIcon::Help},
+        {actGoToHomePage, TAppIcon::HomePage},
+        {actFacebook, TAppIcon::Facebook},
+        {actTwitter, TAppIcon::Twitter},
+        {actCheckUpdate, TAppIcon::CheckUpdate},
+        {actAbout, TAppIcon::About},
+        {actPanelsExpand, TAppIcon::ExpandAll},
+        {actPanelsCollapse, TAppIcon::CollapseAll},
+        {actMinimizeToTray, TAppIcon::App},
+        {actShowHideMainWindow, TAppIcon::App},
+    });
 }
 
 void TMainActions::SetLang(const TAppStrings &strings, bool settingsPanelCollapsed)
@@ -146,19 +147,37 @@ void TMainActions::setFeatureActions(const TFileListActions *list, TFileListColu
     m_encoder = encoder;
 }
 
+QList<QList<QAction *>> TMainActions::listCommandGroups(bool inMenu) const
+{
+    const TFileListActions &l = *m_list;
+    QList<QAction *> removing{l.actRemoveChecked, l.actClearFileList};
+    QList<QAction *> files{l.actExploreDirectory, l.actShowSelectedFileProperties};
+    // The menus also remove the selection, undo a removal and show the file information.
+    if (inMenu) {
+        removing << l.actRemoveSelected << l.actUndoRemove;
+        files.prepend(actShowHideFileInfo);
+    }
+    return {removing,
+            {l.actCheckAll, l.actUncheckAll, l.actInvertSelection, l.actCheckSelected, l.actUncheckSelected},
+            {l.actRenumberFiles},
+            {l.actLoadFileList, l.actSaveFileList},
+            files};
+}
+
+template <class Bar>
+void TMainActions::addListGroups(Bar *bar, bool inMenu) const
+{
+    const QList<QList<QAction *>> groups = listCommandGroups(inMenu);
+    for (qsizetype i = 0; i < groups.size(); ++i) {
+        if (i > 0)
+            bar->addSeparator();
+        bar->addActions(groups.at(i));
+    }
+}
+
 void TMainActions::addListCommands(QMenu *m)
 {
-    m->addActions({m_list->actRemoveChecked, m_list->actClearFileList});
-    m->addActions({m_list->actRemoveSelected, m_list->actUndoRemove});
-    m->addSeparator();
-    m->addActions({m_list->actCheckAll, m_list->actUncheckAll, m_list->actInvertSelection, m_list->actCheckSelected,
-                   m_list->actUncheckSelected});
-    m->addSeparator();
-    m->addAction(m_list->actRenumberFiles);
-    m->addSeparator();
-    m->addActions({m_list->actLoadFileList, m_list->actSaveFileList});
-    m->addSeparator();
-    m->addActions({actShowHideFileInfo, m_list->actExploreDirectory, m_list->actShowSelectedFileProperties});
+    addListGroups(m, true);
     m->addSeparator();
     QMenu *cols = m->addMenu(QString());
     m_columns->fillMenu(cols);
@@ -224,16 +243,7 @@ void TMainActions::buildMainToolBar(QToolBar *bar)
 
 void TMainActions::buildListToolBar(QToolBar *bar)
 {
-    bar->addActions({m_list->actRemoveChecked, m_list->actClearFileList});
-    bar->addSeparator();
-    bar->addActions({m_list->actCheckAll, m_list->actUncheckAll, m_list->actInvertSelection, m_list->actCheckSelected,
-                     m_list->actUncheckSelected});
-    bar->addSeparator();
-    bar->addAction(m_list->actRenumberFiles);
-    bar->addSeparator();
-    bar->addActions({m_list->actLoadFileList, m_list->actSaveFileList});
-    bar->addSeparator();
-    bar->addActions({m_list->actExploreDirectory, m_list->actShowSelectedFileProperties});
+    addListGroups(bar, false);
 }
 
 QMenu *TMainActions::buildListMenu(QWidget *parent)

@@ -64,6 +64,10 @@ private:
     // The file list's commands from "Remove" to "Properties" with their "Columns" submenu,
     // shared by the "File list" menu and the list's pop-up menu.
     void addListCommands(QMenu *m);
+    // The file list's commands in the groups a menu or a bar separates.
+    QList<QList<QAction *>> listCommandGroups(bool inMenu) const;
+    template <class Bar>
+    void addListGroups(Bar *bar, bool inMenu) const;
 
     QWidget *m_owner;
     const TFileListActions *m_list = nullptr;

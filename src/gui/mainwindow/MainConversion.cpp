@@ -6,7 +6,6 @@
 
 #include "core/conversion/BatchEndNotice.h"
 #include "core/conversion/ConversionEngine.h"
-#include "core/encoding/EnablingRules.h"
 #include "core/filelist/FileListColumns.h"
 #include "core/filelist/FileListModel.h"
 #include "core/i18n/AppStrings.h"
@@ -16,9 +15,7 @@
 #include "gui/conversion/ConversionDialogs.h"
 #include "gui/conversion/FormErrors.h"
 #include "gui/conversion/FormProgress.h"
-#include "gui/encoding/AdditionalSection.h"
 #include "gui/encoding/EncoderPanel.h"
-#include "gui/encoding/OutputSection.h"
 #include "gui/filelist/FileGrid.h"
 #include "gui/mainwindow/MainActions.h"
 #include "gui/mainwindow/SettingsPanel.h"
@@ -26,13 +23,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
-#include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QRegularExpression>
-#include <QSpinBox>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -79,7 +74,7 @@ QString filterSuffix(const QString &filter)
 
 int TFormMain::simultaneousConversions() const
 {
-    return m_encoderPanel->additionalSection()->spedSimultaneousConversions->value();
+    return m_encoderPanel->simultaneousConversions();
 }
 
 void TFormMain::setPowerOff(std::unique_ptr<IPowerOff> powerOff)
@@ -170,28 +165,15 @@ bool TFormMain::runConversion(bool batOnly, const QString &scriptFile)
         return false;
 
     // A pattern with an unknown placeholder names nothing: refuse before anything starts.
-    const QString patternError = m_encoderPanel->outputSection()->namePatternError();
+    const QString patternError = m_encoderPanel->namePatternError();
     if (!patternError.isEmpty()) {
         refuseNamePattern(patternError);
         return false;
     }
 
-    TConversionSettings settings;
-    settings.Encoder = m_encoderPanel->settings();
-    settings.Output = m_encoderPanel->output();
-    // The program's own setting (the settings file); profiles and run parameters never carry it.
-    settings.TrashOriginals = m_encoderPanel->trashOriginals();
-    // Copied audio cannot take a gain; its choice is greyed out and does not apply.
-    if (!NormalisingPossible(settings.Encoder, settings.Output.CopySameFormat))
-        settings.Encoder.Loudness.LoudnessMode = lmOff;
-    settings.Run = AppParams.RunParams;
-    settings.Tools = ConversionToolsFrom(AppParams);
-    settings.MaxJobs = simultaneousConversions();
-    settings.HideEncoderOutput = FormProgress && FormProgress->hidesEncoderOutput();
-    settings.BatOnly = batOnly;
-    settings.ScriptFile = scriptFile;
-    settings.Texts = ConversionTextsFrom(Strings);
-    const QList<TConversionEntry> entries = EntriesFromFileList(*m_model, &m_infoCache);
+    // The panels and the progress window keep the session's records up to date.
+    const TConversionSettings settings = m_session->batchSettings({batOnly, scriptFile});
+    const QList<TConversionEntry> entries = m_session->batchEntries();
 
     bConverting = true;
     m_batOnly = batOnly;
@@ -209,7 +191,7 @@ bool TFormMain::runConversion(bool batOnly, const QString &scriptFile)
         FormProgress->attach(m_engine);
 
     const bool showProgress = !batOnly && !(settings.Run.bAutoConvert && settings.Run.Silent >= 1);
-    if (!m_engine->start(settings, entries)) {
+    if (!m_session->startBatch(settings, entries)) {
         // Cannot happen while bConverting is kept in step; put the window back.
         bConverting = false;
         EnableAll();
@@ -225,14 +207,14 @@ bool TFormMain::runConversion(bool batOnly, const QString &scriptFile)
 
 void TFormMain::refuseNamePattern(const QString &error)
 {
-    const TRunParams &run = AppParams.RunParams;
+    const TRunParams &run = runParams();
     // The user sees the field that needs the change.
     TFlipPanel *output = m_panel->section(TSettingsPanel::Output);
     if (!output->isExpanded())
         output->setExpanded(true);
     if (run.Silent < 1)
         showWarning(QStringLiteral("msgNamePatternRefused"), FormatMsg(Strings.Own.msgNamePatternRefused, error));
-    m_encoderPanel->outputSection()->cbNamePattern->setFocus();
+    m_encoderPanel->focusNamePattern();
     // An unattended run ends as one that stopped before converting.
     m_autoConvertPending = false;
     m_runOutcome.StoppedEarly = true;
@@ -271,10 +253,6 @@ void TFormMain::conversionEnded(const TBatchResult &r)
     m_tray->setToolTip(QStringLiteral("Wavelore"));
     if (FormErrors)
         FormErrors->setLog(m_engine->errorLog(), r.ErrorCount);
-    // The inputs are unchanged: the next batch or selection need not read them again.
-    for (int i = 0; i < m_engine->entryCount(); ++i)
-        if (m_engine->entry(i).HasAnalysis)
-            m_infoCache.store(m_engine->entry(i).Source.FullFileName, m_engine->entry(i).Info);
     if (FormProgress && FormProgress->closeAfterConversion())
         FormProgress->hide();
 
@@ -294,7 +272,7 @@ void TFormMain::conversionEnded(const TBatchResult &r)
     notifyBatchEnd(r, batOnly);
     // Files handed over by another start while the list was busy.
     addHandedFilesNow();
-    if (batOnly && r.ReachedEnd && !r.ScriptWritten && AppParams.RunParams.Silent < 1)
+    if (batOnly && r.ReachedEnd && !r.ScriptWritten && runParams().Silent < 1)
         showWarning(QStringLiteral("msgScriptNotWritten"),
                     FormatMsg(Strings.Own.msgScriptNotWritten, m_scriptFile, r.ScriptError));
     if (batOnly && r.ScriptWritten)
@@ -303,7 +281,7 @@ void TFormMain::conversionEnded(const TBatchResult &r)
     // unattended run ends also after an early stop, so a script never waits for it.
     if (r.ReachedEnd)
         afterConversionAction(r);
-    else if (AppParams.RunParams.bAutoClose)
+    else if (runParams().bAutoClose)
         autoCloseAfterBatch();
     m_batOnly = false;
     Q_EMIT conversionFinished();
@@ -313,7 +291,7 @@ void TFormMain::notifyBatchEnd(const TBatchResult &r, bool batOnly)
 {
     TBatchEndSituation situation;
     situation.ScriptOnly = batOnly;
-    situation.Silent = AppParams.RunParams.Silent;
+    situation.Silent = runParams().Silent;
     situation.InFront = QApplication::activeWindow() != nullptr;
     if (!WantsBatchEndNotice(r, situation))
         return;
@@ -329,7 +307,7 @@ void TFormMain::notifyBatchEnd(const TBatchResult &r, bool batOnly)
 
 void TFormMain::afterConversionAction(const TBatchResult &r)
 {
-    const TRunParams &run = AppParams.RunParams;
+    const TRunParams &run = runParams();
     if (r.ErrorCount > 0 && FormErrors)
         FormErrors->setWindowTitle(QStringLiteral("%1 (%2)").arg(Strings.Main.Errors).arg(r.ErrorCount));
     if (run.bAutoClose) {
@@ -393,9 +371,9 @@ void TFormMain::autoCloseAfterBatch()
 TRunParams TFormMain::requestedRunParams() const
 {
     if (m_runParamsApplied || m_runArguments.isEmpty())
-        return AppParams.RunParams;
+        return runParams();
     TRunParamsContext context;
-    context.Run = AppParams.RunParams;
+    context.Run = runParams();
     return ::ParseRunParams(m_runArguments, context).Run;
 }
 
@@ -417,23 +395,17 @@ void TFormMain::actShowHideFormErrorsExecute()
 {
     if (!FormErrors)
         return;
-    if (FormErrors->isVisible()) {
+    if (FormErrors->isVisible())
         FormErrors->close();
-    } else {
-        FormErrors->show();
-        FormErrors->raise();
-        FormErrors->activateWindow();
-    }
+    else
+        FormErrors->showInFront();
     updateErrorLogCommand();
 }
 
 void TFormMain::actShowProgressWindowExecute()
 {
-    if (!FormProgress)
-        return;
-    FormProgress->show();
-    FormProgress->raise();
-    FormProgress->activateWindow();
+    if (FormProgress)
+        FormProgress->showInFront();
 }
 
 void TFormMain::requestTermination()

@@ -87,9 +87,9 @@ void TFormMain::actToolsInfoExecute()
 TVideoFileInfo TFormMain::analysedFileInfo(const QString &fileName)
 {
     TVideoFileInfo info;
-    if (!m_infoCache.lookup(fileName, info)) {
+    if (!m_session->analyses().lookup(fileName, info)) {
         GetFileInfo_FFmpeg(fileName, AppParams.ffmpeg, AppParams.MediaInfoDll, info);
-        m_infoCache.store(fileName, info);
+        m_session->analyses().store(fileName, info);
     }
     return info;
 }

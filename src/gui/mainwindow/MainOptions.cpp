@@ -92,20 +92,14 @@ void TFormMain::LoadComboList()
 
 void TFormMain::actShowOptionsExecute()
 {
-    if (!FormOptions)
-        return;
-    FormOptions->show();
-    FormOptions->raise();
-    FormOptions->activateWindow();
+    if (FormOptions)
+        FormOptions->showInFront();
 }
 
 void TFormMain::actAboutExecute()
 {
-    if (!FormAbout)
-        return;
-    FormAbout->show();
-    FormAbout->raise();
-    FormAbout->activateWindow();
+    if (FormAbout)
+        FormAbout->showInFront();
 }
 
 void TFormMain::actCheckUpdateExecute()
@@ -113,9 +107,7 @@ void TFormMain::actCheckUpdateExecute()
     if (!FormCheckUpdate)
         return;
     FormCheckUpdate->scheduleCheck(AppParams.UpdateCheckUrl);
-    FormCheckUpdate->show();
-    FormCheckUpdate->raise();
-    FormCheckUpdate->activateWindow();
+    FormCheckUpdate->showInFront();
 }
 
 void TFormMain::actEditOutputDirListExecute()

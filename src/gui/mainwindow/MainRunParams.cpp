@@ -41,10 +41,10 @@ void TFormMain::ParseRunParams()
     context.ProfilesDir = AppParams.ProfilesDir;
     context.ShippedProfilesDir = AppParams.ShippedProfilesDir;
     context.Tools = {AppParams.ffmpeg, AppParams.ffplay, AppParams.MediaInfoDll, AppParams.ToolsDir};
-    context.Run = AppParams.RunParams;
+    context.Run = runParams();
     const TRunParamsResult r = ::ParseRunParams(m_runArguments, context);
 
-    AppParams.RunParams = r.Run;
+    setRunParams(r.Run);
     AppParams.ffmpeg = r.Tools.ffmpeg;
     AppParams.ffplay = r.Tools.ffplay;
     AppParams.MediaInfoDll = r.Tools.MediaInfoDll;
@@ -106,7 +106,7 @@ void TFormMain::ParseRunParams()
                 if (!listed.contains(sameFileKey(file)))
                     ++m_runOutcome.NotConverted;
         });
-    if (AppParams.RunParams.bAutoConvert) {
+    if (runParams().bAutoConvert) {
         m_autoConvertPending = true;
         m_listCommands->adder()->addStep([this] { actConvertExecute(); });
     }

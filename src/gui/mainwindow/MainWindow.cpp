@@ -4,6 +4,7 @@
 
 #include "gui/controls/ActionMaker.h"
 #include "gui/controls/DesktopOpen.h"
+#include "gui/controls/OneShotTimer.h"
 
 #include "core/base/AppLinks.h"
 #include "core/i18n/QtTranslations.h"
@@ -55,7 +56,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QSpinBox>
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
@@ -95,15 +95,6 @@ QMargins frameAllowance(const QWidget *w)
     return {border, w->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, w), border, border};
 }
 
-QTimer *oneShot(QObject *parent, const char *name, int ms)
-{
-    auto *t = new QTimer(parent);
-    t->setObjectName(QString::fromLatin1(name));
-    t->setSingleShot(true);
-    t->setInterval(ms);
-    return t;
-}
-
 } // namespace
 
 TFormMain::TFormMain(const QString &appDir, QWidget *parent) : TFormMain(LoadAppContext(appDir), parent)
@@ -112,13 +103,17 @@ TFormMain::TFormMain(const QString &appDir, QWidget *parent) : TFormMain(LoadApp
 
 TFormMain::TFormMain(TAppContext context, QWidget *parent)
     : QMainWindow(parent),
-      AppParams(std::move(context.AppParams)),
-      Strings(std::move(context.Strings)),
-      LangIniList(std::move(context.LangIniList)),
-      m_appDir(context.AppDir),
-      m_startSettings(std::move(context.SettingsFile)),
-      m_startSettingsRead(context.SettingsFileRead),
-      m_firstRun(context.FirstRun)
+      m_session(std::make_unique<TAppSession>(std::move(context))),
+      AppParams(m_session->context().AppParams),
+      Strings(m_session->context().Strings),
+      LangIniList(m_session->context().LangIniList),
+      m_model(&m_session->fileList()),
+      m_engine(&m_session->engine()),
+      m_appDir(m_session->context().AppDir),
+      // The settings file as read at start is the start's alone: its readers take their keys.
+      m_startSettings(std::move(m_session->context().SettingsFile)),
+      m_startSettingsRead(std::exchange(m_session->context().SettingsFileRead, false)),
+      m_firstRun(m_session->context().FirstRun)
 {
     setObjectName(QStringLiteral("FormMain"));
     AppIcons::init();
@@ -131,10 +126,13 @@ TFormMain::TFormMain(TAppContext context, QWidget *parent)
     resize(DesignedWidth, DesignedHeight);
     m_tray->setToolTip(QStringLiteral("Wavelore"));
 
-    tmParseRunParams = oneShot(this, "tmParseRunParams", 800);
-    tmFixControlPos = oneShot(this, "tmFixControlPos", 100);
-    tmExit = oneShot(this, "tmExit", 200);
-    m_engine = new TConversionEngine(this);
+    tmParseRunParams = MakeOneShotTimer(this, 800, "tmParseRunParams");
+    tmFixControlPos = MakeOneShotTimer(this, 100, "tmFixControlPos");
+    tmExit = MakeOneShotTimer(this, 200, "tmExit");
+    // The session's records: the run parameters in force, and a loudness choice the
+    // window greys out does not apply.
+    m_session->settings().Run = AppParams.RunParams;
+    m_session->settings().LoudnessOffWhenCopying = true;
     m_dialogs = std::make_unique<TConversionDialogs>(this, Strings);
     m_engine->setRequests(m_dialogs.get());
     m_powerOff = std::make_unique<TLogindPowerOff>();
@@ -166,20 +164,35 @@ TFormMain::TFormMain(TAppContext context, QWidget *parent)
 
 TFormMain::~TFormMain()
 {
-    // The engine asks through the dialogs and may still run FFmpeg: it goes before them.
-    delete m_engine;
-    m_engine = nullptr;
+    // Nothing the engine still reports may reach the window while it goes.
+    m_engine->disconnect(this);
     // A dialog hides itself while it is destroyed; its half-gone members must not reach our filter.
     if (FormErrors)
         FormErrors->removeEventFilter(this);
-    // The secondary windows read the string table, a member: they go first.
+    // The secondary windows read the session's string table: they go first.
     qDeleteAll(findChildren<TSecondaryForm *>(QString(), Qt::FindDirectChildrenOnly));
+    FormOptions = nullptr;
+    FormProgress = nullptr;
+    FormFileInfo = nullptr;
+    FormErrors = nullptr;
+    FormCmdLine = nullptr;
+    FormAbout = nullptr;
+    FormToolsInfo = nullptr;
+    FormListFileEdit = nullptr;
+    FormCheckUpdate = nullptr;
+    // The panel's controls write the session's records: they go before them.
+    delete m_encoderPanel;
+    m_encoderPanel = nullptr;
+    // The engine asks through the dialogs and may still run FFmpeg: the session, whose
+    // engine goes first, goes before them.
+    m_session.reset();
+    m_engine = nullptr;
+    m_model = nullptr;
 }
 
 void TFormMain::buildWindow()
 {
     m_actions = new TMainActions(this);
-    m_model = new TFileListModel(this);
     m_grid = new TFileGrid(this);
     m_grid->setObjectName(QStringLiteral("ng"));
     m_grid->setModel(m_model);
@@ -189,7 +202,9 @@ void TFormMain::buildWindow()
     m_columnActions = new TFileListColumnActions(m_grid, this);
     // The features own their commands; the window places them.
     m_listCommands = new TFileListCommands(m_model, m_grid->view(), &Strings, &AppParams, this, this);
-    m_encoderPanel = new TEncoderPanel(&AppParams, this);
+    TSessionSettings &records = m_session->settings();
+    m_encoderPanel = new TEncoderPanel(
+        &AppParams, {&records.Encoder, &records.Output, &records.TrashOriginals, &records.MaxJobs}, this);
     m_encoderCommands = new TEncoderCommands(m_encoderPanel, &AppParams, &Strings, this);
     m_actions->setFeatureActions(&m_listCommands->actions(), m_columnActions, &m_encoderCommands->actions());
 
@@ -329,7 +344,7 @@ void TFormMain::connectCommands()
     };
     connectInfoWindows(track);
     m_listCommands->tracker()->setHooks(track);
-    m_listCommands->tracker()->setAnalysisCache(&m_infoCache);
+    m_listCommands->tracker()->setAnalysisCache(&m_session->analyses());
 
     connect(m_grid, &TFileGrid::headerMenuRequested, this, [this](const QPoint &p) { m_popColumns->popup(p); });
     connect(m_grid, &TFileGrid::listMenuRequested, this, [this](const QPoint &p) { m_popNg->popup(p); });
@@ -357,9 +372,13 @@ void TFormMain::createSecondaryForms()
 {
     if (FormOptions)
         return;
-    FormOptions = new TFormOptions(this, Strings, &AppParams, &LangIniList);
+    FormOptions = new TFormOptions(this, Strings, &AppParams, &AppParams, &LangIniList);
     const TIniFile *saved = m_startSettingsRead ? &m_startSettings : nullptr;
     FormProgress = new TFormProgress(this, Strings, AppParams, saved);
+    // "Don't show encoder output" is a record of the next batch.
+    m_session->settings().HideEncoderOutput = FormProgress->hidesEncoderOutput();
+    connect(FormProgress, &TFormProgress::hideEncoderOutputChanged, this,
+            [this](bool hide) { m_session->settings().HideEncoderOutput = hide; });
     FormFileInfo = new TFormFileInfo(this, Strings, AppParams.IniName, saved);
     FormErrors = new TFormErrors(this, Strings);
     FormErrors->setMonospaceFont(AppParams.MonospaceFont);
@@ -402,6 +421,13 @@ void TFormMain::setAppParams(const TAppParams &params)
 {
     // Assigned in place: the parts that were handed the record keep reading it.
     AppParams = params;
+    m_session->settings().Run = params.RunParams;
+}
+
+void TFormMain::setRunParams(const TRunParams &run)
+{
+    AppParams.RunParams = run;
+    m_session->settings().Run = run;
 }
 
 void TFormMain::setHooks(TMainHooks hooks)
@@ -466,7 +492,7 @@ void TFormMain::LoadSettingsFromIni()
     m_encoderPanel->setOutput(m_settings.Output);
     m_encoderPanel->setTrashOriginals(m_settings.TrashOriginals);
     m_encoderPanel->setAfterConversion(m_settings.AfterConversion);
-    m_encoderPanel->additionalSection()->spedSimultaneousConversions->setValue(m_settings.SimultaneousConversions);
+    m_encoderPanel->setSimultaneousConversions(m_settings.SimultaneousConversions);
     m_encoderPanel->setSettings(encoder);
     m_encoderPanel->setStyleName(AppParams.StyleName);
     setUpdatingControls(false);
@@ -605,7 +631,7 @@ void TFormMain::closeEvent(QCloseEvent *event)
         m_tray->hide();
     };
     // A playing preview defers the close to the exit timer.
-    if (RunCloseSequence(steps, AppParams.RunParams.bAutoClose) != TCloseOutcome::Closed) {
+    if (RunCloseSequence(steps, runParams().bAutoClose) != TCloseOutcome::Closed) {
         event->ignore();
         return;
     }

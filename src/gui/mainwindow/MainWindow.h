@@ -11,7 +11,7 @@
 #include "core/base/IniFile.h"
 #include "core/i18n/AppStrings.h"
 #include "core/i18n/LangIniList.h"
-#include "core/media/FileInfoCache.h"
+#include "core/session/AppSession.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -82,7 +82,8 @@ public:
     static constexpr int DesignedWidth = TMainSettings::DesignedWidth;
     static constexpr int DesignedHeight = TMainSettings::DesignedHeight;
 
-    // Takes over the context's folders, tools, strings and start-up settings.
+    // Takes over the context's folders, tools, strings and start-up settings: the
+    // window's session is made from it.
     explicit TFormMain(TAppContext context, QWidget *parent = nullptr);
     // Starts from LoadAppContext(appDir).
     explicit TFormMain(const QString &appDir, QWidget *parent = nullptr);
@@ -93,6 +94,9 @@ public:
     QStringList secondaryFormOrder() const;
 
     // ---- the application's state, read-only from outside
+    // What the window converts from: context, conversion records, file list, analyses
+    // and engine. The window shows and edits its records.
+    TAppSession &session() const { return *m_session; }
     const TAppParams &appParams() const { return AppParams; }
     // Replaces the application record as a whole; nothing is re-applied at once, the
     // window and its parts read the new values when they next act.
@@ -123,7 +127,7 @@ public:
     // The settings panel's sections as a view of the encoder and output settings.
     TEncoderPanel *encoderPanel() const { return m_encoderPanel; }
     TFileGrid *grid() const { return m_grid; }
-    TFileListModel *listModel() const { return m_model; }
+    TFileListModel *listModel() const { return &m_session->fileList(); }
     TFileListColumnActions *columnActions() const { return m_columnActions; }
     TFileListCommands *listCommands() const { return m_listCommands; }
     QSystemTrayIcon *trayIcon() const { return m_tray; }
@@ -154,7 +158,7 @@ public:
     // The exit status once the window has closed: with -AUTOCLOSE how the run went
     // (RunExitStatus); otherwise 0, or 130 when a termination signal stopped a batch.
     int exitStatus() const;
-    TConversionEngine *conversionEngine() const { return m_engine; }
+    TConversionEngine *conversionEngine() const { return &m_session->engine(); }
     TConversionDialogs *conversionDialogs() const { return m_dialogs.get(); }
     // "Close Windows" after a conversion powers off through this (default: logind).
     void setPowerOff(std::unique_ptr<IPowerOff> powerOff);
@@ -203,9 +207,15 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    TAppParams AppParams;
-    TAppStrings Strings;
-    TLangIniList LangIniList;
+    // Goes explicitly in the destructor, after the windows that read its texts and
+    // before the members its engine asks through.
+    std::unique_ptr<TAppSession> m_session;
+    // The session's context and list under the names the window's parts use.
+    TAppParams &AppParams;
+    TAppStrings &Strings;
+    TLangIniList &LangIniList;
+    TFileListModel *m_model;
+    TConversionEngine *m_engine;
     TMainHooks Hooks;
     bool bConverting = false;
 
@@ -290,7 +300,6 @@ private:
     bool m_startSettingsRead = false;
     TMainSettings m_settings;
     TMainActions *m_actions = nullptr;
-    TFileListModel *m_model = nullptr;
     TFileGrid *m_grid = nullptr;
     TFileListColumnActions *m_columnActions = nullptr;
     TFileListCommands *m_listCommands = nullptr;
@@ -328,9 +337,6 @@ private:
     void showWarning(const QString &name, const QString &text);
     // Convert refused: the file name pattern holds a placeholder that is unknown.
     void refuseNamePattern(const QString &error);
-    TConversionEngine *m_engine = nullptr;
-    // FFmpeg's reports on the list's files, shared by the selection and the batches.
-    TFileInfoCache m_infoCache;
     // The report the cache holds for an unchanged file, else FFmpeg's analysis, kept.
     TVideoFileInfo analysedFileInfo(const QString &fileName);
     std::unique_ptr<TConversionDialogs> m_dialogs;
@@ -347,6 +353,8 @@ private:
     bool m_autoConvertPending = false; // -AUTOCONVERT asked for a batch that has not ended yet
     // The run parameters in force, or those the arguments ask for before they are applied.
     TRunParams requestedRunParams() const;
+    const TRunParams &runParams() const { return m_session->settings().Run; }
+    void setRunParams(const TRunParams &run);
     // The unattended ending: after any message still open, the window closes.
     void autoCloseAfterBatch();
     void updateErrorLogCommand();

@@ -1,5 +1,7 @@
 #include "gui/windows/FormCheckUpdate.h"
 
+#include "gui/controls/OneShotTimer.h"
+
 #include "core/i18n/AppStrings.h"
 #include "gui/controls/DesktopOpen.h"
 #include "gui/controls/TextAreaColors.h"
@@ -40,10 +42,7 @@ TFormCheckUpdate::TFormCheckUpdate(QWidget *owner, const TAppStrings &strings)
     : TSecondaryForm(owner, strings, QSize(480, 260), QSize(400, 220))
 {
     setObjectName(QStringLiteral("FormCheckUpdate"));
-    tmCheckUpdate = new QTimer(this);
-    tmCheckUpdate->setObjectName(QStringLiteral("tmCheckUpdate"));
-    tmCheckUpdate->setSingleShot(true);
-    tmCheckUpdate->setInterval(1000);
+    tmCheckUpdate = MakeOneShotTimer(this, 1000, "tmCheckUpdate");
     connect(tmCheckUpdate, &QTimer::timeout, this, &TFormCheckUpdate::actCheckNowExecute);
 
     m_request = new TUpdateCheckRequest(this);

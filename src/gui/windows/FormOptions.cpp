@@ -75,9 +75,10 @@ QString ShortcutResultMessage(const TOwnModuleStrings &t, TShortcutResult result
     return FormatMsg(t.stShortcutFailed, desktopDir.isEmpty() ? fileName : file);
 }
 
-TFormOptions::TFormOptions(QWidget *owner, const TAppStrings &strings, TAppParams *params,
-                           const TLangIniList *languages)
-    : TSecondaryForm(owner, strings, DesignedSize, DesignedSize), m_params(params), m_languages(languages)
+TFormOptions::TFormOptions(QWidget *owner, const TAppStrings &strings, TListBehaviour *behaviour,
+                           const TLookParams *look, const TLangIniList *languages)
+    : TSecondaryForm(owner, strings, DesignedSize, DesignedSize), m_behaviour(behaviour), m_look(look),
+      m_languages(languages)
 {
     setObjectName(QStringLiteral("FormOptions"));
     setMaximumSize(DesignedSize); // a fixed-size window, as large as its texts need (fitSize)
@@ -202,22 +203,22 @@ TFormOptions::TFormOptions(QWidget *owner, const TAppStrings &strings, TAppParam
     lookCheck(chAllowRowMoving, &TMainSettings::AllowRowMoving);
     lookCheck(chAllowColumnMoving, &TMainSettings::AllowColumnMoving);
     connect(chIconClickOpen, &QCheckBox::toggled, this, [this](bool on) {
-        if (!m_updating && m_params)
-            m_params->OpenFileAfterIconClick = on;
+        if (!m_updating && m_behaviour)
+            m_behaviour->OpenFileAfterIconClick = on;
     });
     connect(cbFileAnalysis, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (!m_updating && m_params && index >= 0)
-            m_params->FileAnalysis = fileAnalysisFromIndex(index);
+        if (!m_updating && m_behaviour && index >= 0)
+            m_behaviour->FileAnalysis = fileAnalysisFromIndex(index);
     });
     connect(chSplitChapters, &QCheckBox::toggled, this, [this](bool on) {
-        if (!m_updating && m_params)
-            m_params->SplitChapters = on;
+        if (!m_updating && m_behaviour)
+            m_behaviour->SplitChapters = on;
     });
     // Copying the value back while the controls are filled changes nothing, so this one
     // needs no guard.
     connect(chRecurseSubdirs, &QCheckBox::toggled, this, [this](bool on) {
-        if (m_params)
-            m_params->RecurseSubdirectories = on;
+        if (m_behaviour)
+            m_behaviour->RecurseSubdirectories = on;
     });
     connect(btnCreateShortcutOnDesktop, &QPushButton::clicked, this, [this] {
         if (m_hooks.createShortcut)
@@ -337,7 +338,7 @@ void TFormOptions::InitCbLanguage()
         const TLangIniListItem *item = m_languages->GetItem(i);
         cbLanguage->addItem(item->LangName_InEnglish + QStringLiteral(" - ") + item->LangName_Native);
     }
-    const int index = m_params ? std::max(0, m_languages->IndexOfShortFileName(m_params->LanguageIni)) : 0;
+    const int index = m_look ? std::max(0, m_languages->IndexOfShortFileName(m_look->LanguageIni)) : 0;
     if (index < cbLanguage->count())
         cbLanguage->setCurrentIndex(index);
 }
@@ -348,7 +349,7 @@ void TFormOptions::InitCbVisualStyles()
     cbVisualStyle->clear();
     const QStringList names = m_styleNames ? m_styleNames() : QStringList{QStringLiteral("Windows")};
     cbVisualStyle->addItems(names);
-    const QString active = m_activeStyle ? m_activeStyle() : (m_params ? m_params->StyleName : QString());
+    const QString active = m_activeStyle ? m_activeStyle() : (m_look ? m_look->StyleName : QString());
     for (int i = 0; i < names.size(); ++i)
         if (names.at(i).compare(active, Qt::CaseInsensitive) == 0) {
             cbVisualStyle->setCurrentIndex(i);
@@ -370,11 +371,11 @@ void TFormOptions::InitControls()
         chFooter->setChecked(s.GridFooter);
         chRowIndicator->setChecked(s.RowIndicator);
     }
-    if (m_params) {
-        chIconClickOpen->setChecked(m_params->OpenFileAfterIconClick);
-        cbFileAnalysis->setCurrentIndex(fileAnalysisToIndex(m_params->FileAnalysis));
-        chSplitChapters->setChecked(m_params->SplitChapters);
-        chRecurseSubdirs->setChecked(m_params->RecurseSubdirectories);
+    if (m_behaviour) {
+        chIconClickOpen->setChecked(m_behaviour->OpenFileAfterIconClick);
+        cbFileAnalysis->setCurrentIndex(fileAnalysisToIndex(m_behaviour->FileAnalysis));
+        chSplitChapters->setChecked(m_behaviour->SplitChapters);
+        chRecurseSubdirs->setChecked(m_behaviour->RecurseSubdirectories);
     }
 }
 

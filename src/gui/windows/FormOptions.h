@@ -46,8 +46,10 @@ class TFormOptions : public TSecondaryForm
 {
     Q_OBJECT
 public:
-    TFormOptions(QWidget *owner, const TAppStrings &strings, TAppParams *params = nullptr,
-                 const TLangIniList *languages = nullptr);
+    // behaviour: the list's options the window changes; look: the language and style in
+    // force. Either may be null (no such controls are tied).
+    TFormOptions(QWidget *owner, const TAppStrings &strings, TListBehaviour *behaviour = nullptr,
+                 const TLookParams *look = nullptr, const TLangIniList *languages = nullptr);
     void SetLang() override;
     void SetStyleColors(const QString &styleName, const TColorSet &set) override;
 
@@ -89,7 +91,8 @@ private:
     void changeListLook(const std::function<void(TMainSettings &)> &change);
     void setFileAnalysisItems();
 
-    TAppParams *m_params;
+    TListBehaviour *m_behaviour;
+    const TLookParams *m_look;
     const TLangIniList *m_languages;
     TOptionsHooks m_hooks;
     std::function<QStringList()> m_styleNames;

@@ -26,6 +26,8 @@ private slots:
     void batchRunsAndKeepsAnalyses();
     void addedRowsCarryTheBatchAnalysis_data();
     void addedRowsCarryTheBatchAnalysis();
+    void loudnessWithCopiedAudio_data();
+    void loudnessWithCopiedAudio();
 
 private:
     TAppContext context() const;
@@ -181,6 +183,36 @@ void TestSession::addedRowsCarryTheBatchAnalysis()
         QCOMPARE(e.Info.MediaInfoFull_Text, engine.MediaInfoFull_Text);
     }
     QCOMPARE(session.analyses().size(), forConversion ? 2 : 0);
+void TestSession::loudnessWithCopiedAudio_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<bool>("copySameFormat");
+    QTest::addColumn<bool>("offWhenCopying");
+    QTest::addColumn<int>("applied");
+    QTest::newRow("encoded") << int(ofMP3) << false << true << int(lmAlbum);
+    QTest::newRow("same format copied") << int(ofMP3) << true << true << int(lmOff);
+    QTest::newRow("extracted") << int(ofExtract) << false << true << int(lmOff);
+    // The command line asks for both itself: it refuses or applies per file.
+    QTest::newRow("copied, kept") << int(ofMP3) << true << false << int(lmAlbum);
+    QTest::newRow("extracted, kept") << int(ofExtract) << false << false << int(lmAlbum);
+}
+
+void TestSession::loudnessWithCopiedAudio()
+{
+    QFETCH(int, format);
+    QFETCH(bool, copySameFormat);
+    QFETCH(bool, offWhenCopying);
+    QFETCH(int, applied);
+    TAppSession session(context());
+    TSessionSettings &s = session.settings();
+    DefaultEncoderSettings(s.Encoder, m_ffmpeg);
+    s.Encoder.OutputFormat = format;
+    s.Encoder.Loudness.LoudnessMode = lmAlbum;
+    s.Output.CopySameFormat = copySameFormat;
+    s.LoudnessOffWhenCopying = offWhenCopying;
+    QCOMPARE(int(session.batchSettings().Encoder.Loudness.LoudnessMode), applied);
+    // The record itself keeps the choice, for the profile.
+    QCOMPARE(s.Encoder.Loudness.LoudnessMode, lmAlbum);
 }
 
 QTEST_GUILESS_MAIN(TestSession)

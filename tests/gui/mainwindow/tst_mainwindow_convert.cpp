@@ -12,7 +12,10 @@
 #include "gui/conversion/FormErrors.h"
 #include "gui/conversion/ElidedLabel.h"
 #include "gui/conversion/FormProgress.h"
+#include "core/encoding/OutputFormats.h"
+#include "gui/controls/MultiColumnCombo.h"
 #include "gui/encoding/AdditionalSection.h"
+#include "gui/encoding/AudioSection.h"
 #include "gui/encoding/EncoderPanel.h"
 #include "gui/encoding/OutputSection.h"
 #include "gui/filelist/FileGrid.h"
@@ -683,6 +686,81 @@ private slots:
                  QString("5"));
         auto again = makeWindow();
         QCOMPARE(again->simultaneousConversions(), 5);
+    }
+
+    // What the user sets in the panels and the progress window is the session's record
+    // at once, and the batch Convert starts is the one the session makes from it.
+    void controlsWriteTheSessionRecords()
+    {
+        auto w = makeWindow();
+        const TSessionSettings &s = w->session().settings();
+        TOutputSection *o = w->encoderPanel()->outputSection();
+        TAdditionalSection *a = w->encoderPanel()->additionalSection();
+        w->settingsPanel()->section(TSettingsPanel::Additional)->setExpanded(true);
+
+        a->spedSimultaneousConversions->setValue(3);
+        QCOMPARE(s.MaxJobs, 3);
+        a->spedSimultaneousConversions->setValue(1);
+        QCOMPARE(s.MaxJobs, 1);
+        // The program's own setting of the same value that is shown already.
+        w->encoderPanel()->setSimultaneousConversions(1);
+        QCOMPARE(s.MaxJobs, 1);
+        w->encoderPanel()->setSimultaneousConversions(500);
+        QCOMPARE(s.MaxJobs, 64);
+
+        QCheckBox *hide = w->progressWindow()->chHideEncoderOutput;
+        hide->setChecked(!hide->isChecked());
+        QCOMPARE(s.HideEncoderOutput, hide->isChecked());
+        hide->setChecked(!hide->isChecked());
+        QCOMPARE(s.HideEncoderOutput, hide->isChecked());
+
+        o->cbOriginals->setCurrentIndex(1);
+        QVERIFY(s.TrashOriginals);
+        o->cbNamePattern->setEditText(QStringLiteral("<FileName> (copy)"));
+        QCOMPARE(s.Output.NamePattern, QStringLiteral("<FileName> (copy)"));
+        o->chKeepTree->setChecked(!o->chKeepTree->isChecked());
+        QCOMPARE(s.Output.KeepTree, o->chKeepTree->isChecked());
+        w->encoderPanel()->audioSection()->cbOutputFormat->setCurrentIndex(ofFLAC); // rows are the formats
+        QCOMPARE(s.Encoder.OutputFormat, int(ofFLAC));
+        QCOMPARE(w->encoderPanel()->settings().OutputFormat, int(ofFLAC));
+
+        const TConversionSettings b = w->session().batchSettings();
+        QCOMPARE(b.MaxJobs, 64);
+        QCOMPARE(b.HideEncoderOutput, hide->isChecked());
+        QVERIFY(b.TrashOriginals);
+        QCOMPARE(b.Output.NamePattern, QStringLiteral("<FileName> (copy)"));
+        QCOMPARE(b.Encoder.OutputFormat, int(ofFLAC));
+        QCOMPARE(b.Tools.FFmpeg, w->appParams().ffmpeg);
+    }
+
+    // A loudness choice greyed out because the audio is copied stays in the records (and
+    // the profile) but the batch applies none.
+    void greyedLoudnessDoesNotApply_data()
+    {
+        QTest::addColumn<bool>("copySameFormat");
+        QTest::addColumn<bool>("extract");
+        QTest::addColumn<int>("applied");
+        QTest::newRow("encoded") << false << false << int(lmTrack);
+        QTest::newRow("same format copied") << true << false << int(lmOff);
+        QTest::newRow("stream extracted") << false << true << int(lmOff);
+    }
+    void greyedLoudnessDoesNotApply()
+    {
+        QFETCH(bool, copySameFormat);
+        QFETCH(bool, extract);
+        QFETCH(int, applied);
+        auto w = makeWindow();
+        TOutputSection *o = w->encoderPanel()->outputSection();
+        TAdditionalSection *a = w->encoderPanel()->additionalSection();
+        o->chCopySameFormat->setChecked(false);
+        a->cbLoudnessMode->setCurrentIndex(int(lmTrack));
+        o->chCopySameFormat->setChecked(copySameFormat);
+        if (extract) {
+            w->encoderPanel()->audioSection()->cbOutputFormat->setCurrentIndex(ofExtract);
+            QCOMPARE(w->session().settings().Encoder.OutputFormat, int(ofExtract));
+        }
+        QCOMPARE(w->session().settings().Encoder.Loudness.LoudnessMode, lmTrack);
+        QCOMPARE(int(w->session().batchSettings().Encoder.Loudness.LoudnessMode), applied);
     }
 
     // The Output choices and the loudness group survive closing and opening the window:
