@@ -295,6 +295,20 @@ private slots:
         QCOMPARE(table, samples);
     }
 
+    // Keys come from the rows of several features: within a section no two may share a
+    // name (the second would overwrite the first) or a place in the order.
+    void keysOfASectionAreDistinct()
+    {
+        QHash<QString, QStringList> names;
+        QHash<QString, QList<int>> places;
+        for (const TSettingsKeyInfo &k : SettingsFileKeys()) {
+            QVERIFY2(!names[k.Section].contains(k.Name, Qt::CaseInsensitive), qPrintable(k.Section + "/" + k.Name));
+            QVERIFY2(!places[k.Section].contains(k.Order), qPrintable(k.Section + "/" + k.Name));
+            names[k.Section] << k.Name;
+            places[k.Section] << k.Order;
+        }
+    }
+
     // Each key through the reading and the writing of its table: the value it holds
     // changes that one setting and nothing else, and comes back as the program writes it.
     void everyKeyRoundTrips_data()
