@@ -2,6 +2,7 @@
 
 #include "core/media/FFmpegInfo.h"
 #include "core/media/FFprobe.h"
+#include "core/media/ToolFileMemo.h"
 #include "core/process/ConRun.h"
 
 #include <QCryptographicHash>
@@ -363,21 +364,10 @@ QStringList LinkedLibrariesVersionLines()
 
 namespace {
 
-struct TToolCheck {
-    qint64 Size = -1;
-    QDateTime Modified;
-    bool Matches = false;
-};
-
-QMutex &toolCheckMutex()
+// Whether each tool's libraries are the ones linked here.
+TToolFileMemo<bool> &toolChecks()
 {
-    static QMutex m;
-    return m;
-}
-
-QHash<QString, TToolCheck> &toolChecks()
-{
-    static QHash<QString, TToolCheck> known;
+    static TToolFileMemo<bool> known;
     return known;
 }
 
@@ -403,43 +393,39 @@ bool ToolMatchesLinkedLibraries(const QString &toolExe)
     const QFileInfo fi(toolExe);
     if (toolExe.isEmpty() || !fi.isFile())
         return false;
-    const QString key = fi.canonicalFilePath();
     {
-        QMutexLocker lock(&toolCheckMutex());
-        const auto it = toolChecks().constFind(key);
-        if (it != toolChecks().constEnd() && it->Size == fi.size() && it->Modified == fi.lastModified())
-            return it->Matches;
+        QMutexLocker lock(&toolChecks().mutex());
+        if (const bool *known = toolChecks().find(fi))
+            return *known;
     }
-    TToolCheck e;
-    e.Size = fi.size();
-    e.Modified = fi.lastModified();
+    bool matches = false;
     const QString cacheFile = toolCheckCacheFile(fi);
     QFile cached(cacheFile);
     QByteArray answer;
     if (!cacheFile.isEmpty() && cached.open(QIODevice::ReadOnly))
         answer = cached.read(16).trimmed();
     if (answer == "match" || answer == "differ") {
-        e.Matches = answer == "match";
+        matches = answer == "match";
     } else {
         // Asked outside the lock: two threads may both ask at first, and agree.
         const TConsoleRunResult run = RunConsoleAppWait(toolExe, {QStringLiteral("-version")}, 15000);
         const bool answered = run.Started && !run.TimedOut && run.ExitCode == 0;
-        e.Matches = answered && VersionOutputMatchesLinked(run.Lines);
+        matches = answered && VersionOutputMatchesLinked(run.Lines);
         if (answered && !cacheFile.isEmpty() && QDir().mkpath(QFileInfo(cacheFile).path())) {
             QSaveFile out(cacheFile);
             if (out.open(QIODevice::WriteOnly)) {
-                out.write(e.Matches ? "match\n" : "differ\n");
+                out.write(matches ? "match\n" : "differ\n");
                 out.commit();
             }
         }
     }
-    QMutexLocker lock(&toolCheckMutex());
-    toolChecks().insert(key, e);
-    return e.Matches;
+    QMutexLocker lock(&toolChecks().mutex());
+    toolChecks().insert(fi, matches);
+    return matches;
 }
 
 void ForgetToolChecks()
 {
-    QMutexLocker lock(&toolCheckMutex());
+    QMutexLocker lock(&toolChecks().mutex());
     toolChecks().clear();
 }

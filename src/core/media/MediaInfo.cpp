@@ -14,6 +14,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -235,6 +236,11 @@ bool GetFileInfo_MediaInfo(const QString &fileName, const QString &mediaInfoDll,
         if (toInt64(get(kind, i, param), v))
             target = v;
     };
+    // The first parameter's value, or the second's when the first is empty.
+    const auto getEither = [&get](int kind, int i, const char *param, const char *fallback) {
+        const QString v = get(kind, i, param);
+        return v.isEmpty() ? get(kind, i, fallback) : v;
+    };
     const auto streamCount = [&get](int kind, int &n) { return toInt(get(kind, 0, "StreamCount"), n); };
 
     for (int k = TMediaInfoLib::General; k <= TMediaInfoLib::Menu; ++k) {
@@ -259,9 +265,7 @@ bool GetFileInfo_MediaInfo(const QString &fileName, const QString &mediaInfoDll,
         int br = 0;
         if (toInt(get(0, 0, "OverallBitRate"), br))
             info.OverallBitrate = br / 1000;
-        info.EncodedApplication = get(0, 0, "Encoded_Application");
-        if (info.EncodedApplication.isEmpty())
-            info.EncodedApplication = get(0, 0, "Encoded_Library");
+        info.EncodedApplication = getEither(0, 0, "Encoded_Application", "Encoded_Library");
     }
 
     if (streamCount(TMediaInfoLib::Video, n) && n > 0) {
@@ -270,10 +274,7 @@ bool GetFileInfo_MediaInfo(const QString &fileName, const QString &mediaInfoDll,
             TVideoStreamInfo &v = ElementToFill(info.VideoStreams, i);
             const QString f = get(k, i, "Format");
             const QString ver = get(k, i, "Format_Version");
-            QString hint = get(k, i, "CodecID/Hint");
-            if (hint.isEmpty())
-                hint = get(k, i, "CodecID");
-            v.CodecID = hint;
+            v.CodecID = getEither(k, i, "CodecID/Hint", "CodecID");
             v.Codec = ver.isEmpty() ? f : f + QStringLiteral(" - ") + ver;
             v.Profile = get(k, i, "Format_Profile");
             int br = 0;
@@ -302,9 +303,7 @@ bool GetFileInfo_MediaInfo(const QString &fileName, const QString &mediaInfoDll,
             v.ScanType = get(k, i, "ScanType/String");
             setInt64(k, i, "StreamSize", v.StreamSize);
             parseStreamSizeText(get(k, i, "StreamSize/String"), v.StreamSizeStr, v.StreamSizeInPercent);
-            v.EncodedLibrary = get(k, i, "Encoded_Application");
-            if (v.EncodedLibrary.isEmpty())
-                v.EncodedLibrary = get(k, i, "Encoded_Library/String");
+            v.EncodedLibrary = getEither(k, i, "Encoded_Application", "Encoded_Library/String");
         }
     }
 
@@ -352,9 +351,7 @@ bool GetFileInfo_MediaInfo(const QString &fileName, const QString &mediaInfoDll,
             a.Language = get(k, i, "Language/String");
             setInt64(k, i, "StreamSize", a.StreamSize);
             parseStreamSizeText(get(k, i, "StreamSize/String"), a.StreamSizeStr, a.StreamSizeInPercent);
-            a.EncodedLibrary = get(k, i, "Encoded_Library");
-            if (a.EncodedLibrary.isEmpty())
-                a.EncodedLibrary = get(k, i, "Encoded_Library/String");
+            a.EncodedLibrary = getEither(k, i, "Encoded_Library", "Encoded_Library/String");
             a.EncodedLibrary.remove(QChar(0x015E));
         }
     }
@@ -419,9 +416,14 @@ QString TMediaInfo::FormatJson(const QString &json)
 
 void TMediaInfo::ParseTextReport(const QString &report)
 {
-    for (TMediaInfoSectionList *l : {&m_textGeneralList, &m_textVideoList, &m_textAudioList, &m_textTextList,
-                                     &m_textMenuList, &m_textImageList, &m_textOtherList})
-        l->clear();
+    // Each kind's heading in the report, and the list its sections go to.
+    static const std::pair<const char *, TMediaInfoSectionList TMediaInfo::*> kLists[] = {
+        {"GENERAL", &TMediaInfo::m_textGeneralList}, {"VIDEO", &TMediaInfo::m_textVideoList},
+        {"AUDIO", &TMediaInfo::m_textAudioList},     {"TEXT", &TMediaInfo::m_textTextList},
+        {"MENU", &TMediaInfo::m_textMenuList},       {"IMAGE", &TMediaInfo::m_textImageList},
+        {"OTHER", &TMediaInfo::m_textOtherList}};
+    for (const auto &[heading, member] : kLists)
+        (this->*member).clear();
 
     TMediaInfoSectionList *list = nullptr;
     TMediaInfoSection section;
@@ -443,20 +445,9 @@ void TMediaInfo::ParseTextReport(const QString &report)
             if (hash >= 0)
                 heading = heading.left(hash);
             heading = heading.toUpper().trimmed();
-            if (heading == QLatin1String("GENERAL"))
-                list = &m_textGeneralList;
-            else if (heading == QLatin1String("VIDEO"))
-                list = &m_textVideoList;
-            else if (heading == QLatin1String("AUDIO"))
-                list = &m_textAudioList;
-            else if (heading == QLatin1String("TEXT"))
-                list = &m_textTextList;
-            else if (heading == QLatin1String("MENU"))
-                list = &m_textMenuList;
-            else if (heading == QLatin1String("IMAGE"))
-                list = &m_textImageList;
-            else if (heading == QLatin1String("OTHER"))
-                list = &m_textOtherList;
+            for (const auto &[name, member] : kLists)
+                if (heading == QLatin1String(name))
+                    list = &(this->*member);
             section.clear();
             haveSection = true;
             continue;

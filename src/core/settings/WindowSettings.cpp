@@ -25,6 +25,18 @@ using M = TMainSettings;
 using P = TProgressSettings;
 using F = TFileInfoSettings;
 
+// A window's width or height: at least Minimum, and no larger than the desktop.
+template <class R, int R::*Field, int Minimum, bool Width>
+TSettingsRow<R> sizeRow(int order, const char *name)
+{
+    return WithRead(NumberRow<R>(order, name, [](R &s) -> int & { return s.*Field; }),
+                    [](const TIniFile &ini, const QString &sec, const QString &key, R &s, const TSettingsEnv &env) {
+                        const QSize &desktop = env.screen.desktop;
+                        s.*Field = clampSize(ini.readInteger(sec, key, s.*Field), Minimum,
+                                             Width ? desktop.width() : desktop.height());
+                    });
+}
+
 bool notMaximized(M &s, const TSettingsEnv &)
 {
     return !s.Maximized;
@@ -80,20 +92,8 @@ const TSettingsRows<TMainSettings> &MainWindowRows()
                                s.Top = top;
                            }),
                   notMaximized),
-        WrittenIf(WithRead(NumberRow<M>(11, "Width", [](M &s) -> int & { return s.Width; }),
-                           [](const TIniFile &ini, const QString &sec, const QString &key, M &s,
-                              const TSettingsEnv &env) {
-                               s.Width = clampSize(ini.readInteger(sec, key, s.Width), TMainSettings::MinWidth,
-                                                   env.screen.desktop.width());
-                           }),
-                  notMaximized),
-        WrittenIf(WithRead(NumberRow<M>(12, "Height", [](M &s) -> int & { return s.Height; }),
-                           [](const TIniFile &ini, const QString &sec, const QString &key, M &s,
-                              const TSettingsEnv &env) {
-                               s.Height = clampSize(ini.readInteger(sec, key, s.Height), TMainSettings::MinHeight,
-                                                    env.screen.desktop.height());
-                           }),
-                  notMaximized),
+        WrittenIf(sizeRow<M, &M::Width, M::MinWidth, true>(11, "Width"), notMaximized),
+        WrittenIf(sizeRow<M, &M::Height, M::MinHeight, false>(12, "Height"), notMaximized),
         FlagRow<M>(13, "RightPanelCollapsed", [](M &s) -> bool & { return s.RightPanelCollapsed; }),
         WithRead(NumberRow<M>(15, "cbAfterConversion", [](M &s) -> int & { return s.AfterConversion; }),
                  [](const TIniFile &ini, const QString &sec, const QString &key, M &s, const TSettingsEnv &) {
@@ -148,16 +148,8 @@ const TSettingsRows<TProgressSettings> &ProgressWindowRows()
         FlagRow<P>(2, "CloseAfterConversion", [](P &s) -> bool & { return s.CloseAfterConversion; }),
         OnlyUsed(NumberRow<P>(3, "Left", [](P &s) -> int & { return s.Left; }), TRowUse::WriteOnly),
         OnlyUsed(NumberRow<P>(4, "Top", [](P &s) -> int & { return s.Top; }), TRowUse::WriteOnly),
-        WithRead(NumberRow<P>(5, "Width", [](P &s) -> int & { return s.Width; }),
-                 [](const TIniFile &ini, const QString &sec, const QString &key, P &s, const TSettingsEnv &env) {
-                     s.Width = clampSize(ini.readInteger(sec, key, s.Width), TProgressSettings::MinWidth,
-                                         env.screen.desktop.width());
-                 }),
-        WithRead(NumberRow<P>(6, "Height", [](P &s) -> int & { return s.Height; }),
-                 [](const TIniFile &ini, const QString &sec, const QString &key, P &s, const TSettingsEnv &env) {
-                     s.Height = clampSize(ini.readInteger(sec, key, s.Height), TProgressSettings::MinHeight,
-                                          env.screen.desktop.height());
-                 }),
+        sizeRow<P, &P::Width, P::MinWidth, true>(5, "Width"),
+        sizeRow<P, &P::Height, P::MinHeight, false>(6, "Height"),
         FlagRow<P>(7, "AutoScrollMemoToBottom", [](P &s) -> bool & { return s.AutoScrollMemoToBottom; }),
     };
     return rows;
@@ -174,11 +166,7 @@ const TSettingsRows<TFileInfoSettings> &FileInfoWindowRows()
                      s.Width = clampSize(ini.readInteger(sec, key, s.Width), TFileInfoSettings::MinWidth,
                                          desktop > 0 ? std::min(desktop, maxWidth) : maxWidth);
                  }),
-        WithRead(NumberRow<F>(2, "Height", [](F &s) -> int & { return s.Height; }),
-                 [](const TIniFile &ini, const QString &sec, const QString &key, F &s, const TSettingsEnv &env) {
-                     s.Height = clampSize(ini.readInteger(sec, key, s.Height), TFileInfoSettings::MinHeight,
-                                          env.screen.desktop.height());
-                 }),
+        sizeRow<F, &F::Height, F::MinHeight, false>(2, "Height"),
         // An unknown or missing page selects "Basic".
         WordRow<F>(3, "ActiveTab",
                    [](F &s) { return QString::fromLatin1(kFileInfoTabs[std::clamp(int(s.ActiveTab), 0, 3)]); },
