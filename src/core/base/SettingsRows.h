@@ -36,7 +36,7 @@ struct TSettingsEnv {
 };
 
 // How a value is written, and read unless the row reads it its own way.
-enum class TRowKind {
+enum class TKeyKind {
     Flag,     // Boolean
     Number,   // integer, clamped to the row's limits on reading
     Text,     // string
@@ -45,10 +45,10 @@ enum class TRowKind {
     Word,     // a keyword the row reads and writes itself
 };
 
-enum class TRowUse { ReadWrite, ReadOnly, WriteOnly };
+enum class TKeyUse { ReadWrite, ReadOnly, WriteOnly };
 
 template <class R>
-using TRowReadFn = void (*)(const TIniFile &, const QString &section, const QString &key, R &, const TSettingsEnv &);
+using TKeyReadFn = void (*)(const TIniFile &, const QString &section, const QString &key, R &, const TSettingsEnv &);
 
 // One key over the record R. The accessors serve both directions; writing only reads
 // through them.
@@ -56,15 +56,15 @@ template <class R>
 struct TSettingsRow {
     int order;
     const char *name;
-    TRowKind kind;
+    TKeyKind kind;
     bool &(*flag)(R &) = nullptr;
     int &(*number)(R &) = nullptr;
     QString &(*text)(R &) = nullptr;
     QString (*word)(R &) = nullptr;
-    TRowReadFn<R> read = nullptr;
+    TKeyReadFn<R> read = nullptr;
     int min = std::numeric_limits<int>::min();
     int max = std::numeric_limits<int>::max();
-    TRowUse use = TRowUse::ReadWrite;
+    TKeyUse use = TKeyUse::ReadWrite;
     // Null: written whenever the key is written at all.
     bool (*writeIf)(R &, const TSettingsEnv &) = nullptr;
 };
@@ -73,18 +73,18 @@ template <class R>
 using TSettingsRows = QList<TSettingsRow<R>>;
 
 template <class R>
-TSettingsRow<R> FlagRow(int order, const char *name, bool &(*f)(R &))
+TSettingsRow<R> FlagKey(int order, const char *name, bool &(*f)(R &))
 {
-    TSettingsRow<R> k{order, name, TRowKind::Flag};
+    TSettingsRow<R> k{order, name, TKeyKind::Flag};
     k.flag = f;
     return k;
 }
 
 template <class R>
-TSettingsRow<R> NumberRow(int order, const char *name, int &(*f)(R &), int min = std::numeric_limits<int>::min(),
+TSettingsRow<R> NumberKey(int order, const char *name, int &(*f)(R &), int min = std::numeric_limits<int>::min(),
                           int max = std::numeric_limits<int>::max())
 {
-    TSettingsRow<R> k{order, name, TRowKind::Number};
+    TSettingsRow<R> k{order, name, TKeyKind::Number};
     k.number = f;
     k.min = min;
     k.max = max;
@@ -92,7 +92,7 @@ TSettingsRow<R> NumberRow(int order, const char *name, int &(*f)(R &), int min =
 }
 
 template <class R>
-TSettingsRow<R> TextRow(int order, const char *name, TRowKind kind, QString &(*f)(R &))
+TSettingsRow<R> TextKey(int order, const char *name, TKeyKind kind, QString &(*f)(R &))
 {
     TSettingsRow<R> k{order, name, kind};
     k.text = f;
@@ -100,23 +100,23 @@ TSettingsRow<R> TextRow(int order, const char *name, TRowKind kind, QString &(*f
 }
 
 template <class R>
-TSettingsRow<R> WordRow(int order, const char *name, QString (*write)(R &), std::type_identity_t<TRowReadFn<R>> read)
+TSettingsRow<R> WordKey(int order, const char *name, QString (*write)(R &), std::type_identity_t<TKeyReadFn<R>> read)
 {
-    TSettingsRow<R> k{order, name, TRowKind::Word};
+    TSettingsRow<R> k{order, name, TKeyKind::Word};
     k.word = write;
     k.read = read;
     return k;
 }
 
 template <class R>
-TSettingsRow<R> WithRead(TSettingsRow<R> k, std::type_identity_t<TRowReadFn<R>> read)
+TSettingsRow<R> WithRead(TSettingsRow<R> k, std::type_identity_t<TKeyReadFn<R>> read)
 {
     k.read = read;
     return k;
 }
 
 template <class R>
-TSettingsRow<R> OnlyUsed(TSettingsRow<R> k, TRowUse use)
+TSettingsRow<R> OnlyUsed(TSettingsRow<R> k, TKeyUse use)
 {
     k.use = use;
     return k;
@@ -138,25 +138,25 @@ void ReadRow(const TSettingsRow<R> &k, const TIniFile &ini, const QString &secti
         return;
     }
     switch (k.kind) {
-    case TRowKind::Flag:
+    case TKeyKind::Flag:
         k.flag(r) = ini.readBool(section, name, k.flag(r));
         break;
-    case TRowKind::Number:
+    case TKeyKind::Number:
         k.number(r) = std::clamp(ini.readInteger(section, name, k.number(r)), k.min, k.max);
         break;
-    case TRowKind::Text:
+    case TKeyKind::Text:
         k.text(r) = ini.readString(section, name, k.text(r));
         break;
-    case TRowKind::KeptText: {
+    case TKeyKind::KeptText: {
         const QString value = ini.readString(section, name, k.text(r));
         if (!value.isEmpty())
             k.text(r) = value;
         break;
     }
-    case TRowKind::Bounded:
+    case TKeyKind::Bounded:
         k.text(r) = ini.readBoundedString(section, name, k.text(r));
         break;
-    case TRowKind::Word:
+    case TKeyKind::Word:
         break; // every keyword row reads itself
     }
 }
@@ -168,20 +168,20 @@ void WriteRow(const TSettingsRow<R> &k, TIniFile &ini, const QString &section, R
         return;
     const QString name = QString::fromLatin1(k.name);
     switch (k.kind) {
-    case TRowKind::Flag:
+    case TKeyKind::Flag:
         ini.writeBool(section, name, k.flag(r));
         break;
-    case TRowKind::Number:
+    case TKeyKind::Number:
         ini.writeInteger(section, name, k.number(r));
         break;
-    case TRowKind::Text:
-    case TRowKind::KeptText:
+    case TKeyKind::Text:
+    case TKeyKind::KeptText:
         ini.writeString(section, name, k.text(r));
         break;
-    case TRowKind::Bounded:
+    case TKeyKind::Bounded:
         ini.writeBoundedString(section, name, k.text(r));
         break;
-    case TRowKind::Word:
+    case TKeyKind::Word:
         ini.writeString(section, name, k.word(r));
         break;
     }
@@ -192,7 +192,7 @@ void WriteRow(const TSettingsRow<R> &k, TIniFile &ini, const QString &section, R
 struct TBoundSettingsRow {
     int order = 0;
     QString name;
-    TRowUse use = TRowUse::ReadWrite;
+    TKeyUse use = TKeyUse::ReadWrite;
     std::function<void(const TIniFile &, const QString &, const TSettingsEnv &)> read;
     std::function<void(TIniFile &, const QString &, const TSettingsEnv &)> write;
 };

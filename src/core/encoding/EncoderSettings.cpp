@@ -445,7 +445,7 @@ template <auto Group, auto Field, QString (*FromKeyword)(const QString &)>
 TSettingsRow<EncoderSettings> keywordRow(int order, const char *name)
 {
     using E = EncoderSettings;
-    return WordRow<E>(order, name, [](E &s) { return (s.*Group).*Field; },
+    return WordKey<E>(order, name, [](E &s) { return (s.*Group).*Field; },
                       [](const TIniFile &ini, const QString &sec, const QString &key, E &s, const TSettingsEnv &) {
                           QString &v = (s.*Group).*Field;
                           v = FromKeyword(ini.readString(sec, key, v));

@@ -30,25 +30,25 @@ const TSettingsRows<OutputSettings> &OutputSettingsRows()
 {
     static const TSettingsRows<O> rows = {
         // An index outside the box's items selects nothing; the item in force stays.
-        WordRow<O>(14, "cbOutputExists", [](O &s) { return QString::number(int(s.OutputExists)); },
+        WordKey<O>(14, "cbOutputExists", [](O &s) { return QString::number(int(s.OutputExists)); },
                    [](const TIniFile &ini, const QString &sec, const QString &key, O &s, const TSettingsEnv &) {
                        const int v = ini.readInteger(sec, key, int(s.OutputExists));
                        if (v >= opRename && v <= opUpdate)
                            s.OutputExists = TOverwriteParams(v);
                    }),
-        WordRow<O>(16, "OutDirMode", [](O &s) { return OutDirModeToKeyword(s.OutDirMode); },
+        WordKey<O>(16, "OutDirMode", [](O &s) { return OutDirModeToKeyword(s.OutDirMode); },
                    [](const TIniFile &ini, const QString &sec, const QString &key, O &s, const TSettingsEnv &) {
                        if (ini.valueExists(sec, key))
                            s.OutDirMode = OutDirModeFromKeyword(ini.readString(sec, key));
                    }),
-        TextRow<O>(17, "OutDir", TRowKind::Text, [](O &s) -> QString & { return s.OutDir; }),
-        FlagRow<O>(18, "KeepFileDates", [](O &s) -> bool & { return s.KeepFileDates; }),
-        TextRow<O>(19, "OutputFilePrefix", TRowKind::Bounded, [](O &s) -> QString & { return s.OutputFilePrefix; }),
-        TextRow<O>(20, "OutputFileSuffix", TRowKind::Bounded, [](O &s) -> QString & { return s.OutputFileSuffix; }),
-        TextRow<O>(48, "NamePattern", TRowKind::Bounded, [](O &s) -> QString & { return s.NamePattern; }),
-        FlagRow<O>(49, "KeepTree", [](O &s) -> bool & { return s.KeepTree; }),
-        FlagRow<O>(50, "KeepCover", [](O &s) -> bool & { return s.KeepCover; }),
-        FlagRow<O>(51, "CopySameFormat", [](O &s) -> bool & { return s.CopySameFormat; }),
+        TextKey<O>(17, "OutDir", TKeyKind::Text, [](O &s) -> QString & { return s.OutDir; }),
+        FlagKey<O>(18, "KeepFileDates", [](O &s) -> bool & { return s.KeepFileDates; }),
+        TextKey<O>(19, "OutputFilePrefix", TKeyKind::Bounded, [](O &s) -> QString & { return s.OutputFilePrefix; }),
+        TextKey<O>(20, "OutputFileSuffix", TKeyKind::Bounded, [](O &s) -> QString & { return s.OutputFileSuffix; }),
+        TextKey<O>(48, "NamePattern", TKeyKind::Bounded, [](O &s) -> QString & { return s.NamePattern; }),
+        FlagKey<O>(49, "KeepTree", [](O &s) -> bool & { return s.KeepTree; }),
+        FlagKey<O>(50, "KeepCover", [](O &s) -> bool & { return s.KeepCover; }),
+        FlagKey<O>(51, "CopySameFormat", [](O &s) -> bool & { return s.CopySameFormat; }),
     };
     return rows;
 }

@@ -27,15 +27,15 @@ const TSettingsRows<TListBehaviour> &ListBehaviourRows()
 {
     using L = TListBehaviour;
     static const TSettingsRows<L> rows = {
-        WordRow<L>(29, "FileAnalysis", [](L &s) { return FileAnalysisToKeyword(s.FileAnalysis); },
+        WordKey<L>(29, "FileAnalysis", [](L &s) { return FileAnalysisToKeyword(s.FileAnalysis); },
                    [](const TIniFile &ini, const QString &sec, const QString &key, L &s, const TSettingsEnv &) {
                        if (ini.valueExists(sec, key))
                            s.FileAnalysis = FileAnalysisFromKeyword(ini.readString(sec, key));
                    }),
-        FlagRow<L>(30, "OpenFileAfterIconClick", [](L &s) -> bool & { return s.OpenFileAfterIconClick; }),
-        FlagRow<L>(32, "DragAcceptDirectories", [](L &s) -> bool & { return s.DragAcceptDirectories; }),
-        FlagRow<L>(42, "SplitChapters", [](L &s) -> bool & { return s.SplitChapters; }),
-        FlagRow<L>(45, "RecurseSubdirectories", [](L &s) -> bool & { return s.RecurseSubdirectories; }),
+        FlagKey<L>(30, "OpenFileAfterIconClick", [](L &s) -> bool & { return s.OpenFileAfterIconClick; }),
+        FlagKey<L>(32, "DragAcceptDirectories", [](L &s) -> bool & { return s.DragAcceptDirectories; }),
+        FlagKey<L>(42, "SplitChapters", [](L &s) -> bool & { return s.SplitChapters; }),
+        FlagKey<L>(45, "RecurseSubdirectories", [](L &s) -> bool & { return s.RecurseSubdirectories; }),
     };
     return rows;
 }

@@ -103,7 +103,7 @@ QString ChooseStartLanguage(TAppStrings &strings, const QString &langDir, bool f
 const TSettingsRows<TLookParams> &LanguageRows()
 {
     static const TSettingsRows<TLookParams> rows = {
-        TextRow<TLookParams>(7, "LanguageIni", TRowKind::Text, [](TLookParams &s) -> QString & { return s.LanguageIni; }),
+        TextKey<TLookParams>(7, "LanguageIni", TKeyKind::Text, [](TLookParams &s) -> QString & { return s.LanguageIni; }),
     };
     return rows;
 }

@@ -179,33 +179,39 @@ bool writeApe(const QByteArray &name, const Pairs &pairs)
     });
 }
 
-bool writeMp4(const QByteArray &name, const Pairs &pairs)
+// MP4 and ASF: the file's tag names its items by key.
+template <class File, class Items, class Add>
+bool writeNamedItems(const QByteArray &name, const Pairs &pairs, Items items, Add add,
+                     const QString &prefix = QString())
 {
-    return tagAndSave<TagLib::MP4::File>(name, [&](TagLib::MP4::File &f) {
-        TagLib::MP4::Tag *tag = f.tag();
+    return tagAndSave<File>(name, [&](File &f) {
+        auto *tag = f.tag();
         if (!tag)
             return false;
         replaceItems(
-            pairs, [tag] { return tag->itemMap(); }, [tag](const TagLib::String &k) { tag->removeItem(k); },
-            [tag](const QString &k, const QString &v) {
-                tag->setItem(tl(k), TagLib::MP4::Item(TagLib::StringList(tl(v))));
-            },
-            QLatin1String(Mp4Prefix));
+            pairs, [&] { return items(*tag); }, [tag](const TagLib::String &k) { tag->removeItem(k); },
+            [&](const QString &k, const QString &v) { add(*tag, k, v); }, prefix);
         return true;
     });
 }
 
+bool writeMp4(const QByteArray &name, const Pairs &pairs)
+{
+    return writeNamedItems<TagLib::MP4::File>(
+        name, pairs, [](TagLib::MP4::Tag &tag) { return tag.itemMap(); },
+        [](TagLib::MP4::Tag &tag, const QString &k, const QString &v) {
+            tag.setItem(tl(k), TagLib::MP4::Item(TagLib::StringList(tl(v))));
+        },
+        QLatin1String(Mp4Prefix));
+}
+
 bool writeAsf(const QByteArray &name, const Pairs &pairs)
 {
-    return tagAndSave<TagLib::ASF::File>(name, [&](TagLib::ASF::File &f) {
-        TagLib::ASF::Tag *tag = f.tag();
-        if (!tag)
-            return false;
-        replaceItems(
-            pairs, [tag] { return tag->attributeListMap(); }, [tag](const TagLib::String &k) { tag->removeItem(k); },
-            [tag](const QString &k, const QString &v) { tag->setAttribute(tl(k), TagLib::ASF::Attribute(tl(v))); });
-        return true;
-    });
+    return writeNamedItems<TagLib::ASF::File>(
+        name, pairs, [](TagLib::ASF::Tag &tag) { return tag.attributeListMap(); },
+        [](TagLib::ASF::Tag &tag, const QString &k, const QString &v) {
+            tag.setAttribute(tl(k), TagLib::ASF::Attribute(tl(v)));
+        });
 }
 
 } // namespace

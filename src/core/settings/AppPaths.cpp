@@ -348,14 +348,14 @@ template <QString (*Resolve)(TToolLocations &, const QString &), QString TToolLo
 TSettingsRow<TToolLocations> toolRow(int order, const char *name)
 {
     using T = TToolLocations;
-    return OnlyUsed(WithRead(TextRow<T>(order, name, TRowKind::Text, [](T &t) -> QString & { return t.*Field; }),
+    return OnlyUsed(WithRead(TextKey<T>(order, name, TKeyKind::Text, [](T &t) -> QString & { return t.*Field; }),
                              [](const TIniFile &ini, const QString &sec, const QString &key, T &t,
                                 const TSettingsEnv &env) {
                                  const QString value = ini.readString(sec, key, t.*Field);
                                  t.*Field = value.isEmpty() ? QString() : QFileInfo(value).absoluteFilePath();
                                  Resolve(t, env.appDir);
                              }),
-                    TRowUse::ReadOnly);
+                    TKeyUse::ReadOnly);
 }
 
 } // namespace
@@ -368,7 +368,7 @@ const TSettingsRows<TToolLocations> &ToolLocationRows()
         toolRow<ResolveFfplayPath, &T::ffplay>(3, "ffplay"),
         toolRow<ResolveFfprobePath, &T::ffprobe>(4, "ffprobe"),
         toolRow<ResolveMediaInfoPath, &T::MediaInfoDll>(5, "MediaInfoDll"),
-        OnlyUsed(WithRead(TextRow<T>(6, "ToolsDir", TRowKind::Text, [](T &t) -> QString & { return t.ToolsDir; }),
+        OnlyUsed(WithRead(TextKey<T>(6, "ToolsDir", TKeyKind::Text, [](T &t) -> QString & { return t.ToolsDir; }),
                           [](const TIniFile &ini, const QString &sec, const QString &key, T &t, const TSettingsEnv &) {
                               const QString dir = ini.readString(sec, key, t.ToolsDir);
                               if (dir.isEmpty())
@@ -379,7 +379,7 @@ const TSettingsRows<TToolLocations> &ToolLocationRows()
                               if (!full.isEmpty())
                                   t.ToolsDir = full;
                           }),
-                 TRowUse::ReadOnly),
+                 TKeyUse::ReadOnly),
     };
     return rows;
 }
@@ -388,8 +388,8 @@ const TSettingsRows<TAppFiles> &AppFileRows()
 {
     using F = TAppFiles;
     static const TSettingsRows<F> rows = {
-        TextRow<F>(31, "LastDir", TRowKind::KeptText, [](F &f) -> QString & { return f.LastDir; }),
-        TextRow<F>(33, "StylesDir", TRowKind::KeptText, [](F &f) -> QString & { return f.StylesDir; }),
+        TextKey<F>(31, "LastDir", TKeyKind::KeptText, [](F &f) -> QString & { return f.LastDir; }),
+        TextKey<F>(33, "StylesDir", TKeyKind::KeptText, [](F &f) -> QString & { return f.StylesDir; }),
     };
     return rows;
 }
@@ -398,8 +398,8 @@ const TSettingsRows<TAppParams> &UpdateCheckRows()
 {
     using A = TAppParams;
     static const TSettingsRows<A> rows = {
-        OnlyUsed(TextRow<A>(53, "UpdateCheckUrl", TRowKind::KeptText, [](A &p) -> QString & { return p.UpdateCheckUrl; }),
-                 TRowUse::ReadOnly),
+        OnlyUsed(TextKey<A>(53, "UpdateCheckUrl", TKeyKind::KeptText, [](A &p) -> QString & { return p.UpdateCheckUrl; }),
+                 TKeyUse::ReadOnly),
     };
     return rows;
 }

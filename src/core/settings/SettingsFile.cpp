@@ -43,7 +43,7 @@ void readSection(const QList<TBoundSettingsRow> &rows, const TIniFile &ini, cons
                  const TSettingsEnv &env)
 {
     for (const TBoundSettingsRow &k : inOrder(rows))
-        if (k.use != TRowUse::WriteOnly)
+        if (k.use != TKeyUse::WriteOnly)
             k.read(ini, section, env);
 }
 
@@ -51,14 +51,14 @@ void writeSection(const QList<TBoundSettingsRow> &rows, TIniFile &ini, const QSt
                   const TSettingsEnv &env)
 {
     for (const TBoundSettingsRow &k : inOrder(rows))
-        if (k.use != TRowUse::ReadOnly)
+        if (k.use != TKeyUse::ReadOnly)
             k.write(ini, section, env);
 }
 
 void listKeys(const QList<TBoundSettingsRow> &rows, const QString &section, QList<TSettingsKeyInfo> &out)
 {
     for (const TBoundSettingsRow &k : inOrder(rows))
-        out << TSettingsKeyInfo{section, k.name, k.use != TRowUse::WriteOnly, k.use != TRowUse::ReadOnly, k.order};
+        out << TSettingsKeyInfo{section, k.name, k.use != TKeyUse::WriteOnly, k.use != TKeyUse::ReadOnly, k.order};
 }
 
 void readColumns(const TIniFile &ini, QList<TColumnInfo> &columns)

@@ -424,7 +424,7 @@ const TSettingsRows<TLookParams> &StyleRows()
 {
     using L = TLookParams;
     static const TSettingsRows<L> rows = {
-        WrittenIf(TextRow<L>(34, "StyleName", TRowKind::Text, [](L &s) -> QString & { return s.StyleName; }),
+        WrittenIf(TextKey<L>(34, "StyleName", TKeyKind::Text, [](L &s) -> QString & { return s.StyleName; }),
                   [](L &, const TSettingsEnv &env) { return env.writeStyleName; }),
     };
     return rows;

@@ -29,7 +29,7 @@ using F = TFileInfoSettings;
 template <class R, int R::*Field, int Minimum, bool Width>
 TSettingsRow<R> sizeRow(int order, const char *name)
 {
-    return WithRead(NumberRow<R>(order, name, [](R &s) -> int & { return s.*Field; }),
+    return WithRead(NumberKey<R>(order, name, [](R &s) -> int & { return s.*Field; }),
                     [](const TIniFile &ini, const QString &sec, const QString &key, R &s, const TSettingsEnv &env) {
                         const QSize &desktop = env.screen.desktop;
                         s.*Field = clampSize(ini.readInteger(sec, key, s.*Field), Minimum,
@@ -47,7 +47,7 @@ template <int Panel>
 TSettingsRow<M> panelRow(int order)
 {
     static_assert(Panel >= 0 && Panel < fpsCount);
-    return FlagRow<M>(order + Panel, kFlipPanelKeys[Panel], [](M &s) -> bool & { return s.PanelExpanded[Panel]; });
+    return FlagKey<M>(order + Panel, kFlipPanelKeys[Panel], [](M &s) -> bool & { return s.PanelExpanded[Panel]; });
 }
 
 } // namespace
@@ -70,10 +70,10 @@ int TMainSettings::DefaultSimultaneousConversions()
 const TSettingsRows<TMainSettings> &MainWindowRows()
 {
     static const TSettingsRows<M> rows = {
-        OnlyUsed(FlagRow<M>(1, "EscExit", [](M &s) -> bool & { return s.EscExit; }), TRowUse::ReadOnly),
-        FlagRow<M>(8, "Maximized", [](M &s) -> bool & { return s.Maximized; }),
+        OnlyUsed(FlagKey<M>(1, "EscExit", [](M &s) -> bool & { return s.EscExit; }), TKeyUse::ReadOnly),
+        FlagKey<M>(8, "Maximized", [](M &s) -> bool & { return s.Maximized; }),
         // "Left" and "Top" must put the window on the primary screen.
-        WrittenIf(WithRead(NumberRow<M>(9, "Left", [](M &s) -> int & { return s.Left; }),
+        WrittenIf(WithRead(NumberKey<M>(9, "Left", [](M &s) -> int & { return s.Left; }),
                            [](const TIniFile &ini, const QString &sec, const QString &key, M &s,
                               const TSettingsEnv &env) {
                                int left = ini.readInteger(sec, key, s.Left);
@@ -83,7 +83,7 @@ const TSettingsRows<TMainSettings> &MainWindowRows()
                                s.Left = left;
                            }),
                   notMaximized),
-        WrittenIf(WithRead(NumberRow<M>(10, "Top", [](M &s) -> int & { return s.Top; }),
+        WrittenIf(WithRead(NumberKey<M>(10, "Top", [](M &s) -> int & { return s.Top; }),
                            [](const TIniFile &ini, const QString &sec, const QString &key, M &s,
                               const TSettingsEnv &env) {
                                int top = ini.readInteger(sec, key, s.Top);
@@ -94,22 +94,22 @@ const TSettingsRows<TMainSettings> &MainWindowRows()
                   notMaximized),
         WrittenIf(sizeRow<M, &M::Width, M::MinWidth, true>(11, "Width"), notMaximized),
         WrittenIf(sizeRow<M, &M::Height, M::MinHeight, false>(12, "Height"), notMaximized),
-        FlagRow<M>(13, "RightPanelCollapsed", [](M &s) -> bool & { return s.RightPanelCollapsed; }),
-        WithRead(NumberRow<M>(15, "cbAfterConversion", [](M &s) -> int & { return s.AfterConversion; }),
+        FlagKey<M>(13, "RightPanelCollapsed", [](M &s) -> bool & { return s.RightPanelCollapsed; }),
+        WithRead(NumberKey<M>(15, "cbAfterConversion", [](M &s) -> int & { return s.AfterConversion; }),
                  [](const TIniFile &ini, const QString &sec, const QString &key, M &s, const TSettingsEnv &) {
                      const int v = ini.readInteger(sec, key, s.AfterConversion);
                      if (v >= 0 && v <= 2)
                          s.AfterConversion = v;
                  }),
-        FlagRow<M>(21, "GridLines", [](M &s) -> bool & { return s.GridLines; }),
-        FlagRow<M>(22, "RowIndicator", [](M &s) -> bool & { return s.RowIndicator; }),
-        FlagRow<M>(23, "GridFooter", [](M &s) -> bool & { return s.GridFooter; }),
-        NumberRow<M>(24, "RowHeight", [](M &s) -> int & { return s.RowHeight; }, TMainSettings::MinRowHeight,
+        FlagKey<M>(21, "GridLines", [](M &s) -> bool & { return s.GridLines; }),
+        FlagKey<M>(22, "RowIndicator", [](M &s) -> bool & { return s.RowIndicator; }),
+        FlagKey<M>(23, "GridFooter", [](M &s) -> bool & { return s.GridFooter; }),
+        NumberKey<M>(24, "RowHeight", [](M &s) -> int & { return s.RowHeight; }, TMainSettings::MinRowHeight,
                      TMainSettings::MaxRowHeight),
-        FlagRow<M>(25, "AllowRowMoving", [](M &s) -> bool & { return s.AllowRowMoving; }),
-        FlagRow<M>(26, "AllowColumnMoving", [](M &s) -> bool & { return s.AllowColumnMoving; }),
-        TextRow<M>(27, "ListFontName", TRowKind::KeptText, [](M &s) -> QString & { return s.ListFontName; }),
-        NumberRow<M>(28, "ListFontSize", [](M &s) -> int & { return s.ListFontSize; }, TMainSettings::MinListFontSize,
+        FlagKey<M>(25, "AllowRowMoving", [](M &s) -> bool & { return s.AllowRowMoving; }),
+        FlagKey<M>(26, "AllowColumnMoving", [](M &s) -> bool & { return s.AllowColumnMoving; }),
+        TextKey<M>(27, "ListFontName", TKeyKind::KeptText, [](M &s) -> QString & { return s.ListFontName; }),
+        NumberKey<M>(28, "ListFontSize", [](M &s) -> int & { return s.ListFontSize; }, TMainSettings::MinListFontSize,
                      TMainSettings::MaxListFontSize),
         panelRow<fpsOutput>(35),
         panelRow<fpsProfile>(35),
@@ -119,7 +119,7 @@ const TSettingsRows<TMainSettings> &MainWindowRows()
         panelRow<fpsFlacPredictionOrder>(35),
         panelRow<fpsFlacPartitionOrder>(35),
         // Too narrow, or leaving the list less than its share of the desktop: the width in force.
-        WithRead(NumberRow<M>(46, "SettingsPanelWidth", [](M &s) -> int & { return s.SettingsPanelWidth; }),
+        WithRead(NumberKey<M>(46, "SettingsPanelWidth", [](M &s) -> int & { return s.SettingsPanelWidth; }),
                  [](const TIniFile &ini, const QString &sec, const QString &key, M &s, const TSettingsEnv &env) {
                      const int v = ini.readInteger(sec, key, s.SettingsPanelWidth);
                      const int desktop = env.screen.desktop.width();
@@ -128,7 +128,7 @@ const TSettingsRows<TMainSettings> &MainWindowRows()
                          s.SettingsPanelWidth = v;
                  }),
         // Not a number, or outside the limits: one per CPU core.
-        WithRead(NumberRow<M>(47, "SimultaneousConversions", [](M &s) -> int & { return s.SimultaneousConversions; }),
+        WithRead(NumberKey<M>(47, "SimultaneousConversions", [](M &s) -> int & { return s.SimultaneousConversions; }),
                  [](const TIniFile &ini, const QString &sec, const QString &key, M &s, const TSettingsEnv &) {
                      const int v = ini.readInteger(sec, key, 0);
                      s.SimultaneousConversions =
@@ -136,7 +136,7 @@ const TSettingsRows<TMainSettings> &MainWindowRows()
                              ? v
                              : TMainSettings::DefaultSimultaneousConversions();
                  }),
-        FlagRow<M>(52, "TrashOriginals", [](M &s) -> bool & { return s.TrashOriginals; }),
+        FlagKey<M>(52, "TrashOriginals", [](M &s) -> bool & { return s.TrashOriginals; }),
     };
     return rows;
 }
@@ -144,13 +144,13 @@ const TSettingsRows<TMainSettings> &MainWindowRows()
 const TSettingsRows<TProgressSettings> &ProgressWindowRows()
 {
     static const TSettingsRows<P> rows = {
-        FlagRow<P>(1, "DontShowEncoderOutput", [](P &s) -> bool & { return s.DontShowEncoderOutput; }),
-        FlagRow<P>(2, "CloseAfterConversion", [](P &s) -> bool & { return s.CloseAfterConversion; }),
-        OnlyUsed(NumberRow<P>(3, "Left", [](P &s) -> int & { return s.Left; }), TRowUse::WriteOnly),
-        OnlyUsed(NumberRow<P>(4, "Top", [](P &s) -> int & { return s.Top; }), TRowUse::WriteOnly),
+        FlagKey<P>(1, "DontShowEncoderOutput", [](P &s) -> bool & { return s.DontShowEncoderOutput; }),
+        FlagKey<P>(2, "CloseAfterConversion", [](P &s) -> bool & { return s.CloseAfterConversion; }),
+        OnlyUsed(NumberKey<P>(3, "Left", [](P &s) -> int & { return s.Left; }), TKeyUse::WriteOnly),
+        OnlyUsed(NumberKey<P>(4, "Top", [](P &s) -> int & { return s.Top; }), TKeyUse::WriteOnly),
         sizeRow<P, &P::Width, P::MinWidth, true>(5, "Width"),
         sizeRow<P, &P::Height, P::MinHeight, false>(6, "Height"),
-        FlagRow<P>(7, "AutoScrollMemoToBottom", [](P &s) -> bool & { return s.AutoScrollMemoToBottom; }),
+        FlagKey<P>(7, "AutoScrollMemoToBottom", [](P &s) -> bool & { return s.AutoScrollMemoToBottom; }),
     };
     return rows;
 }
@@ -159,7 +159,7 @@ const TSettingsRows<TFileInfoSettings> &FileInfoWindowRows()
 {
     static const TSettingsRows<F> rows = {
         // Never wider than designed + the extra the window allows.
-        WithRead(NumberRow<F>(1, "Width", [](F &s) -> int & { return s.Width; }),
+        WithRead(NumberKey<F>(1, "Width", [](F &s) -> int & { return s.Width; }),
                  [](const TIniFile &ini, const QString &sec, const QString &key, F &s, const TSettingsEnv &env) {
                      const int maxWidth = TFileInfoSettings::DesignedWidth + TFileInfoSettings::MaxExtraWidth;
                      const int desktop = env.screen.desktop.width();
@@ -168,7 +168,7 @@ const TSettingsRows<TFileInfoSettings> &FileInfoWindowRows()
                  }),
         sizeRow<F, &F::Height, F::MinHeight, false>(2, "Height"),
         // An unknown or missing page selects "Basic".
-        WordRow<F>(3, "ActiveTab",
+        WordKey<F>(3, "ActiveTab",
                    [](F &s) { return QString::fromLatin1(kFileInfoTabs[std::clamp(int(s.ActiveTab), 0, 3)]); },
                    [](const TIniFile &ini, const QString &sec, const QString &key, F &s, const TSettingsEnv &) {
                        const QString tab = ini.readString(sec, key, QStringLiteral("basic")).toLower();
@@ -178,7 +178,7 @@ const TSettingsRows<TFileInfoSettings> &FileInfoWindowRows()
                                s.ActiveTab = TFileInfoTab(i);
                    }),
         // An unknown view leaves the one in force.
-        WordRow<F>(4, "MediaInfoTab",
+        WordKey<F>(4, "MediaInfoTab",
                    [](F &s) { return QString::fromLatin1(kMediaInfoViews[std::clamp(int(s.MediaInfoTab), 0, 2)]); },
                    [](const TIniFile &ini, const QString &sec, const QString &key, F &s, const TSettingsEnv &) {
                        const QString view = ini.readString(sec, key).toUpper();
