@@ -19,6 +19,8 @@
 #include <taglib/wavpackfile.h>
 #include <taglib/xiphcomment.h>
 
+#include <utility>
+
 namespace {
 
 // TagLib opens almost anything; a file without audio it can read is not touched.
@@ -218,20 +220,15 @@ bool writeAsf(const QByteArray &name, const Pairs &pairs)
 
 TReplayGainTagStyle ReplayGainTagStyleOf(const QString &fileName)
 {
+    using S = TReplayGainTagStyle;
+    static const std::pair<const char *, S> kStyles[] = {
+        {"mp3", S::Id3v2}, {"flac", S::Xiph}, {"ogg", S::Xiph}, {"oga", S::Xiph}, {"opus", S::Opus},
+        {"wv", S::Ape},    {"m4a", S::Mp4},   {"mp4", S::Mp4},  {"m4b", S::Mp4},  {"wma", S::Asf}};
     const QString ext = QFileInfo(fileName).suffix().toLower();
-    if (ext == QLatin1String("mp3"))
-        return TReplayGainTagStyle::Id3v2;
-    if (ext == QLatin1String("flac") || ext == QLatin1String("ogg") || ext == QLatin1String("oga"))
-        return TReplayGainTagStyle::Xiph;
-    if (ext == QLatin1String("opus"))
-        return TReplayGainTagStyle::Opus;
-    if (ext == QLatin1String("wv"))
-        return TReplayGainTagStyle::Ape;
-    if (ext == QLatin1String("m4a") || ext == QLatin1String("mp4") || ext == QLatin1String("m4b"))
-        return TReplayGainTagStyle::Mp4;
-    if (ext == QLatin1String("wma"))
-        return TReplayGainTagStyle::Asf;
-    return TReplayGainTagStyle::None;
+    for (const auto &[e, style] : kStyles)
+        if (ext == QLatin1String(e))
+            return style;
+    return S::None;
 }
 
 TTagWriteResult WriteReplayGainTags(const QString &fileName, const TReplayGainValues &v, const TLoudnessTexts &texts)
