@@ -6,6 +6,7 @@
 #include <QProcess>
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 
 namespace {
@@ -170,34 +171,17 @@ TEncodingJob GetEncodingParams(const TEncodingParams &base, const EncoderSetting
                           + QStringList{QStringLiteral("-i"), fileArg(job.fIn)} + exactSeek + out.AudioArgs
                           + out.AdditionalArgs;
 
+    // Where the program's part (0) and the user's lines (1, 2) go, for each order.
+    static constexpr int kOrders[][3] = {{0, 1, 2}, {1, 0, 2}, {1, 2, 0}, {0, 2, 1}, {2, 0, 1}, {2, 1, 0}};
+    const QString texts[3] = {a, u1, u2};
+    const QStringList args[3] = {appArgs, out.UserCL1Args, out.UserCL2Args};
     QStringList textParts;
     QList<QStringList> argParts;
-    switch (job.ParamOrder) {
-    case poApp_User1_User2:
-        textParts = {a, u1, u2};
-        argParts = {appArgs, out.UserCL1Args, out.UserCL2Args};
-        break;
-    case poUser1_App_User2:
-        textParts = {u1, a, u2};
-        argParts = {out.UserCL1Args, appArgs, out.UserCL2Args};
-        break;
-    case poUser1_User2_App:
-        textParts = {u1, u2, a};
-        argParts = {out.UserCL1Args, out.UserCL2Args, appArgs};
-        break;
-    case poApp_User2_User1:
-        textParts = {a, u2, u1};
-        argParts = {appArgs, out.UserCL2Args, out.UserCL1Args};
-        break;
-    case poUser2_App_User1:
-        textParts = {u2, a, u1};
-        argParts = {out.UserCL2Args, appArgs, out.UserCL1Args};
-        break;
-    case poUser2_User1_App:
-        textParts = {u2, u1, a};
-        argParts = {out.UserCL2Args, out.UserCL1Args, appArgs};
-        break;
-    }
+    if (size_t(job.ParamOrder) < std::size(kOrders))
+        for (const int part : kOrders[job.ParamOrder]) {
+            textParts << texts[part];
+            argParts << args[part];
+        }
     job.Params_OnePass = textParts.join(QLatin1Char(' ')).trimmed() + QStringLiteral(" \"") + job.fOut
                          + QLatin1Char('"');
 

@@ -411,18 +411,56 @@ int AacExtractFormatIndex(const QString &keyword)
     return 0;
 }
 
-QString AacExtractExtension(const EncoderSettings &s)
+QString AacExtractFormatFromKeyword(const QString &word)
 {
     static const char *const ext[3] = {"m4a", "aac", "mka"};
-    return QString::fromLatin1(ext[AacExtractFormatIndex(s.Extract.Format)]);
+    return QString::fromLatin1(ext[AacExtractFormatIndex(word)]);
+}
+
+QString AacExtractExtension(const EncoderSettings &s)
+{
+    return AacExtractFormatFromKeyword(s.Extract.Format);
+}
+
+QString OggVorbisOutputExtFromKeyword(const QString &word)
+{
+    return OggOutputExtIndex(word) == 1 ? QStringLiteral("oga") : QStringLiteral("ogg");
 }
 
 QString OggOutputExtension(const EncoderSettings &s)
 {
-    return OggOutputExtIndex(s.Vorbis.OutputExt) == 1 ? QStringLiteral("oga") : QStringLiteral("ogg");
+    return OggVorbisOutputExtFromKeyword(s.Vorbis.OutputExt);
 }
 
 int OggOutputExtIndex(const QString &word)
 {
     return word.trimmed().compare(QLatin1String("oga"), Qt::CaseInsensitive) == 0 ? 1 : 0;
+}
+
+namespace {
+
+// A word the settings file keeps, read through the rule that turns any stored text
+// into one of the words.
+template <auto Group, auto Field, QString (*FromKeyword)(const QString &)>
+TSettingsRow<EncoderSettings> keywordRow(int order, const char *name)
+{
+    using E = EncoderSettings;
+    return WordKey<E>(order, name, [](E &s) { return (s.*Group).*Field; },
+                      [](const TIniFile &ini, const QString &sec, const QString &key, E &s, const TSettingsEnv &) {
+                          QString &v = (s.*Group).*Field;
+                          v = FromKeyword(ini.readString(sec, key, v));
+                      });
+}
+
+} // namespace
+
+const TSettingsRows<EncoderSettings> &EncoderSettingsFileRows()
+{
+    static const TSettingsRows<EncoderSettings> rows = {
+        keywordRow<&EncoderSettings::Extract, &TExtractSettings::Format, &AacExtractFormatFromKeyword>(
+            43, "AacExtractFormat"),
+        keywordRow<&EncoderSettings::Vorbis, &TVorbisSettings::OutputExt, &OggVorbisOutputExtFromKeyword>(
+            44, "OggVorbisOutputExt"),
+    };
+    return rows;
 }

@@ -5,6 +5,7 @@
 // values; each list says which value each of its rows stands for, so the panel, the
 // profiles and the builders can never disagree about what a row means.
 
+#include "core/base/SettingsRows.h"
 #include "core/encoding/EncodingRecords.h"
 #include "core/loudness/LoudnessSettings.h"
 
@@ -318,3 +319,12 @@ QString AacExtractExtension(const EncoderSettings &s);
 QString OggOutputExtension(const EncoderSettings &s);
 // Row of a Vorbis extension in its list: 1 for "oga", 0 for anything else.
 int OggOutputExtIndex(const QString &word);
+
+// The stored word of the extraction container: "aac" or "mka" (lower case, blanks
+// removed), anything else "m4a".
+QString AacExtractFormatFromKeyword(const QString &word);
+// The stored word of the Vorbis extension: "oga" for OGA in any case, else "ogg".
+QString OggVorbisOutputExtFromKeyword(const QString &word);
+
+// The encoder choices the settings file keeps, section "MAIN" (profiles do not).
+const TSettingsRows<EncoderSettings> &EncoderSettingsFileRows();

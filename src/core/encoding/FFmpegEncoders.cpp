@@ -1,11 +1,11 @@
 #include "core/encoding/FFmpegEncoders.h"
 
 #include "core/media/AVFormatReader.h"
+#include "core/media/ToolFileMemo.h"
 #include "core/process/ConRun.h"
 
 #include <QFileInfo>
-#include <QHash>
-#include <QMutex>
+#include <QMutexLocker>
 
 QSet<QString> ParseFFmpegEncoderList(const QStringList &lines)
 {
@@ -29,21 +29,9 @@ QSet<QString> ParseFFmpegEncoderList(const QStringList &lines)
 
 namespace {
 
-struct Entry {
-    qint64 size = -1;
-    QDateTime modified;
-    QSet<QString> names;
-};
-
-QMutex &storeMutex()
+TToolFileMemo<QSet<QString>> &store()
 {
-    static QMutex m;
-    return m;
-}
-
-QHash<QString, Entry> &store()
-{
-    static QHash<QString, Entry> s;
+    static TToolFileMemo<QSet<QString>> s;
     return s;
 }
 
@@ -53,33 +41,29 @@ QSet<QString> lookup(const QString &ffmpegExe, bool *ran)
     const QFileInfo fi(ffmpegExe);
     if (ffmpegExe.isEmpty() || !fi.isFile())
         return {};
-    const QString key = fi.canonicalFilePath();
     // Held while the tool runs, so two callers do not both ask it.
-    QMutexLocker lock(&storeMutex());
-    const auto it = store().constFind(key);
-    if (it != store().constEnd() && it->size == fi.size() && it->modified == fi.lastModified())
-        return it->names;
+    QMutexLocker lock(&store().mutex());
+    if (const QSet<QString> *known = store().find(fi))
+        return *known;
 
-    Entry e;
-    e.size = fi.size();
-    e.modified = fi.lastModified();
+    QSet<QString> names;
     // The build of the linked libraries lists the same encoders without a start of ffmpeg;
     // a tool that gave no version in time is not waited for a second time.
     const TToolBuild build = ToolBuildOf(ffmpegExe);
     if (build != TToolBuild::Other) {
         if (build == TToolBuild::Linked)
-            e.names = LinkedEncoderNames();
-        store().insert(key, e);
-        return e.names;
+            names = LinkedEncoderNames();
+        store().insert(fi, names);
+        return names;
     }
     if (ran)
         *ran = true;
     const TConsoleRunResult r =
         RunConsoleAppWait(ffmpegExe, {QStringLiteral("-hide_banner"), QStringLiteral("-encoders")}, 15000);
     if (r.Started && !r.TimedOut)
-        e.names = ParseFFmpegEncoderList(r.Lines);
-    store().insert(key, e);
-    return e.names;
+        names = ParseFFmpegEncoderList(r.Lines);
+    store().insert(fi, names);
+    return names;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/base/AppParams.h"
+#include "core/base/SettingsRows.h"
 #include <QString>
 
 struct OutputSettings {
@@ -18,3 +19,10 @@ struct OutputSettings {
     // An input already in the output's codec is copied, not encoded again.
     bool CopySameFormat = false;
 };
+
+// Keywords of the output-folder modes 0 to 4; an unknown word gives mode 0.
+QString OutDirModeToKeyword(int mode);
+int OutDirModeFromKeyword(const QString &word);
+
+// The Output section's keys of the settings file, section "MAIN".
+const TSettingsRows<OutputSettings> &OutputSettingsRows();

@@ -99,3 +99,11 @@ QString ChooseStartLanguage(TAppStrings &strings, const QString &langDir, bool f
 {
     return ChooseStartLanguage(strings, langDir, firstRun, settingsFile, Platform::systemPrimaryLanguageId());
 }
+
+const TSettingsRows<TLookParams> &LanguageRows()
+{
+    static const TSettingsRows<TLookParams> rows = {
+        TextKey<TLookParams>(7, "LanguageIni", TKeyKind::Text, [](TLookParams &s) -> QString & { return s.LanguageIni; }),
+    };
+    return rows;
+}

@@ -2,6 +2,8 @@
 
 // Choosing and applying the interface language.
 
+#include "core/base/AppParams.h"
+#include "core/base/SettingsRows.h"
 #include "core/i18n/AppStrings.h"
 #include "core/i18n/LangIniList.h"
 
@@ -36,3 +38,6 @@ QString ChooseStartLanguage(TAppStrings &strings, const QString &langDir, bool f
 // ChooseStartLanguage with the primary language of the running system.
 QString ChooseStartLanguage(TAppStrings &strings, const QString &langDir, bool firstRun,
                             const QString &settingsFile);
+
+// The language's key of the settings file, section "MAIN".
+const TSettingsRows<TLookParams> &LanguageRows();

@@ -100,28 +100,32 @@ QString ValidateLoudnessSettings(const TLoudnessSettings &s, const TLoudnessText
     return {};
 }
 
-bool ParseLoudnessMode(const QString &w, TLoudnessMode &mode, QString *error, const TLoudnessTexts &texts)
+namespace {
+
+// One of off/track/album into its enumeration; else false, with *error from badText.
+template <class E>
+bool parseWord(const QString &w, E &value, QString *error, const QString &badText)
 {
     const int i = wordIndex(w);
     if (i < 0) {
         if (error)
-            *error = FormatMsg(texts.BadMode, w);
+            *error = FormatMsg(badText, w);
         return false;
     }
-    mode = TLoudnessMode(i);
+    value = E(i);
     return true;
+}
+
+} // namespace
+
+bool ParseLoudnessMode(const QString &w, TLoudnessMode &mode, QString *error, const TLoudnessTexts &texts)
+{
+    return parseWord(w, mode, error, texts.BadMode);
 }
 
 bool ParseReplayGainTags(const QString &w, TReplayGainTags &tags, QString *error, const TLoudnessTexts &texts)
 {
-    const int i = wordIndex(w);
-    if (i < 0) {
-        if (error)
-            *error = FormatMsg(texts.BadReplayGainTags, w);
-        return false;
-    }
-    tags = TReplayGainTags(i);
-    return true;
+    return parseWord(w, tags, error, texts.BadReplayGainTags);
 }
 
 bool ParseLoudnessTarget(const QString &text, double &lufs, QString *error, const TLoudnessTexts &texts)

@@ -19,6 +19,8 @@
 #include <taglib/wavpackfile.h>
 #include <taglib/xiphcomment.h>
 
+#include <utility>
+
 namespace {
 
 // TagLib opens almost anything; a file without audio it can read is not touched.
@@ -106,28 +108,55 @@ bool writeId3v2(const QByteArray &name, const Pairs &pairs)
     return f.save(TagLib::MPEG::File::ID3v2, TagLib::File::StripNone, TagLib::ID3v2::v4, TagLib::File::DoNotDuplicate);
 }
 
-void setXiph(TagLib::Ogg::XiphComment *c, const Pairs &pairs)
+// Each pair replaces every item of its name (prefix + name), whatever its letter case:
+// names are case-insensitive, and TagLib keeps them as written. An empty value only
+// removes. items gives the tag's present map; remove takes a stored name, add a name
+// and a value.
+template <class Items, class Remove, class Add>
+void replaceItems(const Pairs &pairs, Items items, Remove remove, Add add, const QString &prefix = QString())
 {
     for (const auto &p : pairs) {
-        // Field names are case-insensitive, and TagLib keeps them as written.
-        const TagLib::Ogg::FieldListMap fields = c->fieldListMap();
-        for (auto it = fields.begin(); it != fields.end(); ++it)
-            if (sameKey(it->first, p.first))
-                c->removeFields(it->first);
+        const QString key = prefix + p.first;
+        const auto present = items();
+        for (auto it = present.begin(); it != present.end(); ++it)
+            if (sameKey(it->first, key))
+                remove(it->first);
         if (!p.second.isEmpty())
-            c->addField(tl(p.first), tl(p.second), true);
+            add(key, p.second);
     }
+}
+
+void setXiph(TagLib::Ogg::XiphComment *c, const Pairs &pairs)
+{
+    replaceItems(
+        pairs, [c] { return c->fieldListMap(); }, [c](const TagLib::String &k) { c->removeFields(k); },
+        [c](const QString &k, const QString &v) { c->addField(tl(k), tl(v), true); });
+}
+
+// Opens name as a File that holds audio, lets fill write the tags (false: the file has
+// nothing to hold them) and saves.
+template <class File, class Fill>
+bool tagAndSave(const QByteArray &name, Fill fill)
+{
+    File f(name.constData(), true);
+    return holdsAudio(f) && fill(f) && f.save();
+}
+
+bool writeOpus(const QByteArray &name, const Pairs &pairs)
+{
+    return tagAndSave<TagLib::Ogg::Opus::File>(name, [&](TagLib::Ogg::Opus::File &f) {
+        setXiph(f.tag(), pairs);
+        return true;
+    });
 }
 
 bool writeXiph(const QByteArray &name, const QString &ext, const Pairs &rgPairs, const Pairs &r128Pairs)
 {
-    if (ext == QLatin1String("flac")) {
-        TagLib::FLAC::File f(name.constData(), true);
-        if (!holdsAudio(f))
-            return false;
-        setXiph(f.xiphComment(true), rgPairs);
-        return f.save();
-    }
+    if (ext == QLatin1String("flac"))
+        return tagAndSave<TagLib::FLAC::File>(name, [&](TagLib::FLAC::File &f) {
+            setXiph(f.xiphComment(true), rgPairs);
+            return true;
+        });
     {
         TagLib::Ogg::Vorbis::File f(name.constData(), true);
         if (holdsAudio(f)) {
@@ -136,89 +165,70 @@ bool writeXiph(const QByteArray &name, const QString &ext, const Pairs &rgPairs,
         }
     }
     // An ".ogg" that holds Opus (a stream copy) follows the Opus convention.
-    TagLib::Ogg::Opus::File f(name.constData(), true);
-    if (!holdsAudio(f))
-        return false;
-    setXiph(f.tag(), r128Pairs);
-    return f.save();
-}
-
-bool writeOpus(const QByteArray &name, const Pairs &pairs)
-{
-    TagLib::Ogg::Opus::File f(name.constData(), true);
-    if (!holdsAudio(f))
-        return false;
-    setXiph(f.tag(), pairs);
-    return f.save();
+    return writeOpus(name, r128Pairs);
 }
 
 bool writeApe(const QByteArray &name, const Pairs &pairs)
 {
-    TagLib::WavPack::File f(name.constData(), true);
-    if (!holdsAudio(f))
-        return false;
-    TagLib::APE::Tag *tag = f.APETag(true);
-    for (const auto &p : pairs) {
-        tag->removeItem(tl(p.first));
-        if (!p.second.isEmpty())
-            tag->addValue(tl(p.first), tl(p.second), true);
-    }
-    return f.save();
+    return tagAndSave<TagLib::WavPack::File>(name, [&](TagLib::WavPack::File &f) {
+        TagLib::APE::Tag *tag = f.APETag(true);
+        for (const auto &p : pairs) {
+            tag->removeItem(tl(p.first));
+            if (!p.second.isEmpty())
+                tag->addValue(tl(p.first), tl(p.second), true);
+        }
+        return true;
+    });
+}
+
+// MP4 and ASF: the file's tag names its items by key.
+template <class File, class Items, class Add>
+bool writeNamedItems(const QByteArray &name, const Pairs &pairs, Items items, Add add,
+                     const QString &prefix = QString())
+{
+    return tagAndSave<File>(name, [&](File &f) {
+        auto *tag = f.tag();
+        if (!tag)
+            return false;
+        replaceItems(
+            pairs, [&] { return items(*tag); }, [tag](const TagLib::String &k) { tag->removeItem(k); },
+            [&](const QString &k, const QString &v) { add(*tag, k, v); }, prefix);
+        return true;
+    });
 }
 
 bool writeMp4(const QByteArray &name, const Pairs &pairs)
 {
-    TagLib::MP4::File f(name.constData(), true);
-    if (!holdsAudio(f) || !f.tag())
-        return false;
-    TagLib::MP4::Tag *tag = f.tag();
-    for (const auto &p : pairs) {
-        const QString key = QLatin1String(Mp4Prefix) + p.first;
-        const TagLib::MP4::ItemMap items = tag->itemMap();
-        for (auto it = items.begin(); it != items.end(); ++it)
-            if (sameKey(it->first, key))
-                tag->removeItem(it->first);
-        if (!p.second.isEmpty())
-            tag->setItem(tl(key), TagLib::MP4::Item(TagLib::StringList(tl(p.second))));
-    }
-    return f.save();
+    return writeNamedItems<TagLib::MP4::File>(
+        name, pairs, [](TagLib::MP4::Tag &tag) { return tag.itemMap(); },
+        [](TagLib::MP4::Tag &tag, const QString &k, const QString &v) {
+            tag.setItem(tl(k), TagLib::MP4::Item(TagLib::StringList(tl(v))));
+        },
+        QLatin1String(Mp4Prefix));
 }
 
 bool writeAsf(const QByteArray &name, const Pairs &pairs)
 {
-    TagLib::ASF::File f(name.constData(), true);
-    if (!holdsAudio(f) || !f.tag())
-        return false;
-    TagLib::ASF::Tag *tag = f.tag();
-    for (const auto &p : pairs) {
-        const TagLib::ASF::AttributeListMap attrs = tag->attributeListMap();
-        for (auto it = attrs.begin(); it != attrs.end(); ++it)
-            if (sameKey(it->first, p.first))
-                tag->removeItem(it->first);
-        if (!p.second.isEmpty())
-            tag->setAttribute(tl(p.first), TagLib::ASF::Attribute(tl(p.second)));
-    }
-    return f.save();
+    return writeNamedItems<TagLib::ASF::File>(
+        name, pairs, [](TagLib::ASF::Tag &tag) { return tag.attributeListMap(); },
+        [](TagLib::ASF::Tag &tag, const QString &k, const QString &v) {
+            tag.setAttribute(tl(k), TagLib::ASF::Attribute(tl(v)));
+        });
 }
 
 } // namespace
 
 TReplayGainTagStyle ReplayGainTagStyleOf(const QString &fileName)
 {
+    using S = TReplayGainTagStyle;
+    static const std::pair<const char *, S> kStyles[] = {
+        {"mp3", S::Id3v2}, {"flac", S::Xiph}, {"ogg", S::Xiph}, {"oga", S::Xiph}, {"opus", S::Opus},
+        {"wv", S::Ape},    {"m4a", S::Mp4},   {"mp4", S::Mp4},  {"m4b", S::Mp4},  {"wma", S::Asf}};
     const QString ext = QFileInfo(fileName).suffix().toLower();
-    if (ext == QLatin1String("mp3"))
-        return TReplayGainTagStyle::Id3v2;
-    if (ext == QLatin1String("flac") || ext == QLatin1String("ogg") || ext == QLatin1String("oga"))
-        return TReplayGainTagStyle::Xiph;
-    if (ext == QLatin1String("opus"))
-        return TReplayGainTagStyle::Opus;
-    if (ext == QLatin1String("wv"))
-        return TReplayGainTagStyle::Ape;
-    if (ext == QLatin1String("m4a") || ext == QLatin1String("mp4") || ext == QLatin1String("m4b"))
-        return TReplayGainTagStyle::Mp4;
-    if (ext == QLatin1String("wma"))
-        return TReplayGainTagStyle::Asf;
-    return TReplayGainTagStyle::None;
+    for (const auto &[e, style] : kStyles)
+        if (ext == QLatin1String(e))
+            return style;
+    return S::None;
 }
 
 TTagWriteResult WriteReplayGainTags(const QString &fileName, const TReplayGainValues &v, const TLoudnessTexts &texts)

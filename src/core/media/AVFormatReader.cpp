@@ -2,6 +2,7 @@
 
 #include "core/media/FFmpegInfo.h"
 #include "core/media/FFprobe.h"
+#include "core/media/ToolFileMemo.h"
 #include "core/process/ConRun.h"
 
 #include <QCryptographicHash>
@@ -363,22 +364,10 @@ QStringList LinkedLibrariesVersionLines()
 
 namespace {
 
-struct TToolCheck {
-    qint64 Size = -1;
-    QDateTime Modified;
-    bool Matches = false;
-    bool Silent = false; // did not start, or gave no answer in time
-};
-
-QMutex &toolCheckMutex()
+// What each tool's build is to the libraries linked here.
+TToolFileMemo<TToolBuild> &toolChecks()
 {
-    static QMutex m;
-    return m;
-}
-
-QHash<QString, TToolCheck> &toolChecks()
-{
-    static QHash<QString, TToolCheck> known;
+    static TToolFileMemo<TToolBuild> known;
     return known;
 }
 
@@ -404,40 +393,39 @@ TToolBuild ToolBuildOf(const QString &toolExe)
     const QFileInfo fi(toolExe);
     if (toolExe.isEmpty() || !fi.isFile())
         return TToolBuild::Silent;
-    const QString key = fi.canonicalFilePath();
     {
-        QMutexLocker lock(&toolCheckMutex());
-        const auto it = toolChecks().constFind(key);
-        if (it != toolChecks().constEnd() && it->Size == fi.size() && it->Modified == fi.lastModified())
-            return it->Silent ? TToolBuild::Silent : it->Matches ? TToolBuild::Linked : TToolBuild::Other;
+        QMutexLocker lock(&toolChecks().mutex());
+        if (const TToolBuild *known = toolChecks().find(fi))
+            return *known;
     }
-    TToolCheck e;
-    e.Size = fi.size();
-    e.Modified = fi.lastModified();
+    bool matches = false;
+    TToolBuild build = TToolBuild::Other;
     const QString cacheFile = toolCheckCacheFile(fi);
     QFile cached(cacheFile);
     QByteArray answer;
     if (!cacheFile.isEmpty() && cached.open(QIODevice::ReadOnly))
         answer = cached.read(16).trimmed();
     if (answer == "match" || answer == "differ") {
-        e.Matches = answer == "match";
+        matches = answer == "match";
+        build = matches ? TToolBuild::Linked : TToolBuild::Other;
     } else {
         // Asked outside the lock: two threads may both ask at first, and agree.
         const TConsoleRunResult run = RunConsoleAppWait(toolExe, {QStringLiteral("-version")}, 15000);
         const bool answered = run.Started && !run.TimedOut && run.ExitCode == 0;
-        e.Silent = !run.Started || run.TimedOut;
-        e.Matches = answered && VersionOutputMatchesLinked(run.Lines);
+        const bool silent = !run.Started || run.TimedOut;
+        matches = answered && VersionOutputMatchesLinked(run.Lines);
+        build = silent ? TToolBuild::Silent : matches ? TToolBuild::Linked : TToolBuild::Other;
         if (answered && !cacheFile.isEmpty() && QDir().mkpath(QFileInfo(cacheFile).path())) {
             QSaveFile out(cacheFile);
             if (out.open(QIODevice::WriteOnly)) {
-                out.write(e.Matches ? "match\n" : "differ\n");
+                out.write(matches ? "match\n" : "differ\n");
                 out.commit();
             }
         }
     }
-    QMutexLocker lock(&toolCheckMutex());
-    toolChecks().insert(key, e);
-    return e.Silent ? TToolBuild::Silent : e.Matches ? TToolBuild::Linked : TToolBuild::Other;
+    QMutexLocker lock(&toolChecks().mutex());
+    toolChecks().insert(fi, build);
+    return build;
 }
 
 bool ToolMatchesLinkedLibraries(const QString &toolExe)
@@ -447,7 +435,7 @@ bool ToolMatchesLinkedLibraries(const QString &toolExe)
 
 void ForgetToolChecks()
 {
-    QMutexLocker lock(&toolCheckMutex());
+    QMutexLocker lock(&toolChecks().mutex());
     toolChecks().clear();
 }
 

@@ -45,50 +45,70 @@ bool IsSupportedFileExt(const QString &fileName)
     return !ext.isEmpty() && SupportedFileExts().contains(ext);
 }
 
+namespace {
+
+enum class Match { Is, Has, Begins };
+
+// The extension of a codec's stream, the first row whose name matches deciding; a
+// null extension is the AAC extraction's container.
+struct TCodecExt {
+    Match match;
+    const char *codec;
+    const char *ext;
+};
+
+const TCodecExt kCodecExts[] = {
+    {Match::Is, "pcm_s16be", "aiff"},
+    {Match::Has, "pcm_s", "wav"},
+    {Match::Has, "pcm_u", "wav"},
+    {Match::Has, "mp3", "mp3"},
+    {Match::Has, "truehd", "thd"},
+    {Match::Is, "liba52", "ac3"},
+    {Match::Is, "eac3", "eac3"},
+    {Match::Is, "e-ac-3", "eac3"},
+    {Match::Is, "e-ac3", "eac3"},
+    {Match::Is, "ac3", "ac3"},
+    {Match::Has, "ac-3", "ac3"},
+    {Match::Has, "wma", "wma"}, // also "wmav1", "wmav2"
+    {Match::Is, "mpeg4aac", nullptr},
+    {Match::Is, "aac", nullptr},
+    {Match::Is, "libfaad", nullptr},
+    {Match::Is, "libfaac", nullptr},
+    {Match::Is, "libfdk_aac", nullptr},
+    {Match::Is, "mp4a", nullptr},
+    {Match::Is, "mp2", "mp2"},
+    {Match::Is, "mp1", "mpa"},
+    {Match::Is, "flac", "flac"},
+    {Match::Is, "vorbis", "ogg"},
+    {Match::Is, "alac", "m4a"},
+    {Match::Begins, "dts", "dts"},
+    {Match::Begins, "amr", "amr"},
+    {Match::Begins, "pcm", "wav"},
+    {Match::Is, "wavpack", "wv"},
+    {Match::Is, "opus", "opus"},
+};
+
+bool matches(const QString &codec, const TCodecExt &row)
+{
+    const QLatin1String name(row.codec);
+    switch (row.match) {
+    case Match::Is:
+        return codec == name;
+    case Match::Has:
+        return codec.contains(name);
+    case Match::Begins:
+        return codec.startsWith(name);
+    }
+    return false;
+}
+
+} // namespace
+
 QString GetExtFromCodec(const QString &codec, const QString &def, const QString &aacExtractExt)
 {
     const QString c = codec.trimmed().toLower();
-    const auto is = [&c](const char *s) { return c == QLatin1String(s); };
-    const auto has = [&c](const char *s) { return c.contains(QLatin1String(s)); };
-    const auto begins = [&c](const char *s) { return c.startsWith(QLatin1String(s)); };
-
-    if (is("pcm_s16be"))
-        return QStringLiteral("aiff");
-    if (has("pcm_s") || has("pcm_u"))
-        return QStringLiteral("wav");
-    if (has("mp3"))
-        return QStringLiteral("mp3");
-    if (has("truehd"))
-        return QStringLiteral("thd");
-    if (is("liba52"))
-        return QStringLiteral("ac3");
-    if (is("eac3") || is("e-ac-3") || is("e-ac3"))
-        return QStringLiteral("eac3");
-    if (is("ac3") || has("ac-3"))
-        return QStringLiteral("ac3");
-    if (has("wma")) // also "wmav1", "wmav2"
-        return QStringLiteral("wma");
-    if (is("mpeg4aac") || is("aac") || is("libfaad") || is("libfaac") || is("libfdk_aac") || is("mp4a"))
-        return aacExtractExt;
-    if (is("mp2"))
-        return QStringLiteral("mp2");
-    if (is("mp1"))
-        return QStringLiteral("mpa");
-    if (is("flac"))
-        return QStringLiteral("flac");
-    if (is("vorbis"))
-        return QStringLiteral("ogg");
-    if (is("alac"))
-        return QStringLiteral("m4a");
-    if (begins("dts"))
-        return QStringLiteral("dts");
-    if (begins("amr"))
-        return QStringLiteral("amr");
-    if (begins("pcm"))
-        return QStringLiteral("wav");
-    if (is("wavpack"))
-        return QStringLiteral("wv");
-    if (is("opus"))
-        return QStringLiteral("opus");
+    for (const TCodecExt &row : kCodecExts)
+        if (matches(c, row))
+            return row.ext ? QString::fromLatin1(row.ext) : aacExtractExt;
     return def;
 }

@@ -126,9 +126,9 @@ bool codecAfter(const QString &piece, QLatin1String marker, QString &codec)
 
 // The steps a video or audio line shares: the stream is counted, but past the cap of
 // its list only counted. Otherwise the next element takes FFmpeg's stream index, and
-// pieces the line's comma-separated parts.
-template <typename Stream>
-Stream *countedStream(const QString &line, QList<Stream> &streams, int &count, int cap, QStringList &pieces)
+// fill gets it with each of the line's comma-separated parts and the part's place.
+template <typename Stream, typename Fill>
+Stream *countedStream(const QString &line, QList<Stream> &streams, int &count, int cap, Fill fill)
 {
     ++count;
     if (count > cap)
@@ -137,19 +137,15 @@ Stream *countedStream(const QString &line, QList<Stream> &streams, int &count, i
     int idx = 0;
     if (streamIndexOf(line, idx))
         s.StreamIndex = idx;
-    pieces = commaPieces(line);
+    const QStringList pieces = commaPieces(line);
+    for (qsizetype i = 0; i < pieces.size(); ++i)
+        fill(s, i, pieces.at(i));
     return &s;
 }
 
 void parseVideoLine(const QString &line, TVideoFileInfo &r)
 {
-    QStringList pieces;
-    TVideoStreamInfo *vp = countedStream(line, r.VideoStreams, r.NumberOfVideoStreams, MaxVideoStreams, pieces);
-    if (!vp)
-        return;
-    TVideoStreamInfo &v = *vp;
-    for (qsizetype i = 0; i < pieces.size(); ++i) {
-        QString p = pieces.at(i);
+    const auto fill = [](TVideoStreamInfo &v, qsizetype i, QString p) {
         switch (i) {
         case 0:
             v.Exists = true;
@@ -193,7 +189,11 @@ void parseVideoLine(const QString &line, TVideoFileInfo &r)
         default:
             break;
         }
-    }
+    };
+    TVideoStreamInfo *vp = countedStream(line, r.VideoStreams, r.NumberOfVideoStreams, MaxVideoStreams, fill);
+    if (!vp)
+        return;
+    TVideoStreamInfo &v = *vp;
     if (v.Bitrate > 0 && v.Width > 0 && v.Height > 0 && v.FPS > 0)
         v.BitsPerPixel = double(v.Bitrate) * 1000.0 / (v.FPS * v.Width * v.Height);
     v.Frames = roundEven(double(r.Seconds) * v.FPS);
@@ -201,13 +201,7 @@ void parseVideoLine(const QString &line, TVideoFileInfo &r)
 
 void parseAudioLine(const QString &line, TVideoFileInfo &r)
 {
-    QStringList pieces;
-    TAudioStreamInfo *ap = countedStream(line, r.AudioStreams, r.NumberOfAudioStreams, MaxAudioStreams, pieces);
-    if (!ap)
-        return;
-    TAudioStreamInfo &a = *ap;
-    for (qsizetype i = 0; i < pieces.size(); ++i) {
-        QString p = pieces.at(i);
+    const auto fill = [](TAudioStreamInfo &a, qsizetype i, QString p) {
         if (i == 0 && codecAfter(p, QLatin1String("Audio:"), p)) {
             a.Exists = true;
             a.Codec = p;
@@ -231,7 +225,8 @@ void parseAudioLine(const QString &line, TVideoFileInfo &r)
             a.Channels = 2;
         if (p == QLatin1String("mono") && a.Channels == 0)
             a.Channels = 1;
-    }
+    };
+    countedStream(line, r.AudioStreams, r.NumberOfAudioStreams, MaxAudioStreams, fill);
 }
 
 } // namespace

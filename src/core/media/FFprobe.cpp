@@ -182,41 +182,22 @@ QString TFFStream::AsText(const QString &sep) const
         + pairsText(QStringLiteral("STREAM TAGS"), m_streamTags, sep);
 }
 
-void TFFStreams::ClearAll()
+TFFStream TFFStream::FromSection(const TIniFile &ini, const QString &section)
 {
-    m_items.clear();
-}
-
-void TFFStreams::ParseIniString(const QString &s)
-{
-    const TIniFile ini = loadEscapedIni(s);
-    for (int n = 0; n < MaxFFprobeItems; ++n) {
-        const QString section = QStringLiteral("streams.stream.%1").arg(n);
-        if (!ini.sectionExists(section))
-            break;
-        TFFStream st;
-        st.m_streamInfo = sectionPairs(ini, section);
-        for (const auto &[k, v] : std::as_const(st.m_streamInfo)) {
-            if (k.toLower() == QLatin1String("codec_type")) {
-                const QString t = v.toLower();
-                st.m_streamType = t == QLatin1String("audio")      ? ffstAudio
-                                : t == QLatin1String("video")      ? ffstVideo
-                                : t == QLatin1String("subtitle")   ? ffstSubtitle
-                                                                   : ffstUnknown;
-            }
+    TFFStream st;
+    st.m_streamInfo = sectionPairs(ini, section);
+    for (const auto &[k, v] : std::as_const(st.m_streamInfo)) {
+        if (k.toLower() == QLatin1String("codec_type")) {
+            const QString t = v.toLower();
+            st.m_streamType = t == QLatin1String("audio")      ? ffstAudio
+                            : t == QLatin1String("video")      ? ffstVideo
+                            : t == QLatin1String("subtitle")   ? ffstSubtitle
+                                                               : ffstUnknown;
         }
-        st.m_streamDisposition = sectionPairs(ini, section + QStringLiteral(".disposition"));
-        st.m_streamTags = sectionPairs(ini, section + QStringLiteral(".tags"));
-        m_items.append(st);
     }
-}
-
-QString TFFStreams::AsText(const QString &sep) const
-{
-    QString s = QStringLiteral("STREAMS (%1) ").arg(m_items.size()) + CRLF;
-    for (qsizetype i = 0; i < m_items.size(); ++i)
-        s += sep + QStringLiteral("STREAM %1").arg(i + 1) + CRLF + m_items.at(i).AsText(sep + sep) + CRLF;
-    return s;
+    st.m_streamDisposition = sectionPairs(ini, section + QStringLiteral(".disposition"));
+    st.m_streamTags = sectionPairs(ini, section + QStringLiteral(".tags"));
+    return st;
 }
 
 void TFFChapter::ClearAll()
@@ -231,32 +212,38 @@ QString TFFChapter::AsText(const QString &sep) const
         + pairsText(QStringLiteral("CHAPTER TAGS"), m_chapterTags, sep);
 }
 
-void TFFChapters::ClearAll()
+TFFChapter TFFChapter::FromSection(const TIniFile &ini, const QString &section)
 {
-    m_items.clear();
+    TFFChapter ch;
+    ch.m_chapterInfo = sectionPairs(ini, section);
+    ch.m_chapterTags = sectionPairs(ini, section + QStringLiteral(".tags"));
+    return ch;
 }
 
-void TFFChapters::ParseIniString(const QString &s)
+template <class Item>
+void TFFItems<Item>::ParseIniString(const QString &s)
 {
     const TIniFile ini = loadEscapedIni(s);
     for (int n = 0; n < MaxFFprobeItems; ++n) {
-        const QString section = QStringLiteral("chapters.chapter.%1").arg(n);
+        const QString section = QLatin1String(Item::SectionPrefix) + QString::number(n);
         if (!ini.sectionExists(section))
             break;
-        TFFChapter ch;
-        ch.m_chapterInfo = sectionPairs(ini, section);
-        ch.m_chapterTags = sectionPairs(ini, section + QStringLiteral(".tags"));
-        m_items.append(ch);
+        m_items.append(Item::FromSection(ini, section));
     }
 }
 
-QString TFFChapters::AsText(const QString &sep) const
+template <class Item>
+QString TFFItems<Item>::AsText(const QString &sep) const
 {
-    QString s = QStringLiteral("CHAPTERS (%1) ").arg(m_items.size()) + CRLF;
+    QString s = QStringLiteral("%1 (%2) ").arg(QLatin1String(Item::ListTitle)).arg(m_items.size()) + CRLF;
     for (qsizetype i = 0; i < m_items.size(); ++i)
-        s += sep + QStringLiteral("CHAPTER %1").arg(i + 1) + CRLF + m_items.at(i).AsText(sep + sep) + CRLF;
+        s += sep + QStringLiteral("%1 %2").arg(QLatin1String(Item::ItemTitle)).arg(i + 1) + CRLF +
+             m_items.at(i).AsText(sep + sep) + CRLF;
     return s;
 }
+
+template class TFFItems<TFFStream>;
+template class TFFItems<TFFChapter>;
 
 // ---------------------------------------------------------------------------
 

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+class TIniFile;
+
 using TFFKeyValue = QPair<QString, QString>;
 using TFFKeyValueList = QList<TFFKeyValue>;
 
@@ -49,25 +51,17 @@ public:
     const TFFKeyValueList &StreamTags() const { return m_streamTags; }
     TFFStreamType StreamType() const { return m_streamType; }
 
+    // How ffprobe names the sections and how the list shows them.
+    static constexpr const char *SectionPrefix = "streams.stream.";
+    static constexpr const char *ListTitle = "STREAMS";
+    static constexpr const char *ItemTitle = "STREAM";
+    static TFFStream FromSection(const TIniFile &ini, const QString &section);
+
 private:
-    friend class TFFStreams;
     TFFKeyValueList m_streamInfo;
     TFFKeyValueList m_streamDisposition;
     TFFKeyValueList m_streamTags;
     TFFStreamType m_streamType = ffstUnknown;
-};
-
-class TFFStreams
-{
-public:
-    void ClearAll();
-    // Appends the streams of s; does not clear first.
-    void ParseIniString(const QString &s);
-    QString AsText(const QString &sep) const;
-    const QList<TFFStream> &Items() const { return m_items; }
-
-private:
-    QList<TFFStream> m_items;
 };
 
 class TFFChapter
@@ -78,24 +72,34 @@ public:
     const TFFKeyValueList &ChapterInfo() const { return m_chapterInfo; }
     const TFFKeyValueList &ChapterTags() const { return m_chapterTags; }
 
+    static constexpr const char *SectionPrefix = "chapters.chapter.";
+    static constexpr const char *ListTitle = "CHAPTERS";
+    static constexpr const char *ItemTitle = "CHAPTER";
+    static TFFChapter FromSection(const TIniFile &ini, const QString &section);
+
 private:
-    friend class TFFChapters;
     TFFKeyValueList m_chapterInfo;
     TFFKeyValueList m_chapterTags;
 };
 
-class TFFChapters
+// The numbered items of one kind, from the sections SectionPrefix + 0, 1 ... of
+// ffprobe's output while they last (at most MaxFFprobeItems).
+template <class Item>
+class TFFItems
 {
 public:
-    void ClearAll();
-    // Appends the chapters of s; does not clear first.
+    void ClearAll() { m_items.clear(); }
+    // Appends the items of s; does not clear first.
     void ParseIniString(const QString &s);
     QString AsText(const QString &sep) const;
-    const QList<TFFChapter> &Items() const { return m_items; }
+    const QList<Item> &Items() const { return m_items; }
 
 private:
-    QList<TFFChapter> m_items;
+    QList<Item> m_items;
 };
+
+using TFFStreams = TFFItems<TFFStream>;
+using TFFChapters = TFFItems<TFFChapter>;
 
 class TFFProbe
 {

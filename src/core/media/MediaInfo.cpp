@@ -14,6 +14,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -235,7 +236,19 @@ bool GetFileInfo_MediaInfo(const QString &fileName, const QString &mediaInfoDll,
         if (toInt64(get(kind, i, param), v))
             target = v;
     };
+    // The first parameter's value, or the second's when the first is empty.
+    const auto getEither = [&get](int kind, int i, const char *param, const char *fallback) {
+        const QString v = get(kind, i, param);
+        return v.isEmpty() ? get(kind, i, fallback) : v;
+    };
     const auto streamCount = [&get](int kind, int &n) { return toInt(get(kind, 0, "StreamCount"), n); };
+    // Each stream of a kind, up to its list's cap, with the element it fills and its index.
+    const auto eachStream = [&streamCount](int kind, auto &list, int cap, auto fill) {
+        int count = 0;
+        if (streamCount(kind, count) && count > 0)
+            for (int i = 0; i < qMin(count, cap); ++i)
+                fill(ElementToFill(list, i), i);
+    };
 
     for (int k = TMediaInfoLib::General; k <= TMediaInfoLib::Menu; ++k) {
         int n = 0;
@@ -259,105 +272,90 @@ bool GetFileInfo_MediaInfo(const QString &fileName, const QString &mediaInfoDll,
         int br = 0;
         if (toInt(get(0, 0, "OverallBitRate"), br))
             info.OverallBitrate = br / 1000;
-        info.EncodedApplication = get(0, 0, "Encoded_Application");
-        if (info.EncodedApplication.isEmpty())
-            info.EncodedApplication = get(0, 0, "Encoded_Library");
+        info.EncodedApplication = getEither(0, 0, "Encoded_Application", "Encoded_Library");
     }
 
-    if (streamCount(TMediaInfoLib::Video, n) && n > 0) {
+    eachStream(TMediaInfoLib::Video, info.VideoStreams, MaxVideoStreams, [&](TVideoStreamInfo &v, int i) {
         const int k = TMediaInfoLib::Video;
-        for (int i = 0; i < qMin(n, MaxVideoStreams); ++i) {
-            TVideoStreamInfo &v = ElementToFill(info.VideoStreams, i);
-            const QString f = get(k, i, "Format");
-            const QString ver = get(k, i, "Format_Version");
-            QString hint = get(k, i, "CodecID/Hint");
-            if (hint.isEmpty())
-                hint = get(k, i, "CodecID");
-            v.CodecID = hint;
-            v.Codec = ver.isEmpty() ? f : f + QStringLiteral(" - ") + ver;
-            v.Profile = get(k, i, "Format_Profile");
-            int br = 0;
-            if (toInt(get(k, i, "BitRate"), br))
-                v.Bitrate = br / 1000;
-            if (v.Bitrate < 0)
-                v.Bitrate = 0;
-            setInt(k, i, "Width", v.Width);
-            setInt(k, i, "Height", v.Height);
-            double d = 0;
-            if (toDouble(get(k, i, "DisplayAspectRatio"), d))
-                v.DAR = d;
-            v.DARStr = get(k, i, "DisplayAspectRatio/String");
-            if (toDouble(get(k, i, "FrameRate"), d))
-                v.FPS = d;
-            qint64 frames = 0;
-            if (toInt64(get(k, i, "FrameCount"), frames)) {
-                if (frames < 0 && info.Duration > 0)
-                    frames = qint64(std::nearbyint(info.Duration / 1000.0 * v.FPS));
-                v.Frames = frames;
-            }
-            if (v.Bitrate > 0 && v.Width > 0 && v.Height > 0 && v.FPS > 0)
-                v.BitsPerPixel = double(v.Bitrate) * 1000.0 / (double(v.Width) * v.Height * v.FPS);
-            if (toDouble(get(k, i, "Bits-(Pixel*Frame)"), d))
-                v.BitsPerPixel = d;
-            v.ScanType = get(k, i, "ScanType/String");
-            setInt64(k, i, "StreamSize", v.StreamSize);
-            parseStreamSizeText(get(k, i, "StreamSize/String"), v.StreamSizeStr, v.StreamSizeInPercent);
-            v.EncodedLibrary = get(k, i, "Encoded_Application");
-            if (v.EncodedLibrary.isEmpty())
-                v.EncodedLibrary = get(k, i, "Encoded_Library/String");
+        const QString f = get(k, i, "Format");
+        const QString ver = get(k, i, "Format_Version");
+        v.CodecID = getEither(k, i, "CodecID/Hint", "CodecID");
+        v.Codec = ver.isEmpty() ? f : f + QStringLiteral(" - ") + ver;
+        v.Profile = get(k, i, "Format_Profile");
+        int br = 0;
+        if (toInt(get(k, i, "BitRate"), br))
+            v.Bitrate = br / 1000;
+        if (v.Bitrate < 0)
+            v.Bitrate = 0;
+        setInt(k, i, "Width", v.Width);
+        setInt(k, i, "Height", v.Height);
+        double d = 0;
+        if (toDouble(get(k, i, "DisplayAspectRatio"), d))
+            v.DAR = d;
+        v.DARStr = get(k, i, "DisplayAspectRatio/String");
+        if (toDouble(get(k, i, "FrameRate"), d))
+            v.FPS = d;
+        qint64 frames = 0;
+        if (toInt64(get(k, i, "FrameCount"), frames)) {
+            if (frames < 0 && info.Duration > 0)
+                frames = qint64(std::nearbyint(info.Duration / 1000.0 * v.FPS));
+            v.Frames = frames;
         }
-    }
+        if (v.Bitrate > 0 && v.Width > 0 && v.Height > 0 && v.FPS > 0)
+            v.BitsPerPixel = double(v.Bitrate) * 1000.0 / (double(v.Width) * v.Height * v.FPS);
+        if (toDouble(get(k, i, "Bits-(Pixel*Frame)"), d))
+            v.BitsPerPixel = d;
+        v.ScanType = get(k, i, "ScanType/String");
+        setInt64(k, i, "StreamSize", v.StreamSize);
+        parseStreamSizeText(get(k, i, "StreamSize/String"), v.StreamSizeStr, v.StreamSizeInPercent);
+        v.EncodedLibrary = getEither(k, i, "Encoded_Application", "Encoded_Library/String");
+    });
 
-    if (streamCount(TMediaInfoLib::Audio, n) && n > 0) {
+    eachStream(TMediaInfoLib::Audio, info.AudioStreams, MaxAudioStreams, [&](TAudioStreamInfo &a, int i) {
         const int k = TMediaInfoLib::Audio;
-        for (int i = 0; i < qMin(n, MaxAudioStreams); ++i) {
-            TAudioStreamInfo &a = ElementToFill(info.AudioStreams, i);
-            const QString f = get(k, i, "Format");
-            const QString ver = get(k, i, "Format_Version");
-            QString hint = get(k, i, "CodecID/Hint");
-            int dummy = 0;
-            if (toInt(hint, dummy) || hint.isEmpty())
-                hint = get(k, i, "CodecID/Info");
-            a.CodecID = get(k, i, "CodecID");
-            if (f == hint)
-                hint.clear();
-            a.Codec = f;
-            if (!ver.isEmpty())
-                a.Codec += QStringLiteral(" - ") + ver;
-            if (!hint.isEmpty())
-                a.Codec += QStringLiteral(" (") + hint + QLatin1Char(')');
+        const QString f = get(k, i, "Format");
+        const QString ver = get(k, i, "Format_Version");
+        QString hint = get(k, i, "CodecID/Hint");
+        int dummy = 0;
+        if (toInt(hint, dummy) || hint.isEmpty())
+            hint = get(k, i, "CodecID/Info");
+        a.CodecID = get(k, i, "CodecID");
+        if (f == hint)
+            hint.clear();
+        a.Codec = f;
+        if (!ver.isEmpty())
+            a.Codec += QStringLiteral(" - ") + ver;
+        if (!hint.isEmpty())
+            a.Codec += QStringLiteral(" (") + hint + QLatin1Char(')');
 
-            a.DurationMs = 0;
-            // Some containers give the duration with decimals ("2023.000000").
-            double dur = 0;
-            if (toDouble(get(k, i, "Duration"), dur) && std::fabs(dur) < double(std::numeric_limits<int>::max())) {
-                const int d = int(std::nearbyint(dur));
-                if (!(info.Duration > 0)) {
-                    info.Duration = d;
-                    info.DurationStr = MsToTimeStr(d, true);
-                }
-                a.DurationMs = d;
+        a.DurationMs = 0;
+        // Some containers give the duration with decimals ("2023.000000").
+        double dur = 0;
+        if (toDouble(get(k, i, "Duration"), dur) && std::fabs(dur) < double(std::numeric_limits<int>::max())) {
+            const int d = int(std::nearbyint(dur));
+            if (!(info.Duration > 0)) {
+                info.Duration = d;
+                info.DurationStr = MsToTimeStr(d, true);
             }
-            a.Profile = get(k, i, "Format_Profile");
-            a.BitrateMode = get(k, i, "BitRate_Mode");
-            a.Bitrate = audioBitrateKbps(get(k, i, "BitRate"), a.BitrateMode, a.Bitrate);
-            setInt(k, i, "Channel(s)_Original", a.Channels);
-            if (a.Channels == 0)
-                setInt(k, i, "Channel(s)", a.Channels);
-            a.ChannelsStr = get(k, i, "Channel(s)/String");
-            setInt(k, i, "SamplingRate", a.SamplingRate);
-            setInt(k, i, "BitDepth", a.BitsPerSample);
-            setInt64(k, i, "SamplingCount", a.Frames);
-            setInt(k, i, "Video_Delay", a.VideoDelay);
-            a.Language = get(k, i, "Language/String");
-            setInt64(k, i, "StreamSize", a.StreamSize);
-            parseStreamSizeText(get(k, i, "StreamSize/String"), a.StreamSizeStr, a.StreamSizeInPercent);
-            a.EncodedLibrary = get(k, i, "Encoded_Library");
-            if (a.EncodedLibrary.isEmpty())
-                a.EncodedLibrary = get(k, i, "Encoded_Library/String");
-            a.EncodedLibrary.remove(QChar(0x015E));
+            a.DurationMs = d;
         }
-    }
+        a.Profile = get(k, i, "Format_Profile");
+        a.BitrateMode = get(k, i, "BitRate_Mode");
+        a.Bitrate = audioBitrateKbps(get(k, i, "BitRate"), a.BitrateMode, a.Bitrate);
+        setInt(k, i, "Channel(s)_Original", a.Channels);
+        if (a.Channels == 0)
+            setInt(k, i, "Channel(s)", a.Channels);
+        a.ChannelsStr = get(k, i, "Channel(s)/String");
+        setInt(k, i, "SamplingRate", a.SamplingRate);
+        setInt(k, i, "BitDepth", a.BitsPerSample);
+        setInt64(k, i, "SamplingCount", a.Frames);
+        setInt(k, i, "Video_Delay", a.VideoDelay);
+        a.Language = get(k, i, "Language/String");
+        setInt64(k, i, "StreamSize", a.StreamSize);
+        parseStreamSizeText(get(k, i, "StreamSize/String"), a.StreamSizeStr, a.StreamSizeInPercent);
+        a.EncodedLibrary = getEither(k, i, "Encoded_Library", "Encoded_Library/String");
+        a.EncodedLibrary.remove(QChar(0x015E));
+    });
 
     if (info.NumberOfAudioStreams == 1 && info.NumberOfDataStreams == 1
         && info.OverallBitrate >= ElementOrEmpty(info.AudioStreams, 0).Bitrate)
@@ -419,9 +417,14 @@ QString TMediaInfo::FormatJson(const QString &json)
 
 void TMediaInfo::ParseTextReport(const QString &report)
 {
-    for (TMediaInfoSectionList *l : {&m_textGeneralList, &m_textVideoList, &m_textAudioList, &m_textTextList,
-                                     &m_textMenuList, &m_textImageList, &m_textOtherList})
-        l->clear();
+    // Each kind's heading in the report, and the list its sections go to.
+    static const std::pair<const char *, TMediaInfoSectionList TMediaInfo::*> kLists[] = {
+        {"GENERAL", &TMediaInfo::m_textGeneralList}, {"VIDEO", &TMediaInfo::m_textVideoList},
+        {"AUDIO", &TMediaInfo::m_textAudioList},     {"TEXT", &TMediaInfo::m_textTextList},
+        {"MENU", &TMediaInfo::m_textMenuList},       {"IMAGE", &TMediaInfo::m_textImageList},
+        {"OTHER", &TMediaInfo::m_textOtherList}};
+    for (const auto &[heading, member] : kLists)
+        (this->*member).clear();
 
     TMediaInfoSectionList *list = nullptr;
     TMediaInfoSection section;
@@ -443,20 +446,9 @@ void TMediaInfo::ParseTextReport(const QString &report)
             if (hash >= 0)
                 heading = heading.left(hash);
             heading = heading.toUpper().trimmed();
-            if (heading == QLatin1String("GENERAL"))
-                list = &m_textGeneralList;
-            else if (heading == QLatin1String("VIDEO"))
-                list = &m_textVideoList;
-            else if (heading == QLatin1String("AUDIO"))
-                list = &m_textAudioList;
-            else if (heading == QLatin1String("TEXT"))
-                list = &m_textTextList;
-            else if (heading == QLatin1String("MENU"))
-                list = &m_textMenuList;
-            else if (heading == QLatin1String("IMAGE"))
-                list = &m_textImageList;
-            else if (heading == QLatin1String("OTHER"))
-                list = &m_textOtherList;
+            for (const auto &[name, member] : kLists)
+                if (heading == QLatin1String(name))
+                    list = &(this->*member);
             section.clear();
             haveSection = true;
             continue;

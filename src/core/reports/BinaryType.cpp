@@ -1,6 +1,7 @@
 #include "core/reports/BinaryType.h"
 
 #include <QFile>
+#include <QtEndian>
 
 #include <algorithm>
 
@@ -9,30 +10,14 @@ namespace {
 // Program headers can lie anywhere in the first pages; a tool's header fits in these.
 constexpr qint64 HeadBytes = 65536;
 
-bool readU16(const QByteArray &b, qint64 at, bool le, quint16 &v)
+// An unsigned integer of T's size at byte at, in the header's byte order.
+template <class T>
+bool readUint(const QByteArray &b, qint64 at, bool le, T &v)
 {
-    if (at < 0 || at + 2 > b.size())
+    if (at < 0 || at + qint64(sizeof(T)) > b.size())
         return false;
-    const auto p = reinterpret_cast<const uchar *>(b.constData() + at);
-    v = le ? quint16(p[0] | p[1] << 8) : quint16(p[1] | p[0] << 8);
-    return true;
-}
-
-bool readU32(const QByteArray &b, qint64 at, bool le, quint32 &v)
-{
-    quint16 lo, hi;
-    if (!readU16(b, le ? at : at + 2, le, lo) || !readU16(b, le ? at + 2 : at, le, hi))
-        return false;
-    v = quint32(hi) << 16 | lo;
-    return true;
-}
-
-bool readU64(const QByteArray &b, qint64 at, bool le, quint64 &v)
-{
-    quint32 lo, hi;
-    if (!readU32(b, le ? at : at + 4, le, lo) || !readU32(b, le ? at + 4 : at, le, hi))
-        return false;
-    v = quint64(hi) << 32 | lo;
+    const void *p = b.constData() + at;
+    v = le ? qFromLittleEndian<T>(p) : qFromBigEndian<T>(p);
     return true;
 }
 
@@ -57,14 +42,14 @@ TBinaryType readElf(const QByteArray &b)
     const bool is64 = cls == 2;
     quint16 type = 0, machine = 0, phentsize = 0, phnum = 0;
     quint64 phoff = 0;
-    if (!readU16(b, 16, le, type) || !readU16(b, 18, le, machine))
+    if (!readUint(b, 16, le, type) || !readUint(b, 18, le, machine))
         return t;
     if (is64) {
-        if (b.size() < 64 || !readU64(b, 32, le, phoff) || !readU16(b, 54, le, phentsize) || !readU16(b, 56, le, phnum))
+        if (b.size() < 64 || !readUint(b, 32, le, phoff) || !readUint(b, 54, le, phentsize) || !readUint(b, 56, le, phnum))
             return t;
     } else {
         quint32 off32 = 0;
-        if (b.size() < 52 || !readU32(b, 28, le, off32) || !readU16(b, 42, le, phentsize) || !readU16(b, 44, le, phnum))
+        if (b.size() < 52 || !readUint(b, 28, le, off32) || !readUint(b, 42, le, phentsize) || !readUint(b, 44, le, phnum))
             return t;
         phoff = off32;
     }
@@ -80,7 +65,7 @@ TBinaryType readElf(const QByteArray &b)
         for (quint32 i = 0; i < phnum; ++i) {
             const quint64 at = phoff + quint64(i) * phentsize;
             quint32 ptype = 0;
-            if (at > quint64(b.size()) || !readU32(b, qint64(at), le, ptype))
+            if (at > quint64(b.size()) || !readUint(b, qint64(at), le, ptype))
                 return t;
             if (ptype == 3)
                 interp = true;
@@ -104,7 +89,7 @@ TBinaryType readElf(const QByteArray &b)
 TBinaryType readMz(const QByteArray &b)
 {
     quint32 lfanew = 0;
-    if (!readU32(b, 0x3C, true, lfanew) || lfanew + 2 > quint64(b.size()))
+    if (!readUint(b, 0x3C, true, lfanew) || lfanew + 2 > quint64(b.size()))
         return unknown(TBinaryFormat::Pe);
     const QByteArray sig = b.mid(lfanew, 4);
     if (sig.startsWith("NE")) {
@@ -120,8 +105,8 @@ TBinaryType readMz(const QByteArray &b)
     if (sig != QByteArray("PE\0\0", 4))
         return t;
     quint16 machine = 0, characteristics = 0, magic = 0;
-    if (!readU16(b, lfanew + 4, true, machine) || !readU16(b, lfanew + 22, true, characteristics)
-        || !readU16(b, lfanew + 24, true, magic))
+    if (!readUint(b, lfanew + 4, true, machine) || !readUint(b, lfanew + 22, true, characteristics)
+        || !readUint(b, lfanew + 24, true, magic))
         return t;
     if (magic != 0x10B && magic != 0x20B)
         return t;
@@ -151,8 +136,8 @@ public:
         const QByteArray b = m_f.read(n);
         return b.size() == n ? b : QByteArray();
     }
-    bool u16(qint64 at, quint16 &v) { return readU16(bytes(at, 2), 0, true, v); }
-    bool u32(qint64 at, quint32 &v) { return readU32(bytes(at, 4), 0, true, v); }
+    bool u16(qint64 at, quint16 &v) { return readUint(bytes(at, 2), 0, true, v); }
+    bool u32(qint64 at, quint32 &v) { return readUint(bytes(at, 4), 0, true, v); }
 
 private:
     QFile &m_f;
@@ -208,7 +193,7 @@ int align4(int v)
 bool versionBlock(const QByteArray &b, int pos, int limit, TVersionBlock &out)
 {
     quint16 length = 0, valueLength = 0, type = 0;
-    if (!readU16(b, pos, true, length) || !readU16(b, pos + 2, true, valueLength) || !readU16(b, pos + 4, true, type))
+    if (!readUint(b, pos, true, length) || !readUint(b, pos + 2, true, valueLength) || !readUint(b, pos + 4, true, type))
         return false;
     if (length < 6 || pos + length > limit)
         return false;
@@ -216,7 +201,7 @@ bool versionBlock(const QByteArray &b, int pos, int limit, TVersionBlock &out)
     int k = pos + 6;
     out.key.clear();
     quint16 ch = 0;
-    while (readU16(b, k, true, ch) && ch != 0 && k < out.end) {
+    while (readUint(b, k, true, ch) && ch != 0 && k < out.end) {
         out.key += QChar(ch);
         k += 2;
     }
@@ -230,7 +215,7 @@ QString utf16At(const QByteArray &b, int pos, int end)
 {
     QString s;
     quint16 ch = 0;
-    while (pos + 2 <= end && readU16(b, pos, true, ch) && ch != 0) {
+    while (pos + 2 <= end && readUint(b, pos, true, ch) && ch != 0) {
         s += QChar(ch);
         pos += 2;
     }

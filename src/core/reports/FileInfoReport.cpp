@@ -293,32 +293,33 @@ QString FileInfoReportText(const TFileReportParts &parts, const TFileInfoModuleS
     line(t.lblNumberOfVideoStreams, g.VideoStreams);
     line(t.lblNumberOfAudioStreams, g.AudioStreams);
 
-    const QStringList videoLabels = VideoFieldLabels(t);
-    const int videoCount = std::clamp(info.NumberOfVideoStreams, 0, MaxVideoStreams);
-    for (int i = 0; i < videoCount; ++i) {
-        const TVideoStreamInfo &v = ElementOrEmpty(info.VideoStreams, i);
-        if (!v.Exists)
-            continue;
-        QString head = t.Report_VideoStream;
-        if (info.NumberOfVideoStreams >= 2)
-            head += QLatin1Char(' ') + QString::number(i + 1);
-        r << QString() << s << head << QString();
-        const QStringList values = VideoValues(v, t, false);
-        for (int f = 0; f < vfCount; ++f)
-            line(videoLabels.at(f), values.at(f));
-    }
-
-    const QStringList audioLabels = AudioFieldLabels(t);
-    const int audioCount = std::clamp(info.NumberOfAudioStreams, 0, MaxAudioStreams);
-    for (int i = 0; i < audioCount; ++i) {
-        const TAudioStreamInfo &a = ElementOrEmpty(info.AudioStreams, i);
-        if (!a.Exists)
-            continue;
-        r << QString() << s << t.Report_AudioStream + QLatin1Char(' ') + QString::number(i + 1);
-        const QStringList values = AudioValues(a, false);
-        for (int f = 0; f < afCount; ++f)
-            line(audioLabels.at(f), values.at(f));
-    }
+    // Each stream that exists, up to the list's cap: its heading lines, then its count
+    // values, each under its label.
+    const auto streamBlocks = [&](const auto &list, int number, int cap, const QStringList &labels, int count,
+                                  auto heading, auto values) {
+        for (int i = 0; i < std::clamp(number, 0, cap); ++i) {
+            const auto &stream = ElementOrEmpty(list, i);
+            if (!stream.Exists)
+                continue;
+            r << QString() << s << heading(i);
+            const QStringList v = values(stream);
+            for (int f = 0; f < count; ++f)
+                line(labels.at(f), v.at(f));
+        }
+    };
+    streamBlocks(
+        info.VideoStreams, info.NumberOfVideoStreams, MaxVideoStreams, VideoFieldLabels(t), vfCount,
+        [&](int i) {
+            QString head = t.Report_VideoStream;
+            if (info.NumberOfVideoStreams >= 2)
+                head += QLatin1Char(' ') + QString::number(i + 1);
+            return QStringList{head, QString()};
+        },
+        [&](const TVideoStreamInfo &v) { return VideoValues(v, t, false); });
+    streamBlocks(
+        info.AudioStreams, info.NumberOfAudioStreams, MaxAudioStreams, AudioFieldLabels(t), afCount,
+        [&](int i) { return QStringList{t.Report_AudioStream + QLatin1Char(' ') + QString::number(i + 1)}; },
+        [](const TAudioStreamInfo &a) { return AudioValues(a, false); });
 
     const QList<QPair<QString, QString>> streams = DataStreamRows(info);
     if (!streams.isEmpty()) {

@@ -341,3 +341,65 @@ bool PrepareUserFolders(const TAppFolders &folders)
     return QDir().mkpath(folders.ConfigDir + QStringLiteral("/data"))
            && QDir().mkpath(folders.UserDataDir + QStringLiteral("/profiles"));
 }
+
+namespace {
+
+template <QString (*Resolve)(TToolLocations &, const QString &), QString TToolLocations::*Field>
+TSettingsRow<TToolLocations> toolRow(int order, const char *name)
+{
+    using T = TToolLocations;
+    return OnlyUsed(WithRead(TextKey<T>(order, name, TKeyKind::Text, [](T &t) -> QString & { return t.*Field; }),
+                             [](const TIniFile &ini, const QString &sec, const QString &key, T &t,
+                                const TSettingsEnv &env) {
+                                 const QString value = ini.readString(sec, key, t.*Field);
+                                 t.*Field = value.isEmpty() ? QString() : QFileInfo(value).absoluteFilePath();
+                                 Resolve(t, env.appDir);
+                             }),
+                    TKeyUse::ReadOnly);
+}
+
+} // namespace
+
+const TSettingsRows<TToolLocations> &ToolLocationRows()
+{
+    using T = TToolLocations;
+    static const TSettingsRows<T> rows = {
+        toolRow<ResolveFfmpegPath, &T::ffmpeg>(2, "ffmpeg"),
+        toolRow<ResolveFfplayPath, &T::ffplay>(3, "ffplay"),
+        toolRow<ResolveFfprobePath, &T::ffprobe>(4, "ffprobe"),
+        toolRow<ResolveMediaInfoPath, &T::MediaInfoDll>(5, "MediaInfoDll"),
+        OnlyUsed(WithRead(TextKey<T>(6, "ToolsDir", TKeyKind::Text, [](T &t) -> QString & { return t.ToolsDir; }),
+                          [](const TIniFile &ini, const QString &sec, const QString &key, T &t, const TSettingsEnv &) {
+                              const QString dir = ini.readString(sec, key, t.ToolsDir);
+                              if (dir.isEmpty())
+                                  return;
+                              QString full = StripTrailingDelimiter(QFileInfo(dir).absoluteFilePath());
+                              while (full.size() > 1 && full.endsWith(QLatin1Char('/')))
+                                  full.chop(1);
+                              if (!full.isEmpty())
+                                  t.ToolsDir = full;
+                          }),
+                 TKeyUse::ReadOnly),
+    };
+    return rows;
+}
+
+const TSettingsRows<TAppFiles> &AppFileRows()
+{
+    using F = TAppFiles;
+    static const TSettingsRows<F> rows = {
+        TextKey<F>(31, "LastDir", TKeyKind::KeptText, [](F &f) -> QString & { return f.LastDir; }),
+        TextKey<F>(33, "StylesDir", TKeyKind::KeptText, [](F &f) -> QString & { return f.StylesDir; }),
+    };
+    return rows;
+}
+
+const TSettingsRows<TAppParams> &UpdateCheckRows()
+{
+    using A = TAppParams;
+    static const TSettingsRows<A> rows = {
+        OnlyUsed(TextKey<A>(53, "UpdateCheckUrl", TKeyKind::KeptText, [](A &p) -> QString & { return p.UpdateCheckUrl; }),
+                 TKeyUse::ReadOnly),
+    };
+    return rows;
+}

@@ -3,6 +3,7 @@
 // The program's folder tree and the lookup of ffmpeg, ffplay, ffprobe and MediaInfo.
 
 #include "core/base/AppParams.h"
+#include "core/base/SettingsRows.h"
 
 #include <QString>
 
@@ -53,6 +54,17 @@ QString ResolveFfplayPath(TToolLocations &params, const QString &appDir = QStrin
 QString ResolveFfprobePath(TToolLocations &params, const QString &appDir = QString());
 QString ResolveMediaInfoPath(TToolLocations &params, const QString &appDir = QString());
 void ResolveAllTools(TToolLocations &params, const QString &appDir = QString());
+
+// The tools' keys of the settings file, section "MAIN", read only, for hand editing:
+// each tool, then "ToolsDir" (the tools' lookup must not see it yet). A stored tool
+// that has gone away falls back to the lookup, so a moved tools folder heals itself.
+const TSettingsRows<TToolLocations> &ToolLocationRows();
+// The folders the settings file keeps: the dialogs' last folder and the styles' folder.
+const TSettingsRows<TAppFiles> &AppFileRows();
+// The update check's own address, read only, for hand editing (or a test's local
+// server); empty keeps the build's address. Its reader (core/reports) stands above the
+// settings file, so the key is declared here with the program's other addresses.
+const TSettingsRows<TAppParams> &UpdateCheckRows();
 
 // A tool installed in a folder shared by several programs, found through its
 // version file ("ffmpeg.ver" ...) in "_common" beside appDir or in appDir's parent.

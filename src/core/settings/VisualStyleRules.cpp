@@ -419,3 +419,13 @@ TControlColors StyleControlColors(const QString &styleName, const TColorSet &set
     c.FlipPanelSeparator = windows ? set[csPanelHeader1] : set[csPanelHeaderBorder];
     return c;
 }
+
+const TSettingsRows<TLookParams> &StyleRows()
+{
+    using L = TLookParams;
+    static const TSettingsRows<L> rows = {
+        WrittenIf(TextKey<L>(34, "StyleName", TKeyKind::Text, [](L &s) -> QString & { return s.StyleName; }),
+                  [](L &, const TSettingsEnv &env) { return env.writeStyleName; }),
+    };
+    return rows;
+}

@@ -4,8 +4,10 @@
 // colour sets and their choice, the toolbar skin, the colours of the file list's rows,
 // and reading a style sheet file (its name, its palette, whether it is usable).
 
+#include "core/base/AppParams.h"
 #include "core/base/ColorMath.h"
 #include "core/base/Colors.h"
+#include "core/base/SettingsRows.h"
 #include "core/encoding/ProfileItemLook.h" // StyleKey, IsDarkStyleName
 
 #include <QByteArray>
@@ -190,3 +192,7 @@ struct TControlColors {
 // buttonFace, buttonShadow, base and highlight are the style's palette colours.
 TControlColors StyleControlColors(const QString &styleName, const TColorSet &set, TColor buttonFace,
                                   TColor buttonShadow, TColor base, TColor highlight);
+
+// The style's key of the settings file, section "MAIN": written only when the
+// writing asks for it (while the style manager exists).
+const TSettingsRows<TLookParams> &StyleRows();

@@ -147,28 +147,32 @@ bool isOneOf(const QString &ext, std::initializer_list<const char *> list)
     return false;
 }
 
+// Opens name as a File and lets save fill its tags and save it; false when it does not open.
+template <class File, class Save>
+bool openAndSave(const QByteArray &name, Save save)
+{
+    File f(name.constData(), false);
+    return f.isValid() && save(f);
+}
+
 // Saves and tells; the caller has checked that the file is valid.
 bool write(const QString &ext, const QByteArray &name, const TTagRecord &t, const TCoverArt &cover, bool &known)
 {
     known = true;
-    if (ext == QLatin1String("mp3")) {
-        TagLib::MPEG::File f(name.constData(), false);
-        if (!f.isValid())
-            return false;
-        setId3v2(f.ID3v2Tag(true), t, cover);
-        return f.save(TagLib::MPEG::File::ID3v2, TagLib::File::StripOthers, TagLib::ID3v2::v4);
-    }
-    if (ext == QLatin1String("flac")) {
-        TagLib::FLAC::File f(name.constData(), false);
-        if (!f.isValid())
-            return false;
-        f.xiphComment(true)->setProperties(merged(f.xiphComment(true)->properties(), t, Numbers::Separate));
-        if (!cover.isEmpty()) {
-            f.removePictures();
-            f.addPicture(flacPicture(cover));
-        }
-        return f.save();
-    }
+    if (ext == QLatin1String("mp3"))
+        return openAndSave<TagLib::MPEG::File>(name, [&](TagLib::MPEG::File &f) {
+            setId3v2(f.ID3v2Tag(true), t, cover);
+            return f.save(TagLib::MPEG::File::ID3v2, TagLib::File::StripOthers, TagLib::ID3v2::v4);
+        });
+    if (ext == QLatin1String("flac"))
+        return openAndSave<TagLib::FLAC::File>(name, [&](TagLib::FLAC::File &f) {
+            f.xiphComment(true)->setProperties(merged(f.xiphComment(true)->properties(), t, Numbers::Separate));
+            if (!cover.isEmpty()) {
+                f.removePictures();
+                f.addPicture(flacPicture(cover));
+            }
+            return f.save();
+        });
     if (isOneOf(ext, {"ogg", "oga", "opus"})) {
         // ".ogg" and ".oga" may hold Opus as well as Vorbis: the stream decides.
         TagLib::Ogg::Vorbis::File v(name.constData(), false);
@@ -183,41 +187,31 @@ bool write(const QString &ext, const QByteArray &name, const TTagRecord &t, cons
         }
         return false;
     }
-    if (isOneOf(ext, {"m4a", "m4b", "mp4"})) {
-        TagLib::MP4::File f(name.constData(), false);
-        if (!f.isValid())
-            return false;
-        setMp4(f.tag(), t, cover);
-        return f.save();
-    }
-    if (ext == QLatin1String("wv")) {
-        TagLib::WavPack::File f(name.constData(), false);
-        if (!f.isValid())
-            return false;
-        setApe(f.APETag(true), t, cover);
-        return f.save();
-    }
-    if (ext == QLatin1String("wma")) {
-        TagLib::ASF::File f(name.constData(), false);
-        if (!f.isValid())
-            return false;
-        setAsf(f.tag(), t, cover);
-        return f.save();
-    }
-    if (ext == QLatin1String("wav")) {
-        TagLib::RIFF::WAV::File f(name.constData(), false);
-        if (!f.isValid())
-            return false;
-        setId3v2(f.ID3v2Tag(), t, cover);
-        return f.save(TagLib::RIFF::WAV::File::AllTags, TagLib::File::StripNone, TagLib::ID3v2::v4);
-    }
-    if (isOneOf(ext, {"aiff", "aif"})) {
-        TagLib::RIFF::AIFF::File f(name.constData(), false);
-        if (!f.isValid())
-            return false;
-        setId3v2(f.tag(), t, cover);
-        return f.save(TagLib::ID3v2::v4);
-    }
+    if (isOneOf(ext, {"m4a", "m4b", "mp4"}))
+        return openAndSave<TagLib::MP4::File>(name, [&](TagLib::MP4::File &f) {
+            setMp4(f.tag(), t, cover);
+            return f.save();
+        });
+    if (ext == QLatin1String("wv"))
+        return openAndSave<TagLib::WavPack::File>(name, [&](TagLib::WavPack::File &f) {
+            setApe(f.APETag(true), t, cover);
+            return f.save();
+        });
+    if (ext == QLatin1String("wma"))
+        return openAndSave<TagLib::ASF::File>(name, [&](TagLib::ASF::File &f) {
+            setAsf(f.tag(), t, cover);
+            return f.save();
+        });
+    if (ext == QLatin1String("wav"))
+        return openAndSave<TagLib::RIFF::WAV::File>(name, [&](TagLib::RIFF::WAV::File &f) {
+            setId3v2(f.ID3v2Tag(), t, cover);
+            return f.save(TagLib::RIFF::WAV::File::AllTags, TagLib::File::StripNone, TagLib::ID3v2::v4);
+        });
+    if (isOneOf(ext, {"aiff", "aif"}))
+        return openAndSave<TagLib::RIFF::AIFF::File>(name, [&](TagLib::RIFF::AIFF::File &f) {
+            setId3v2(f.tag(), t, cover);
+            return f.save(TagLib::ID3v2::v4);
+        });
     known = false;
     return false;
 }

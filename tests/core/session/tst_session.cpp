@@ -183,6 +183,8 @@ void TestSession::addedRowsCarryTheBatchAnalysis()
         QCOMPARE(e.Info.MediaInfoFull_Text, engine.MediaInfoFull_Text);
     }
     QCOMPARE(session.analyses().size(), forConversion ? 2 : 0);
+}
+
 void TestSession::loudnessWithCopiedAudio_data()
 {
     QTest::addColumn<int>("format");

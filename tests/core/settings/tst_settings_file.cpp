@@ -295,6 +295,20 @@ private slots:
         QCOMPARE(table, samples);
     }
 
+    // Keys come from the rows of several features: within a section no two may share a
+    // name (the second would overwrite the first) or a place in the order.
+    void keysOfASectionAreDistinct()
+    {
+        QHash<QString, QStringList> names;
+        QHash<QString, QList<int>> places;
+        for (const TSettingsKeyInfo &k : SettingsFileKeys()) {
+            QVERIFY2(!names[k.Section].contains(k.Name, Qt::CaseInsensitive), qPrintable(k.Section + "/" + k.Name));
+            QVERIFY2(!places[k.Section].contains(k.Order), qPrintable(k.Section + "/" + k.Name));
+            names[k.Section] << k.Name;
+            places[k.Section] << k.Order;
+        }
+    }
+
     // Each key through the reading and the writing of its table: the value it holds
     // changes that one setting and nothing else, and comes back as the program writes it.
     void everyKeyRoundTrips_data()
@@ -347,6 +361,58 @@ private slots:
             QVERIFY(!back.valueExists(section, key));
         else
             QCOMPARE(back.readString(section, key), written);
+    }
+
+    // Every key at once, each holding its sample (and a column its own layout): what the
+    // program writes after reading them is the file kept beside this test, byte for
+    // byte. While maximized the window's position and size stay out, so both states
+    // have a file.
+    void everyKeyWrittenAsKept_data()
+    {
+        QTest::addColumn<bool>("maximized");
+        QTest::addColumn<bool>("withStyleName");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("restored") << false << true << "every-key-restored.ini";
+        QTest::newRow("maximized, no style name") << true << false << "every-key-maximized.ini";
+    }
+    void everyKeyWrittenAsKept()
+    {
+        QFETCH(bool, maximized);
+        QFETCH(bool, withStyleName);
+        QFETCH(QString, kept);
+        for (const char *tool : {"tool-a", "tool-b", "tool-c", "tool-d"})
+            writeText(m_dir.filePath(tool), "#!/bin/sh\n");
+        TIniFile in;
+        for (const KeySample &k : kKeySamples)
+            in.writeString(k.section, k.key, QString(k.stored).replace("{dir}", m_dir.path()));
+        in.writeString("MAIN", "Maximized", maximized ? "1" : "0");
+        in.writeString("MAIN", "colFileName", " 0, 77 ,0");
+        in.writeString("MAIN", "colNo", "1,12,1");
+
+        TMainSettings s;
+        TAppParams p;
+        EncoderSettings e;
+        freshDefaults(s, p);
+        TProgressSettings g;
+        TFileInfoSettings f;
+        ReadMainSettings(in, {&s, &p, &e}, m_screen, m_dir.path());
+        ReadProgressSettings(in, g, m_screen);
+        ReadFileInfoSettings(in, f, m_screen);
+        const QString out = m_dir.filePath("written.ini");
+        QFile::remove(out);
+        QVERIFY(SaveMainSettingsFile(out, s, p, e, withStyleName, &g));
+        QVERIFY(SaveFileInfoSettings(out, f));
+
+        const QByteArray written = readBytes(out);
+        const QByteArray expected =
+            readBytes(qEnvironmentVariable("WAVELORE_SOURCE_DIR") + "/tests/core/settings/data/" + kept);
+        QVERIFY(!expected.isEmpty());
+        if (written != expected) {
+            // Left in the build folder, to see what changed.
+            const QString actual = qEnvironmentVariable("WAVELORE_BUILD_DIR") + "/" + kept;
+            writeText(actual, written);
+            QFAIL(qPrintable("written differently: " + actual));
+        }
     }
 
     // The encoder's keys of the settings file: what the program wrote, read and written
