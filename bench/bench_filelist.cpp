@@ -135,9 +135,20 @@ int main(int argc, char *argv[])
     const bool ok = ratio <= limit;
     benchOut(ok ? QStringLiteral("OK: the list adds at most 10 %") : QStringLiteral("TOO SLOW: the list adds more than 10 %"));
     const double perFile = pooled / count;
-    const bool fast = perFile <= 3.0;
+    const bool quickFast = perFile <= 3.0;
     benchOut(QStringLiteral("default workers: %1 ms per file (target <= 3 ms): %2")
-                 .arg(perFile, 0, 'f', 3).arg(fast ? QStringLiteral("met") : QStringLiteral("NOT met")));
+                 .arg(perFile, 0, 'f', 3).arg(quickFast ? QStringLiteral("met") : QStringLiteral("NOT met")));
+    // The program's default, the full analysis, is the one the batch takes over.
+    TAddOptions full = o;
+    full.FileAnalysis = faFull;
+    full.ForConversion = true;
+    double fullMs = 1e300;
+    for (int round = 0; round < 2; ++round)
+        fullMs = std::min(fullMs, viaAdder(files, full, 0, &rows));
+    const double fullPerFile = fullMs / count;
+    const bool fast = quickFast && fullPerFile <= 3.0;
+    benchOut(QStringLiteral("full analysis for the batch, default workers: %1 ms per file (target <= 3 ms): %2")
+                 .arg(fullPerFile, 0, 'f', 3).arg(fullPerFile <= 3.0 ? QStringLiteral("met") : QStringLiteral("NOT met")));
 
     // Many files: the list's memory. The copies share the page cache; each is its own entry.
     const int many = 10000;

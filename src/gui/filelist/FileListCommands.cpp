@@ -253,6 +253,8 @@ void TFileListCommands::refreshSettings()
 {
     TAddOptions options = AddOptionsFromParams(*m_params);
     options.CueTexts = CueTextsFrom(*m_strings);
+    // The full analysis is the one a conversion makes: the batch then takes it as it is.
+    options.ForConversion = options.FileAnalysis == faFull;
     m_adder->setOptions(options);
     TRowTexts texts;
     texts.Ready = m_strings->Main.Ready;

@@ -345,6 +345,7 @@ void TFormMain::connectCommands()
     connectInfoWindows(track);
     m_listCommands->tracker()->setHooks(track);
     m_listCommands->tracker()->setAnalysisCache(&m_session->analyses());
+    m_listCommands->adder()->setAnalysisCache(&m_session->analyses());
 
     connect(m_grid, &TFileGrid::headerMenuRequested, this, [this](const QPoint &p) { m_popColumns->popup(p); });
     connect(m_grid, &TFileGrid::listMenuRequested, this, [this](const QPoint &p) { m_popNg->popup(p); });
