@@ -200,6 +200,30 @@ private:
         s = TMainSettings{};
         s.Columns = sampleColumns();
     }
+    // Every record the settings file fills, with the defaults of a fresh start.
+    struct AllRecords {
+        TMainSettings s;
+        TAppParams p;
+        EncoderSettings e;
+        TProgressSettings g;
+        TFileInfoSettings f;
+    };
+    AllRecords freshRecords() const
+    {
+        AllRecords r;
+        freshDefaults(r.s, r.p);
+        return r;
+    }
+    void readAll(const TIniFile &in, AllRecords &r) const
+    {
+        ReadMainSettings(in, {&r.s, &r.p, &r.e}, m_screen, m_dir.path());
+        ReadProgressSettings(in, r.g, m_screen);
+        ReadFileInfoSettings(in, r.f, m_screen);
+    }
+    static bool saveAll(const QString &out, AllRecords &r, bool withStyleName)
+    {
+        return SaveMainSettingsFile(out, r.s, r.p, r.e, withStyleName, &r.g) && SaveFileInfoSettings(out, r.f);
+    }
     static void writeText(const QString &file, const QByteArray &data)
     {
         QFile f(file);
@@ -334,17 +358,11 @@ private slots:
             writeText(m_dir.filePath(tool), "#!/bin/sh\n");
         writeText(ini(), QString("[%1]\r\n%2=%3\r\n").arg(section, key, stored).toUtf8());
 
-        TMainSettings s;
-        TAppParams p;
-        EncoderSettings e;
-        freshDefaults(s, p);
-        TProgressSettings g;
-        TFileInfoSettings f;
+        AllRecords all = freshRecords();
+        auto &[s, p, e, g, f] = all;
         const auto before = describeAll(s, p, e, g, f);
         const TIniFile in(ini());
-        ReadMainSettings(in, {&s, &p, &e}, m_screen, m_dir.path());
-        ReadProgressSettings(in, g, m_screen);
-        ReadFileInfoSettings(in, f, m_screen);
+        readAll(in, all);
         const auto after = describeAll(s, p, e, g, f);
         QStringList changed;
         for (auto it = after.cbegin(); it != after.cend(); ++it)
@@ -354,8 +372,7 @@ private slots:
 
         const QString out = m_dir.filePath("written.ini");
         QFile::remove(out);
-        QVERIFY(SaveMainSettingsFile(out, s, p, e, true, &g));
-        QVERIFY(SaveFileInfoSettings(out, f));
+        QVERIFY(saveAll(out, all, true));
         const TIniFile back(out);
         if (written.isNull())
             QVERIFY(!back.valueExists(section, key));
@@ -389,19 +406,11 @@ private slots:
         in.writeString("MAIN", "colFileName", " 0, 77 ,0");
         in.writeString("MAIN", "colNo", "1,12,1");
 
-        TMainSettings s;
-        TAppParams p;
-        EncoderSettings e;
-        freshDefaults(s, p);
-        TProgressSettings g;
-        TFileInfoSettings f;
-        ReadMainSettings(in, {&s, &p, &e}, m_screen, m_dir.path());
-        ReadProgressSettings(in, g, m_screen);
-        ReadFileInfoSettings(in, f, m_screen);
+        AllRecords all = freshRecords();
+        readAll(in, all);
         const QString out = m_dir.filePath("written.ini");
         QFile::remove(out);
-        QVERIFY(SaveMainSettingsFile(out, s, p, e, withStyleName, &g));
-        QVERIFY(SaveFileInfoSettings(out, f));
+        QVERIFY(saveAll(out, all, withStyleName));
 
         const QByteArray written = readBytes(out);
         const QByteArray expected =
