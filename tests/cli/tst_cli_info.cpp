@@ -59,6 +59,8 @@ private Q_SLOTS:
     void checksumsAndDataStreams();
     void fullReport();
     void jsonAndReportExclude();
+    void sameUnderAnyLocale_data();
+    void sameUnderAnyLocale();
 
 private:
     QMap<QString, QString> m_files;
@@ -324,6 +326,51 @@ void TestCliInfo::jsonAndReportExclude()
                                m_files.value(QStringLiteral("mp3"))});
     QCOMPARE(run.exitCode, 1);
     QVERIFY(run.outBytes.isEmpty());
+}
+
+
+void TestCliInfo::sameUnderAnyLocale_data()
+{
+    // Cron jobs, systemd units and ssh sessions often run without a locale.
+    QTest::addColumn<QStringList>("unset");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("value");
+    const QStringList all = {QStringLiteral("LANG"), QStringLiteral("LC_ALL"), QStringLiteral("LC_CTYPE"),
+                             QStringLiteral("LANGUAGE")};
+    QTest::newRow("no locale at all") << all << QString() << QString();
+    QTest::newRow("LC_ALL=C") << all << QStringLiteral("LC_ALL") << QStringLiteral("C");
+    QTest::newRow("LANG=POSIX") << all << QStringLiteral("LANG") << QStringLiteral("POSIX");
+}
+
+void TestCliInfo::sameUnderAnyLocale()
+{
+    QFETCH(QStringList, unset);
+    QFETCH(QString, name);
+    QFETCH(QString, value);
+    // Names outside ASCII reach the libraries as the same bytes whatever the locale.
+    const QStringList files = {m_files.value(QStringLiteral("nonascii")), m_files.value(QStringLiteral("flac24"))};
+    const QStringList args = QStringList{QStringLiteral("info"), QStringLiteral("--json")} + files;
+    QProcessEnvironment utf8 = QProcessEnvironment::systemEnvironment();
+    for (const QString &v : unset)
+        utf8.remove(v);
+    QProcessEnvironment bare = utf8;
+    utf8.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    if (!name.isEmpty())
+        bare.insert(name, value);
+    const CliRun want = runCli(args, utf8);
+    const CliRun got = runCli(args, bare);
+    QCOMPARE(want.exitCode, 0);
+    QCOMPARE(got.exitCode, 0);
+    const QList<QByteArray> wantLines = want.outBytes.trimmed().split('\n');
+    const QList<QByteArray> gotLines = got.outBytes.trimmed().split('\n');
+    QCOMPARE(gotLines.size(), files.size());
+    for (int i = 0; i < files.size(); ++i) {
+        const QJsonObject w = QJsonDocument::fromJson(wantLines.at(i)).object();
+        const QJsonObject g = QJsonDocument::fromJson(gotLines.at(i)).object();
+        QVERIFY2(!w.value(QStringLiteral("Format")).toString().isEmpty(), qPrintable(files.at(i)));
+        QCOMPARE(g.value(QStringLiteral("FileName")).toString(), files.at(i));
+        QCOMPARE(g, w);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCliInfo)

@@ -1,6 +1,7 @@
 #include "core/media/MediaInfo.h"
 
 #include "core/base/Procs.h"
+#include "core/platform/Platform.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -92,6 +93,8 @@ void TMediaInfoLib::Delete(void *h) const { m_delete(h); }
 bool TMediaInfoLib::Open(void *h, const QString &fileName) const
 {
     const std::wstring w = fileName.toStdWString();
+    // The library opens the file, and any file beside it, inside this call.
+    const Platform::Utf8CtypeScope utf8;
     return m_open(h, w.c_str()) != 0;
 }
 

@@ -6,6 +6,9 @@
 
 #ifdef Q_OS_UNIX
 #include <dlfcn.h>
+#include <langinfo.h>
+#include <locale.h>
+#include <cstring>
 #endif
 
 namespace Platform {
@@ -175,6 +178,37 @@ int primaryLanguageId(QLocale::Language language)
 int systemPrimaryLanguageId()
 {
     return primaryLanguageId(QLocale::system().language());
+}
+
+namespace {
+
+// A UTF-8 LC_CTYPE for threads whose own is not UTF-8; null when the current one is
+// UTF-8 already or the system has no C.UTF-8.
+locale_t utf8Ctype()
+{
+    static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(nullptr));
+    return utf8;
+}
+
+bool threadCtypeIsUtf8()
+{
+    const char *codeset = nl_langinfo(CODESET); // the thread's own locale
+    return codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+}
+
+} // namespace
+
+Utf8CtypeScope::Utf8CtypeScope()
+{
+    if (threadCtypeIsUtf8() || !utf8Ctype())
+        return;
+    m_previous = uselocale(utf8Ctype());
+}
+
+Utf8CtypeScope::~Utf8CtypeScope()
+{
+    if (m_previous)
+        uselocale(static_cast<locale_t>(m_previous));
 }
 
 } // namespace Platform

@@ -43,4 +43,21 @@ QString scriptExtension();
 int primaryLanguageId(QLocale::Language language);
 int systemPrimaryLanguageId();
 
+// Libraries that turn wide file names into bytes with the C library (MediaInfo) follow
+// LC_CTYPE, and under "C" or "POSIX" (cron, systemd units, ssh without a locale) a name
+// such as "Café" has no bytes at all. Qt hands file names over as UTF-8 whatever the
+// locale, so while this lives the calling thread converts as UTF-8 too. Thread-local:
+// the process's locale and other threads are left alone.
+class Utf8CtypeScope
+{
+public:
+    Utf8CtypeScope();
+    ~Utf8CtypeScope();
+    Utf8CtypeScope(const Utf8CtypeScope &) = delete;
+    Utf8CtypeScope &operator=(const Utf8CtypeScope &) = delete;
+
+private:
+    void *m_previous = nullptr; // locale_t, kept opaque so callers need no C headers
+};
+
 } // namespace Platform
