@@ -1,7 +1,8 @@
 // The built program, started twice on the same settings: a start that names only files
-// hands them to the window already open and ends with 0; a start with switches (a
-// script's unattended run) still runs by itself; a socket left by a killed program does
-// not stop the next start from becoming the window that later starts hand over to.
+// hands them to the window already open and ends with 0, also right after a start that
+// named one file ten thousand times; a start with switches (a script's unattended run)
+// still runs by itself; a socket left by a killed program does not stop the next start
+// from becoming the window that later starts hand over to.
 
 #include "TestFiles.h"
 #include "TestMedia.h"
@@ -109,6 +110,27 @@ private slots:
         stop(first, SIGTERM);
         QCOMPARE(first.exitCode(), 0);
         QVERIFY2(socket().isEmpty(), "the socket outlived its program");
+    }
+
+    // The copies reach the window as one file, and whatever the window does with them, the
+    // start after it still hands over instead of opening a second window.
+    void floodOfCopiesKeepsHandingOver()
+    {
+        QProcess first;
+        start(first, {});
+        QTRY_VERIFY_WITH_TIMEOUT(!socket().isEmpty(), 20000);
+        const QStringList copies(10000, QStringLiteral("a b.wav"));
+        // The second round finds the file on the list already.
+        for (int round = 1; round <= 2; ++round) {
+            QVERIFY2(endsWithZero(copies), qPrintable(QStringLiteral("round %1: the start with the copies did not "
+                                                                     "hand over and end").arg(round)));
+            QVERIFY2(endsWithZero({"a b.wav"}),
+                     qPrintable(QStringLiteral("round %1: the next start did not hand over and end").arg(round)));
+        }
+        QVERIFY2(endsWithZero({}), "a start without files did not end");
+        QCOMPARE(first.state(), QProcess::Running);
+        stop(first, SIGTERM);
+        QCOMPARE(first.exitCode(), 0);
     }
 
     void socketOfKilledProgramIsTakenOver()

@@ -3,13 +3,19 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QStandardPaths>
 #include <QStringDecoder>
+#include <QThread>
 #include <QTimer>
 #include <QtEndian>
+
+#include <algorithm>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -38,7 +44,134 @@ Sent sendPaths(const QString &name, const QStringList &paths, int timeoutMs)
     return answer == ack ? Sent::Taken : Sent::NoAnswer;
 }
 
+// The names of a payload: absolute, cleaned, each once, in order. False when it is not
+// UTF-8.
+bool parsePayload(QByteArrayView payload, QStringList *paths)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8(payload);
+    if (utf8.hasError())
+        return false;
+    paths->clear();
+    QSet<QString> seen;
+    for (const QString &p : text.split(QChar(0), Qt::SkipEmptyParts)) {
+        // ":" starts one of Qt's resource names, which no other program can mean.
+        if (!QDir::isAbsolutePath(p) || p.startsWith(QLatin1Char(':')))
+            continue;
+        const QString clean = QDir::cleanPath(p);
+        if (!seen.contains(clean)) {
+            seen.insert(clean);
+            *paths << clean;
+        }
+    }
+    return true;
+}
+
+QStringList onDisk(const QStringList &paths)
+{
+    QStringList found;
+    for (const QString &p : paths)
+        if (QFileInfo::exists(p))
+            found << p;
+    return found;
+}
+
 } // namespace
+
+// The listening end, on a thread of its own: accepts, reads each message (never more
+// than one a connection), answers, and hands the paths on.
+class TInstanceListener : public QObject
+{
+public:
+    explicit TInstanceListener(std::function<void(const QStringList &)> deliver) : m_deliver(std::move(deliver)) {}
+
+    bool listen(const QString &name)
+    {
+        m_server = new QLocalServer(this);
+        m_server->setSocketOptions(QLocalServer::UserAccessOption);
+        // Starts that come while a burst is being accepted wait in the queue, not outside.
+        m_server->setListenBacklogSize(TSingleInstance::MaxClients);
+        m_server->setMaxPendingConnections(TSingleInstance::MaxClients);
+        if (!m_server->listen(name)) {
+            delete m_server;
+            m_server = nullptr;
+            return false;
+        }
+        connect(m_server, &QLocalServer::newConnection, this, &TInstanceListener::accept);
+        return true;
+    }
+    void close()
+    {
+        for (QLocalSocket *s : m_clients.keys())
+            drop(s);
+        delete m_server; // removes the socket file
+        m_server = nullptr;
+    }
+
+private:
+    struct Client {
+        QByteArray buffer;
+        quint64 serial = 0;
+    };
+
+    void accept()
+    {
+        while (QLocalSocket *socket = m_server->nextPendingConnection()) {
+            m_clients.insert(socket, Client{QByteArray(), ++m_serial});
+            if (m_clients.size() > TSingleInstance::MaxClients)
+                dropOldest();
+            connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readFrom(socket); });
+            connect(socket, &QLocalSocket::disconnected, this, [this, socket] { drop(socket); });
+            QTimer::singleShot(TSingleInstance::ReadTimeoutMs, socket, [this, socket] { drop(socket); });
+            readFrom(socket);
+        }
+    }
+    void readFrom(QLocalSocket *socket)
+    {
+        const auto it = m_clients.find(socket);
+        if (it == m_clients.end())
+            return;
+        QByteArray &buffer = it->buffer;
+        THandoverFrame frame = TSingleInstance::parseFrame(buffer);
+        while (frame.Status == THandoverFrame::State::Incomplete) {
+            const QByteArray more = socket->read(frame.Size - buffer.size());
+            if (more.isEmpty())
+                return;
+            buffer += more;
+            frame = TSingleInstance::parseFrame(buffer);
+        }
+        if (frame.Status == THandoverFrame::State::Invalid) {
+            drop(socket);
+            return;
+        }
+        m_clients.erase(it);
+        socket->disconnect(this);
+        socket->write(TSingleInstance::Ack);
+        socket->flush();
+        socket->disconnectFromServer();
+        socket->deleteLater();
+        m_deliver(onDisk(frame.Paths));
+    }
+    void drop(QLocalSocket *socket)
+    {
+        if (!m_clients.remove(socket))
+            return;
+        socket->disconnect(this);
+        socket->abort();
+        socket->deleteLater();
+    }
+    void dropOldest()
+    {
+        const auto oldest = std::min_element(m_clients.cbegin(), m_clients.cend(),
+                                             [](const Client &a, const Client &b) { return a.serial < b.serial; });
+        drop(oldest.key());
+    }
+
+    std::function<void(const QStringList &)> m_deliver;
+    QLocalServer *m_server = nullptr;
+    QHash<QLocalSocket *, Client> m_clients;
+    quint64 m_serial = 0;
+};
 
 TSingleInstance::TSingleInstance(const QString &key, const QString &runtimeDir, QObject *parent) : QObject(parent)
 {
@@ -54,11 +187,20 @@ TSingleInstance::TSingleInstance(const QString &key, const QString &runtimeDir, 
     m_serverName = QDir(dir).filePath(QStringLiteral("wavelore-%1.socket").arg(QString::fromLatin1(hash)));
 }
 
-TSingleInstance::~TSingleInstance() = default;
+TSingleInstance::~TSingleInstance()
+{
+    if (!m_thread)
+        return;
+    // The socket file goes with the server, before this returns.
+    QMetaObject::invokeMethod(m_listener, [l = m_listener] { l->close(); }, Qt::BlockingQueuedConnection);
+    m_thread->quit();
+    m_thread->wait();
+    delete m_thread;
+}
 
 bool TSingleInstance::isServing() const
 {
-    return m_server && m_server->isListening();
+    return m_listening;
 }
 
 QByteArray TSingleInstance::encode(const QStringList &paths)
@@ -72,22 +214,36 @@ QByteArray TSingleInstance::encode(const QStringList &paths)
     return message;
 }
 
+THandoverFrame TSingleInstance::parseFrame(const QByteArray &bytes)
+{
+    THandoverFrame frame;
+    const QByteArrayView tag(Tag, TagSize);
+    if (!tag.startsWith(QByteArrayView(bytes).first(std::min<qsizetype>(bytes.size(), TagSize)))) {
+        frame.Status = THandoverFrame::State::Invalid;
+        return frame;
+    }
+    frame.Size = HeaderSize;
+    if (bytes.size() < HeaderSize)
+        return frame;
+    const qint64 length = qFromBigEndian<quint32>(bytes.constData() + TagSize);
+    if (length > MaxPayload) {
+        frame.Status = THandoverFrame::State::Invalid;
+        return frame;
+    }
+    frame.Size = HeaderSize + length;
+    if (bytes.size() < frame.Size)
+        return frame;
+    frame.Status = parsePayload(QByteArrayView(bytes).sliced(HeaderSize, length), &frame.Paths)
+                           ? THandoverFrame::State::Complete
+                           : THandoverFrame::State::Invalid;
+    return frame;
+}
+
 bool TSingleInstance::decode(const QByteArray &payload, QStringList *paths)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8(payload);
-    if (utf8.hasError())
+    if (!parsePayload(payload, paths))
         return false;
-    paths->clear();
-    if (text.isEmpty())
-        return true;
-    for (const QString &p : text.split(QChar(0))) {
-        if (p.isEmpty() || !QDir::isAbsolutePath(p))
-            continue;
-        const QFileInfo fi(p);
-        if (fi.exists())
-            *paths << QDir::cleanPath(fi.absoluteFilePath());
-    }
+    *paths = onDisk(*paths);
     return true;
 }
 
@@ -118,72 +274,43 @@ TSingleInstance::Role TSingleInstance::claim(const QStringList &paths, int timeo
 
 bool TSingleInstance::listen()
 {
-    auto *server = new QLocalServer(this);
-    server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server->listen(m_serverName)) {
-        delete server;
-        return false;
-    }
-    m_server = server;
-    connect(m_server, &QLocalServer::newConnection, this, &TSingleInstance::accept);
-    return true;
+    if (m_thread)
+        return m_listening;
+    m_thread = new QThread;
+    m_thread->setObjectName(QStringLiteral("wavelore-instance"));
+    // Runs on the listener's thread: the paths cross to this object's thread queued.
+    m_listener = new TInstanceListener([this](const QStringList &paths) {
+        QMetaObject::invokeMethod(this, [this, paths] { take(paths); }, Qt::QueuedConnection);
+    });
+    m_listener->moveToThread(m_thread);
+    connect(m_thread, &QThread::finished, m_listener, &QObject::deleteLater);
+    m_thread->start();
+    bool ok = false;
+    QMetaObject::invokeMethod(
+        m_listener, [&ok, l = m_listener, name = m_serverName] { ok = l->listen(name); },
+        Qt::BlockingQueuedConnection);
+    m_listening = ok;
+    return ok;
 }
 
-void TSingleInstance::accept()
+void TSingleInstance::take(const QStringList &paths)
 {
-    while (QLocalSocket *socket = m_server->nextPendingConnection()) {
-        m_pending.insert(socket, QByteArray());
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readFrom(socket); });
-        connect(socket, &QLocalSocket::disconnected, this, [this, socket] { drop(socket); });
-        QTimer::singleShot(ReadTimeoutMs, socket, [this, socket] { drop(socket); });
-        readFrom(socket);
+    for (const QString &p : paths) {
+        if (!m_queuedSet.contains(p)) {
+            m_queuedSet.insert(p);
+            m_queued << p;
+        }
     }
+    if (m_deliveryDue)
+        return;
+    // Hand-overs already queued behind this one join it.
+    m_deliveryDue = true;
+    QMetaObject::invokeMethod(this, &TSingleInstance::deliver, Qt::QueuedConnection);
 }
 
-void TSingleInstance::readFrom(QLocalSocket *socket)
+void TSingleInstance::deliver()
 {
-    auto it = m_pending.find(socket);
-    if (it == m_pending.end())
-        return;
-    QByteArray &buffer = it.value();
-    const qint64 header = TagSize + 4;
-    // The header first; never more than one whole message is read.
-    if (buffer.size() < header)
-        buffer += socket->read(header - buffer.size());
-    if (!QByteArray(Tag, TagSize).startsWith(buffer.left(TagSize))) {
-        drop(socket);
-        return;
-    }
-    if (buffer.size() < header)
-        return;
-    const qint64 length = qFromBigEndian<quint32>(buffer.constData() + TagSize);
-    if (length > MaxPayload) {
-        drop(socket);
-        return;
-    }
-    if (buffer.size() < header + length) {
-        buffer += socket->read(header + length - buffer.size());
-        if (buffer.size() < header + length)
-            return;
-    }
-    QStringList paths;
-    if (!decode(buffer.mid(header, length), &paths)) {
-        drop(socket);
-        return;
-    }
-    m_pending.erase(it);
-    socket->write(Ack);
-    socket->flush();
-    socket->disconnectFromServer();
-    socket->deleteLater();
-    Q_EMIT filesReceived(paths);
-}
-
-void TSingleInstance::drop(QLocalSocket *socket)
-{
-    if (!m_pending.remove(socket))
-        return;
-    socket->disconnect(this);
-    socket->abort();
-    socket->deleteLater();
+    m_deliveryDue = false;
+    m_queuedSet.clear();
+    Q_EMIT filesReceived(std::exchange(m_queued, QStringList()));
 }

@@ -259,6 +259,7 @@ void TFileListCommands::refreshSettings()
     TRowTexts texts;
     texts.Ready = m_strings->Main.Ready;
     texts.ChannelsLabel = m_strings->FileInfo.lblChannels;
+    texts.ChapterNoLength = m_strings->Own.msgChapterNoLength;
     m_adder->setTexts(texts);
     m_tracker->setTools(m_params->ffmpeg, m_params->MediaInfoDll);
 }
@@ -594,20 +595,32 @@ void TFileListCommands::dropPaths(const QStringList &paths)
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     std::stable_sort(sorted.begin(), sorted.end(),
                      [&collator](const QString &a, const QString &b) { return collator.compare(a, b) < 0; });
+    // Plain files in a row go to the adder as one run: a hand-over of thousands of names
+    // would otherwise end (and repaint) one run per name.
+    QStringList files;
+    const auto addPending = [&] {
+        if (files.isEmpty())
+            return;
+        m_adder->addFiles(files);
+        UpdateInitialFolders(QFileInfo(files.constLast()).absolutePath());
+        files.clear();
+    };
     for (const QString &p : std::as_const(sorted)) {
         const QFileInfo fi(p);
         if (isListFile(p) && fi.isFile()) {
+            addPending();
             m_adder->addListFile(p);
         } else if (fi.isDir()) {
+            addPending();
             if (m_params->DragAcceptDirectories) {
                 UpdateInitialFolders(p);
                 m_adder->addFolder(p);
             }
         } else {
-            m_adder->addFiles({p});
-            UpdateInitialFolders(fi.absolutePath());
+            files << p;
         }
     }
+    addPending();
     m_adder->addStep([this] { RenumNg(*m_model); });
 }
 

@@ -120,7 +120,14 @@ void TFormMain::addHandedFiles(const QStringList &paths)
         actShowHideMainWindowExecute(); // back from the tray
     raise();
     activateWindow();
-    m_handedFiles += paths;
+    // During a batch hand-overs pile up; a path waits there once.
+    QSet<QString> waiting(m_handedFiles.cbegin(), m_handedFiles.cend());
+    for (const QString &p : paths) {
+        if (!waiting.contains(p)) {
+            waiting.insert(p);
+            m_handedFiles << p;
+        }
+    }
     addHandedFilesNow();
 }
 

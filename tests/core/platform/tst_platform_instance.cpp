@@ -1,7 +1,9 @@
-// One window per settings folder: files handed from a later start arrive whole and in
-// order, a socket or lock left by a program that died never blocks a start, and what
-// another local program writes to the socket (garbage, a huge length, a message cut
-// short) is dropped without taking the listener down.
+// One window per settings folder: files handed from a later start arrive whole, in
+// order and each once, a socket or lock left by a program that died never blocks a
+// start, a window busy with something else (or clients that connect and say nothing)
+// never keeps a later start from handing over, and what another local program writes to
+// the socket (garbage, a huge length, a message cut short) is dropped without taking the
+// listener down.
 
 #include "core/platform/SingleInstance.h"
 
@@ -15,6 +17,7 @@
 
 #include <future>
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -89,6 +92,44 @@ bool makeDeadSocket(const QString &path)
     return ok && QFileInfo::exists(path);
 }
 
+// Connections that say nothing, held open until destroyed; made without an event loop
+// and never waiting, so a listener that does not accept cannot hang the test.
+struct HeldConnections {
+    QList<int> fds;
+    explicit HeldConnections(const QString &path, int count)
+    {
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        const QByteArray p = QFile::encodeName(path);
+        if (size_t(p.size()) >= sizeof(addr.sun_path))
+            return;
+        memcpy(addr.sun_path, p.constData(), size_t(p.size()));
+        for (int i = 0; i < count; ++i) {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            if (fd < 0)
+                return;
+            if (::connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof(addr)) != 0) {
+                ::close(fd);
+                return;
+            }
+            fds << fd;
+        }
+    }
+    ~HeldConnections()
+    {
+        for (int fd : std::as_const(fds))
+            ::close(fd);
+    }
+};
+
+// Waits for f without running this thread's event loop, as a window busy with a long
+// job would.
+template<typename T>
+bool settleBlocked(std::future<T> &f, int ms)
+{
+    return f.wait_for(std::chrono::milliseconds(ms)) == std::future_status::ready;
+}
+
 } // namespace
 
 class TestSingleInstance : public QObject
@@ -158,6 +199,67 @@ private slots:
         for (const QString &n : expected)
             want << QDir::cleanPath(m_dir->filePath("media/" + n));
         QCOMPARE(received.at(0).at(0).toStringList(), want);
+    }
+
+    // However often a start names a file, or under whichever spelling, it comes once.
+    void duplicatesComeOnce()
+    {
+        TSingleInstance first(m_key, m_runtime);
+        QCOMPARE(first.claim({}), TSingleInstance::Role::Serving);
+        QSignalSpy received(&first, &TSingleInstance::filesReceived);
+        const QString a = file("a.wav");
+        const QString b = file("b.wav");
+        QStringList paths{a, a, b};
+        for (int i = 0; i < 10000; ++i)
+            paths << a;
+        paths << m_dir->filePath("media/./a.wav") << m_dir->filePath("media//b.wav")
+              << m_dir->filePath("run/../media/a.wav");
+        auto second = claimElsewhere(m_key, m_runtime, paths);
+        QVERIFY(settle(second, 15000));
+        QCOMPARE(second.get(), TSingleInstance::Role::HandedOver);
+        QTRY_COMPARE(received.count(), 1);
+        QCOMPARE(received.at(0).at(0).toStringList(), (QStringList{a, b}));
+    }
+
+    // The window's thread is busy (it runs no events while the start waits): the files
+    // are taken all the same, and come once the window gets to them.
+    void busyWindowStillTakesFiles_data()
+    {
+        QTest::addColumn<int>("idle"); // connections held open that never send a byte
+        QTest::newRow("nobody else") << 0;
+        QTest::newRow("a client that says nothing") << 1;
+        QTest::newRow("300 idle connections") << 300;
+    }
+    void busyWindowStillTakesFiles()
+    {
+        QFETCH(int, idle);
+        TSingleInstance first(m_key, m_runtime);
+        QCOMPARE(first.claim({}), TSingleInstance::Role::Serving);
+        QSignalSpy received(&first, &TSingleInstance::filesReceived);
+        const HeldConnections held(first.serverName(), idle);
+        QCOMPARE(held.fds.size(), idle);
+        const QString a = file("a.wav");
+        auto second = claimElsewhere(m_key, m_runtime, {a});
+        QVERIFY2(settleBlocked(second, 30000), "the start never ended");
+        QCOMPARE(second.get(), TSingleInstance::Role::HandedOver);
+        QCOMPARE(received.count(), 0); // nothing reaches the busy thread behind its back
+        QTRY_COMPARE(received.count(), 1);
+        QCOMPARE(received.at(0).at(0).toStringList(), QStringList{a});
+    }
+
+    // The socket file goes with the listener.
+    void socketGoesWithListener()
+    {
+        QString name;
+        {
+            TSingleInstance first(m_key, m_runtime);
+            QCOMPARE(first.claim({}), TSingleInstance::Role::Serving);
+            name = first.serverName();
+            QVERIFY(QFileInfo::exists(name));
+        }
+        QVERIFY(!QFileInfo::exists(name));
+        TSingleInstance next(m_key, m_runtime);
+        QCOMPARE(next.claim({}), TSingleInstance::Role::Serving);
     }
 
     // Another settings folder is another program: it listens on its own.
@@ -253,6 +355,57 @@ private slots:
         QVERIFY(settle(second, 15000));
         QCOMPARE(second.get(), TSingleInstance::Role::HandedOver);
         QTRY_COMPARE(received.count(), taken ? 2 : 1);
+    }
+
+    void parseFrame_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("status");       // THandoverFrame::State
+        QTest::addColumn<int>("size");         // -1: the whole message as encode() makes it
+        QTest::addColumn<QStringList>("paths");
+        const QByteArray tag(TSingleInstance::Tag, TSingleInstance::TagSize);
+        const auto length = [](quint32 n) {
+            char b[4];
+            qToBigEndian(n, b);
+            return QByteArray(b, 4);
+        };
+        const int header = TSingleInstance::HeaderSize;
+        const int incomplete = int(THandoverFrame::State::Incomplete);
+        const int complete = int(THandoverFrame::State::Complete);
+        const int invalid = int(THandoverFrame::State::Invalid);
+        QTest::newRow("nothing yet") << QByteArray() << incomplete << header << QStringList{};
+        QTest::newRow("part of the tag") << tag.left(5) << incomplete << header << QStringList{};
+        QTest::newRow("the header, no payload yet") << tag + length(6) << incomplete << header + 6 << QStringList{};
+        QTest::newRow("one name") << TSingleInstance::encode({"/m/a.wav"}) << complete << -1 << QStringList{"/m/a.wav"};
+        QTest::newRow("none") << TSingleInstance::encode({}) << complete << header << QStringList{};
+        QTest::newRow("the next message is not read")
+            << TSingleInstance::encode({"/m/a.wav"}) + TSingleInstance::encode({"/m/b.wav"}) << complete
+            << header + 8 << QStringList{"/m/a.wav"};
+        QTest::newRow("duplicates, spellings, relative and empty names")
+            << TSingleInstance::encode({"/m/a.wav", "rel.wav", "", "/m/./a.wav", "/m/b.wav", "/m//a.wav", "/x/../m/b.wav"})
+            << complete << -1 << QStringList{"/m/a.wav", "/m/b.wav"};
+        QTest::newRow("a resource name") << TSingleInstance::encode({":/icons/a.wav"}) << complete << -1 << QStringList{};
+        QTest::newRow("another protocol") << QByteArray("GET / HTTP/1.0\r\n\r\n") << invalid << 0 << QStringList{};
+        QTest::newRow("one wrong byte") << QByteArray("W") + QByteArray(1, 'X') << invalid << 0 << QStringList{};
+        QTest::newRow("a length of 4 GiB") << tag + length(0xFFFFFFFFu) + "abc" << invalid << 0 << QStringList{};
+        QTest::newRow("just over the size cap") << tag + length(quint32(TSingleInstance::MaxPayload + 1)) << invalid << 0
+                                                << QStringList{};
+        QTest::newRow("the size cap itself")
+            << tag + length(quint32(TSingleInstance::MaxPayload)) << incomplete
+            << int(header + TSingleInstance::MaxPayload) << QStringList{};
+        QTest::newRow("not UTF-8") << tag + length(4) + "\xFF\xFE\xC0\x80" << invalid << 0 << QStringList{};
+    }
+    void parseFrame()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, status);
+        QFETCH(int, size);
+        QFETCH(QStringList, paths);
+        const THandoverFrame frame = TSingleInstance::parseFrame(bytes);
+        QCOMPARE(int(frame.Status), status);
+        if (frame.Status != THandoverFrame::State::Invalid)
+            QCOMPARE(frame.Size, size < 0 ? qint64(bytes.size()) : qint64(size));
+        QCOMPARE(frame.Paths, paths);
     }
 
     void decode_data()
