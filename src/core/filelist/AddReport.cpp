@@ -40,12 +40,35 @@ QString titleText(TSkipReason reason, const TOwnModuleStrings &t)
     return QString();
 }
 
+QString summary(const TAddReport &r, const TOwnModuleStrings &t)
+{
+    if (r.Skipped.isEmpty())
+        return FormatPlural(t.stFilesAdded, r.Added, t.PluralRule);
+    QStringList parts;
+    for (TSkipReason reason : kReasons) {
+        const int n = r.count(reason);
+        if (n > 0)
+            parts << FormatPlural(countText(reason, t), n, t.PluralRule);
+    }
+    const QString skipped =
+        QString::number(r.Skipped.size()) + QStringLiteral(" (") + parts.join(QStringLiteral(", ")) + QLatin1Char(')');
+    return FormatPlural(t.stFilesAddedSkipped, r.Added, t.PluralRule, skipped);
+}
+
 } // namespace
 
 int TAddReport::count(TSkipReason reason) const
 {
     return int(std::count_if(Skipped.cbegin(), Skipped.cend(),
                              [reason](const TSkippedFile &f) { return f.Reason == reason; }));
+}
+
+void TAddReport::note(const QString &fileName, const QString &why)
+{
+    // A sheet's tracks come one after another: one note for each reason they share.
+    const TAddNote n{fileName, why};
+    if (!why.isEmpty() && (Notes.isEmpty() || !(Notes.constLast() == n)))
+        Notes << n;
 }
 
 bool SkipReasonOf(const QString &fileName, TSkipReason *reason)
@@ -62,17 +85,8 @@ bool SkipReasonOf(const QString &fileName, TSkipReason *reason)
 
 QString AddReportMessage(const TAddReport &r, const TOwnModuleStrings &t)
 {
-    if (r.Skipped.isEmpty())
-        return FormatPlural(t.stFilesAdded, r.Added, t.PluralRule);
-    QStringList parts;
-    for (TSkipReason reason : kReasons) {
-        const int n = r.count(reason);
-        if (n > 0)
-            parts << FormatPlural(countText(reason, t), n, t.PluralRule);
-    }
-    const QString skipped =
-        QString::number(r.Skipped.size()) + QStringLiteral(" (") + parts.join(QStringLiteral(", ")) + QLatin1Char(')');
-    return FormatPlural(t.stFilesAddedSkipped, r.Added, t.PluralRule, skipped);
+    const QString s = summary(r, t);
+    return r.Notes.isEmpty() ? s : s + QStringLiteral(". ") + r.Notes.first().Why;
 }
 
 QString AddReportDetails(const TAddReport &r, const TOwnModuleStrings &t, int maxPerReason)
@@ -94,5 +108,13 @@ QString AddReportDetails(const TAddReport &r, const TOwnModuleStrings &t, int ma
         if (names.size() > shown)
             lines << QStringLiteral("  ") + FormatMsg(t.stAndMore, QString::number(names.size() - shown));
     }
+    const int notes = std::min(int(r.Notes.size()), std::max(1, maxPerReason));
+    for (int i = 0; i < notes; ++i) {
+        if (!lines.isEmpty())
+            lines << QString();
+        lines << QDir::toNativeSeparators(r.Notes.at(i).FileName) << QStringLiteral("  ") + r.Notes.at(i).Why;
+    }
+    if (r.Notes.size() > notes)
+        lines << FormatMsg(t.stAndMore, QString::number(r.Notes.size() - notes));
     return lines.join(QLatin1Char('\n'));
 }

@@ -58,6 +58,11 @@ void parseFileLine(const QString &rest, QString &name, QString &type)
     type = blank < 0 ? QString() : rest.mid(blank + 1).toUpper();
 }
 
+bool isSheetName(const QString &name)
+{
+    return QFileInfo(name).suffix().compare(QLatin1String("cue"), Qt::CaseInsensitive) == 0;
+}
+
 QString findByBaseName(const QString &folder, const QString &baseName)
 {
     if (baseName.isEmpty())
@@ -204,7 +209,7 @@ bool ReadCueSheet(const QString &cueFile, TCueSheet &sheet)
 
 QString ResolveCueFile(const QString &cueFolder, const QString &name)
 {
-    if (name.trimmed().isEmpty())
+    if (name.trimmed().isEmpty() || isSheetName(name))
         return {};
     // Sheets written on Windows separate folders with backslashes.
     QString n = name;
@@ -271,10 +276,12 @@ QList<TCueEntry> CueSheetEntries(const TCueSheet &sheet, const QString &cueFolde
     return entries(sheet, texts, [&](const TCueFile &file, QString &error) {
         const QString path = ResolveCueFile(cueFolder, file.Name);
         if (path.isEmpty()) {
-            error = QString(texts.FileMissing).replace(QLatin1String("%s"), file.Name);
-            if (file.Name.isEmpty())
-                return QString();
-            return QDir(cueFolder).absoluteFilePath(QString(file.Name).replace(QLatin1Char('\\'), QLatin1Char('/')));
+            const QString named = file.Name.isEmpty() ? QString()
+                                  : QDir(cueFolder).absoluteFilePath(
+                                        QString(file.Name).replace(QLatin1Char('\\'), QLatin1Char('/')));
+            const bool sheet = isSheetName(named) && QFileInfo(named).isFile();
+            error = QString(sheet ? texts.NamesCueSheet : texts.FileMissing).replace(QLatin1String("%s"), file.Name);
+            return named;
         }
         return path;
     });

@@ -55,6 +55,7 @@ struct TCueTexts {
     QString FileMissing = QStringLiteral("The cue sheet names the file \"%s\", which does not exist.");
     QString NoStart = QStringLiteral("The cue sheet gives no start for track %s.");
     QString BadOrder = QStringLiteral("The cue sheet's track %s starts before the track before it.");
+    QString NamesCueSheet = QStringLiteral("The cue sheet names \"%s\" as its audio file, but that is a cue sheet.");
 };
 
 // "mm:ss:ff" (75 frames a second; minutes may pass 99) in milliseconds. False when the
@@ -73,7 +74,8 @@ bool ReadCueSheet(const QString &cueFile, TCueSheet &sheet);
 
 // The audio file a FILE line names, looked for beside the sheet: as written, else with
 // the same base name and another audio extension (a sheet often names the .wav that
-// became a .flac). Empty when there is none.
+// became a .flac). Empty when there is none, and for a name that is a cue sheet (the
+// sheet itself, say): no sheet is ever cut as audio.
 QString ResolveCueFile(const QString &cueFolder, const QString &name);
 
 // The tracks of a sheet read from cueFolder, in sheet order. Tracks whose file cannot be

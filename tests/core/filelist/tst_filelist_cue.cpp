@@ -1,6 +1,8 @@
 #include "core/conversion/ConversionJob.h"
 #include "core/encoding/MirroredTree.h"
+#include "core/filelist/AddReport.h"
 #include "core/filelist/FileAdder.h"
+#include "core/i18n/AppStrings.h"
 #include "core/filelist/FileListModel.h"
 #include "core/filelist/FileListRows.h"
 #include "TestMedia.h"
@@ -189,6 +191,89 @@ private slots:
         again.setOptions(options());
         QVERIFY(addAndWait(again, [&] { again.addFiles(paths); }));
         QCOMPARE(describe(reloaded), rows);
+    }
+
+    // A FILE line that names a cue sheet (the sheet itself, most often) cuts nothing: the
+    // sheet is not lost among the files it names, its tracks say why they cannot be
+    // converted, and so does the report of the adding.
+    void fileLineNamesCueSheet_data()
+    {
+        QTest::addColumn<QByteArray>("sheet");   // written as self.cue
+        QTest::addColumn<QString>("how");        // "files": self.cue and album.flac named; "folder"
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QString>("named");      // the sheet the error names
+        const QByteArray track1 = "TRACK 01 AUDIO\nINDEX 01 00:00:00\n";
+        QTest::newRow("itself") << "FILE \"self.cue\" WAVE\n" + track1 << "files"
+                                << QStringList{"self.cue|1|||0|-1|E", "album.flac|file|||-1|-1|"} << "self.cue";
+        QTest::newRow("itself, in a folder")
+            << "FILE \"self.cue\" WAVE\n" + track1 << "folder"
+            << QStringList{"album.flac|file|||-1|-1|", "self.cue|1|||0|-1|E"} << "self.cue";
+        QTest::newRow("another sheet beside it")
+            << "FILE \"other.cue\" WAVE\n" + track1 << "files"
+            << QStringList{"other.cue|1|||0|-1|E", "album.flac|file|||-1|-1|"} << "other.cue";
+        QTest::newRow("itself and an audio file")
+            << "FILE self.cue WAVE\n" + track1 + "TRACK 02 AUDIO\nINDEX 01 00:03:00\n"
+                   "FILE \"side.wav\" WAVE\nTRACK 03 AUDIO\nINDEX 01 00:00:00\n"
+            << "files"
+            << QStringList{"self.cue|1|||0|3000|E", "self.cue|2|||3000|-1|E", "side.wav|3|||0|10000|",
+                           "album.flac|file|||-1|-1|"}
+            << "self.cue";
+    }
+    void fileLineNamesCueSheet()
+    {
+        QFETCH(QByteArray, sheet);
+        QFETCH(QString, how);
+        QFETCH(QStringList, rows);
+        QFETCH(QString, named);
+        QTemporaryDir dir;
+        const QString d = dir.path() + QStringLiteral("/in");
+        QVERIFY(place(QStringLiteral("cue20.flac"), d + QStringLiteral("/album.flac")));
+        if (sheet.contains("side.wav"))
+            QVERIFY(place(QStringLiteral("cue10.wav"), d + QStringLiteral("/side.wav")));
+        if (sheet.contains("other.cue"))
+            QVERIFY(writeFile(d + QStringLiteral("/other.cue"), "TITLE \"holds no track\"\n"));
+        const QString cue = d + QStringLiteral("/self.cue");
+        QVERIFY(writeFile(cue, sheet));
+
+        TFileListModel m;
+        TFileAdder adder(&m);
+        adder.setOptions(options());
+        if (how == QLatin1String("folder"))
+            QVERIFY(addAndWait(adder, [&] { adder.addFolder(d); }));
+        else
+            QVERIFY(addAndWait(adder, [&] { adder.addFiles({cue, d + QStringLiteral("/album.flac")}); }));
+        QCOMPARE(describe(m), rows);
+        const QString why = TCueTexts().NamesCueSheet.replace(QLatin1String("%s"), named);
+        for (int r = 0; r < m.rowCount(); ++r) {
+            const bool bad = rows.at(r).endsWith(QLatin1Char('E'));
+            QCOMPARE(m.value(r, colErrorText).toString(), bad ? why : QString());
+        }
+
+        // The report tells the user why the sheet will not convert, in its line and its details.
+        const TAddReport &report = adder.lastReport();
+        QCOMPARE(report.Added, 2);
+        QVERIFY(report.Skipped.isEmpty());
+        QCOMPARE(report.Notes.size(), 1);
+        QCOMPARE(report.Notes.first().FileName, cue);
+        QCOMPARE(report.Notes.first().Why, why);
+        const TAppStrings strings;
+        QVERIFY2(AddReportMessage(report, strings.Own).endsWith(why), qPrintable(AddReportMessage(report, strings.Own)));
+        QVERIFY(AddReportDetails(report, strings.Own).contains(why));
+
+        // The entries fail with that reason; none of them is the sheet cut as audio.
+        for (const TConversionEntry &e : EntriesFromFileList(m))
+            QCOMPARE(e.Source.ErrorText, IsCueSheetFile(e.Source.FullFileName) ? why : QString());
+
+        // Added one at once, the same rows and the same note.
+        if (how == QLatin1String("files")) {
+            TFileListModel direct;
+            TAddReport directReport;
+            QVERIFY(AddToList(direct, cue, true, options(), {}, -1, TRowTexts(), &directReport));
+            QVERIFY(AddToList(direct, d + QStringLiteral("/album.flac"), true, options(), {}, -1, TRowTexts(),
+                              &directReport));
+            QCOMPARE(describe(direct), rows);
+            QCOMPARE(directReport.Notes, report.Notes);
+        }
     }
 
     // Without analysis the length of the file is not known: the last track runs to its end.
