@@ -1,6 +1,7 @@
 #include "core/loudness/ReplayGainTags.h"
 
 #include "core/i18n/AppStrings.h"
+#include "core/tags/CheckedFileStream.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -79,11 +80,8 @@ bool sameKey(const TagLib::String &a, const QString &b)
     return qs(a).compare(b, Qt::CaseInsensitive) == 0;
 }
 
-bool writeId3v2(const QByteArray &name, const Pairs &pairs)
+void setId3v2(TagLib::MPEG::File &f, const Pairs &pairs)
 {
-    TagLib::MPEG::File f(name.constData(), true);
-    if (!holdsAudio(f))
-        return false;
     TagLib::ID3v2::Tag *tag = f.ID3v2Tag(true);
     const TagLib::ID3v2::FrameList frames = tag->frameList("TXXX");
     for (TagLib::ID3v2::Frame *frame : frames) {
@@ -104,8 +102,18 @@ bool writeId3v2(const QByteArray &name, const Pairs &pairs)
         txxx->setText(tl(p.second));
         tag->addFrame(txxx);
     }
-    // Only the ID3v2 tag is rewritten; an ID3v1 or APE tag stays as it was.
-    return f.save(TagLib::MPEG::File::ID3v2, TagLib::File::StripNone, TagLib::ID3v2::v4, TagLib::File::DoNotDuplicate);
+}
+
+bool writeId3v2(const QByteArray &name, const Pairs &pairs)
+{
+    return EditTaggedFile<TagLib::MPEG::File>(name, true, [&](TagLib::MPEG::File &f) {
+        if (!holdsAudio(f))
+            return false;
+        setId3v2(f, pairs);
+        // Only the ID3v2 tag is rewritten; an ID3v1 or APE tag stays as it was.
+        return f.save(TagLib::MPEG::File::ID3v2, TagLib::File::StripNone, TagLib::ID3v2::v4,
+                      TagLib::File::DoNotDuplicate);
+    });
 }
 
 // Each pair replaces every item of its name (prefix + name), whatever its letter case:
@@ -134,12 +142,11 @@ void setXiph(TagLib::Ogg::XiphComment *c, const Pairs &pairs)
 }
 
 // Opens name as a File that holds audio, lets fill write the tags (false: the file has
-// nothing to hold them) and saves.
+// nothing to hold them) and saves; false too when a write did not reach the file.
 template <class File, class Fill>
 bool tagAndSave(const QByteArray &name, Fill fill)
 {
-    File f(name.constData(), true);
-    return holdsAudio(f) && fill(f) && f.save();
+    return EditTaggedFile<File>(name, true, [&](File &f) { return holdsAudio(f) && fill(f) && f.save(); });
 }
 
 bool writeOpus(const QByteArray &name, const Pairs &pairs)
@@ -157,13 +164,11 @@ bool writeXiph(const QByteArray &name, const QString &ext, const Pairs &rgPairs,
             setXiph(f.xiphComment(true), rgPairs);
             return true;
         });
-    {
-        TagLib::Ogg::Vorbis::File f(name.constData(), true);
-        if (holdsAudio(f)) {
+    if (holdsAudio(TagLib::Ogg::Vorbis::File(name.constData(), true)))
+        return tagAndSave<TagLib::Ogg::Vorbis::File>(name, [&](TagLib::Ogg::Vorbis::File &f) {
             setXiph(f.tag(), rgPairs);
-            return f.save();
-        }
-    }
+            return true;
+        });
     // An ".ogg" that holds Opus (a stream copy) follows the Opus convention.
     return writeOpus(name, r128Pairs);
 }

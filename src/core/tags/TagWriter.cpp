@@ -1,5 +1,6 @@
 #include "core/tags/TagWriter.h"
 
+#include "core/tags/CheckedFileStream.h"
 #include "core/tags/TagLibUtil.h"
 
 #include <QFileInfo>
@@ -147,12 +148,20 @@ bool isOneOf(const QString &ext, std::initializer_list<const char *> list)
     return false;
 }
 
-// Opens name as a File and lets save fill its tags and save it; false when it does not open.
+// Opens name as a File and lets save fill its tags and save it; false when it does not
+// open, or when the save or any of its writes failed.
 template <class File, class Save>
 bool openAndSave(const QByteArray &name, Save save)
 {
-    File f(name.constData(), false);
-    return f.isValid() && save(f);
+    return EditTaggedFile<File>(name, false, save);
+}
+
+// True when name reads as a File of this kind.
+template <class File>
+bool opensAs(const QByteArray &name)
+{
+    const File f(name.constData(), false);
+    return f.isValid();
 }
 
 // Saves and tells; the caller has checked that the file is valid.
@@ -175,17 +184,15 @@ bool write(const QString &ext, const QByteArray &name, const TTagRecord &t, cons
         });
     if (isOneOf(ext, {"ogg", "oga", "opus"})) {
         // ".ogg" and ".oga" may hold Opus as well as Vorbis: the stream decides.
-        TagLib::Ogg::Vorbis::File v(name.constData(), false);
-        if (v.isValid()) {
-            setXiph(v.tag(), t, cover);
-            return v.save();
-        }
-        TagLib::Ogg::Opus::File o(name.constData(), false);
-        if (o.isValid()) {
-            setXiph(o.tag(), t, cover);
-            return o.save();
-        }
-        return false;
+        if (opensAs<TagLib::Ogg::Vorbis::File>(name))
+            return openAndSave<TagLib::Ogg::Vorbis::File>(name, [&](TagLib::Ogg::Vorbis::File &f) {
+                setXiph(f.tag(), t, cover);
+                return f.save();
+            });
+        return openAndSave<TagLib::Ogg::Opus::File>(name, [&](TagLib::Ogg::Opus::File &f) {
+            setXiph(f.tag(), t, cover);
+            return f.save();
+        });
     }
     if (isOneOf(ext, {"m4a", "m4b", "mp4"}))
         return openAndSave<TagLib::MP4::File>(name, [&](TagLib::MP4::File &f) {
