@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (b.TimedOut)
         return 0;
     FUZZ_ASSERT(a.Opened == b.Opened);
-    FUZZ_ASSERT(a.Chapters.size() == b.Chapters.size() && a.Chapters.size() <= MaxChapters);
+    FUZZ_ASSERT(a.Chapters.size() == b.Chapters.size() && a.Tags == b.Tags);
     for (const TMediaChapter &c : a.Chapters)
         FUZZ_ASSERT(c.Exists && c.StartTimeMs >= 0 && c.EndTimeMs >= 0 && c.DurationMs == c.EndTimeMs - c.StartTimeMs);
 

@@ -69,7 +69,7 @@ int runCommand(const TAppContext &context, const CliArgs &args)
     row.FullFileName = inputPath;
     if (chapter > 0) {
         GetChapters_FFprobe(inputPath, app.ffprobe, info);
-        if (chapter > info.ChapterCount || chapter > MaxChapters) {
+        if (chapter > info.ChapterCount || chapter > info.Chapters.size()) {
             cliErr(QStringLiteral("wavelore-cli command: the file has %1 chapter(s); there is no chapter %2\n")
                        .arg(info.ChapterCount)
                        .arg(chapter));

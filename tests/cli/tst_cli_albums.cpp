@@ -1,6 +1,8 @@
 // "wavelore-cli convert" over albums: a Windows-1252 cue sheet and chapters cut into
 // tagged tracks, originals to the trash (HOME in a temporary folder), dry runs, copies
-// of inputs already in the output's codec, and a pattern with an unknown placeholder.
+// of inputs already in the output's codec, and a pattern with an unknown placeholder;
+// tags carried as stored, pieces without the album's sheet or chapters, every chapter
+// of a long file, and a chapter without length.
 
 #include "TestFiles.h"
 #include "CliRunner.h"
@@ -13,6 +15,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -72,6 +75,23 @@ QList<QPair<QString, QString>> lines(const QString &out)
     return result;
 }
 
+// A profile file that asks for one output format.
+QString formatProfile(const QString &dir, const QString &format)
+{
+    const QString file = dir + QStringLiteral("/format.ini");
+    return writeFile(file, "[AUDIO]\r\nOutputFormat=" + format.toUtf8() + "\r\n") ? file : QString();
+}
+
+// An FFMETADATA file of chapters, each "start-end=title" in milliseconds.
+QString chapterFile(const QString &file, const QStringList &chapters)
+{
+    QByteArray text = ";FFMETADATA1\n";
+    for (const QString &c : chapters)
+        text += "[CHAPTER]\nTIMEBASE=1/1000\nSTART=" + c.section('-', 0, 0).toUtf8() + "\nEND="
+                + c.section('-', 1).section('=', 0, 0).toUtf8() + "\ntitle=" + c.section('=', 1).toUtf8() + "\n";
+    return writeFile(file, text) ? file : QString();
+}
+
 } // namespace
 
 class TestCliAlbums : public QObject
@@ -88,9 +108,16 @@ private Q_SLOTS:
     void copySameFormat_data();
     void copySameFormat();
     void unknownPlaceholderIsUsageError();
+    void tagsCarriedAsStored_data();
+    void tagsCarriedAsStored();
+    void piecesCarryNoAlbumSheetOrChapters_data();
+    void piecesCarryNoAlbumSheetOrChapters();
+    void everyChapterConverted();
+    void tenThousandChaptersPlanned();
+    void chapterWithoutLengthRefused();
 
 private:
-    CliRunner::Run convert(const QStringList &args, const QString &home = QString()) const;
+    CliRunner::Run convert(const QStringList &args, const QString &home = QString(), int timeoutMs = 180000) const;
     // A 6 s FLAC "disc.flac" and a Windows-1252 sheet "disc.cue" naming "disc.wav"
     // (extra tracks appended as given).
     bool makeCueAlbum(const QString &dir, const QByteArray &extraTracks = QByteArray()) const;
@@ -105,14 +132,14 @@ void TestCliAlbums::initTestCase()
     QVERIFY2(!TestMedia::instance().ffmpeg().isEmpty(), qPrintable(TestMedia::instance().errorText()));
 }
 
-CliRunner::Run TestCliAlbums::convert(const QStringList &args, const QString &home) const
+CliRunner::Run TestCliAlbums::convert(const QStringList &args, const QString &home, int timeoutMs) const
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     if (!home.isEmpty()) {
         env.insert("HOME", home);
         env.remove("XDG_DATA_HOME");
     }
-    return CliRunner::run(m_cli, QStringList{"convert"} + args, {QString(), env, 180000});
+    return CliRunner::run(m_cli, QStringList{"convert"} + args, {QString(), env, timeoutMs});
 }
 
 bool TestCliAlbums::makeCueAlbum(const QString &dir, const QByteArray &extraTracks) const
@@ -316,6 +343,199 @@ void TestCliAlbums::unknownPlaceholderIsUsageError()
     QVERIFY2(r.err.contains(QLatin1String("<Titel>")), qPrintable(r.err));
     QVERIFY(r.out.isEmpty());
     QCOMPARE(FilesBelow(dir.path()), QStringList({"song.flac"}));
+}
+
+void TestCliAlbums::tagsCarriedAsStored_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QStringList>("codec");
+    QTest::addColumn<QString>("format"); // as a profile names it
+    QTest::addColumn<QString>("ext");
+    QTest::addColumn<bool>("chapters");
+
+    QTest::newRow("FLAC to MP3") << "in.flac" << QStringList{"-c:a", "flac"} << "MP3" << "mp3" << false;
+    QTest::newRow("FLAC to FLAC") << "in.flac" << QStringList{"-c:a", "flac"} << "FLAC" << "flac" << false;
+    QTest::newRow("MP3 to Opus") << "in.mp3" << QStringList{"-c:a", "libmp3lame"} << "Opus" << "opus" << false;
+    QTest::newRow("Ogg Vorbis to FLAC") << "in.ogg" << QStringList{"-c:a", "libvorbis"} << "FLAC" << "flac" << false;
+    QTest::newRow("M4A to Ogg Vorbis") << "in.m4a" << QStringList{"-c:a", "aac"} << "Ogg-Vorbis" << "ogg" << false;
+    QTest::newRow("Opus to WavPack") << "in.opus" << QStringList{"-c:a", "libopus"} << "WavPack" << "wv" << false;
+    QTest::newRow("WavPack to M4A") << "in.wv" << QStringList{"-c:a", "wavpack"} << "M4A-AAC" << "m4a" << false;
+    QTest::newRow("chapters of a Matroska file to MP3") << "in.mka" << QStringList{"-c:a", "flac"} << "MP3" << "mp3"
+                                                        << true;
+}
+
+void TestCliAlbums::tagsCarriedAsStored()
+{
+    QFETCH(QString, input);
+    QFETCH(QStringList, codec);
+    QFETCH(QString, format);
+    QFETCH(QString, ext);
+    QFETCH(bool, chapters);
+
+    const QString title = QStringLiteral("line1\nline2");
+    const QString artist = QStringLiteral("a\tb\rc");
+    const QString album = QStringLiteral(" x \"q\" / z ");
+    QTemporaryDir dir;
+    const QString source = dir.filePath("in/" + input);
+    QStringList args{"-f", "lavfi", "-i", "sine=duration=2"};
+    if (chapters)
+        args << "-i" << chapterFile(dir.filePath("chapters.txt"), {"0-1000=One", "1000-2000=Two"}) << "-map" << "0:a"
+             << "-map_chapters" << "1";
+    args << codec << "-metadata" << "title=" + title << "-metadata" << "artist=" + artist << "-metadata"
+         << "album=" + album;
+    QVERIFY(ffmpegMake(args, source));
+
+    const QString out = dir.filePath("out");
+    QStringList options{"-o", out, "--profile", formatProfile(dir.path(), format), source};
+    if (chapters)
+        options.prepend("--chapters");
+    const CliRunner::Run r = convert(options);
+    QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
+    const QStringList outputs = FilesBelow(out);
+    QCOMPARE(outputs.size(), chapters ? 2 : 1);
+    for (const QString &name : outputs) {
+        QVERIFY(name.endsWith("." + ext));
+        const QMap<QString, QString> tags = allTags(out + "/" + name);
+        QCOMPARE(tags.value("artist"), artist);
+        // A chapter is titled by itself and belongs to the file's title.
+        QCOMPARE(tags.value(chapters ? "album" : "title"), title);
+        if (!chapters)
+            QCOMPARE(tags.value("album"), album);
+    }
+}
+
+void TestCliAlbums::piecesCarryNoAlbumSheetOrChapters_data()
+{
+    QTest::addColumn<QString>("input");   // file name, its extension the container
+    QTest::addColumn<QString>("sheetKey"); // the tag holding the sheet; empty: chapters instead
+    QTest::addColumn<QString>("format");
+
+    QTest::newRow("sheet in a FLAC, to FLAC") << "album.flac" << "CUESHEET" << "FLAC";
+    QTest::newRow("sheet in a FLAC, to MP3") << "album.flac" << "CUESHEET" << "MP3";
+    QTest::newRow("sheet in a FLAC, to Opus") << "album.flac" << "CUESHEET" << "Opus";
+    QTest::newRow("sheet in a WavPack, key in other letters") << "album.wv" << "Cuesheet" << "WavPack";
+    QTest::newRow("chapters, to MP3") << "album.m4a" << "" << "MP3";
+    QTest::newRow("chapters, to M4A") << "album.m4a" << "" << "M4A-AAC";
+}
+
+void TestCliAlbums::piecesCarryNoAlbumSheetOrChapters()
+{
+    QFETCH(QString, input);
+    QFETCH(QString, sheetKey);
+    QFETCH(QString, format);
+
+    QTemporaryDir dir;
+    const QString source = dir.filePath("in/" + input);
+    QStringList args{"-f", "lavfi", "-i", "sine=duration=4"};
+    if (sheetKey.isEmpty())
+        args << "-i" << chapterFile(dir.filePath("chapters.txt"), {"0-2000=One", "2000-4000=Two"}) << "-map" << "0:a"
+             << "-map_chapters" << "1" << "-c:a" << "aac";
+    else
+        args << "-metadata"
+             << sheetKey + "=TITLE \"Album\"\nFILE \"album.wav\" WAVE\n  TRACK 01 AUDIO\n    TITLE \"One\"\n"
+                           "    INDEX 01 00:00:00\n  TRACK 02 AUDIO\n    TITLE \"Two\"\n    INDEX 01 00:02:00\n";
+    QVERIFY(ffmpegMake(args, source));
+    const QString profile = formatProfile(dir.path(), format);
+
+    const QString out = dir.filePath("out");
+    const CliRunner::Run r = convert({"--chapters", "-o", out, "--profile", profile, "--jobs", "1", source});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
+    const QStringList pieces = FilesBelow(out);
+    QCOMPARE(pieces.size(), 2);
+    for (const QString &name : pieces) {
+        const QString piece = out + "/" + name;
+        QVERIFY2(!allTags(piece).contains("cuesheet"), qPrintable(name));
+        QVERIFY2(TestMedia::instance().probe(piece).value("chapters").toArray().isEmpty(), qPrintable(name));
+    }
+
+    // A piece converted once more is one output, not the album cut again.
+    const QString again = dir.filePath("again");
+    const CliRunner::Run second = convert({"--chapters", "-o", again, "--profile", profile, out + "/" + pieces.first()});
+    QVERIFY2(second.exitCode == 0, qPrintable(second.out + second.err));
+    QCOMPARE(lines(second.out).size(), 1);
+    QCOMPARE(lines(second.out).first().first, QString("Done"));
+    QCOMPARE(FilesBelow(again).size(), 1);
+}
+
+void TestCliAlbums::everyChapterConverted()
+{
+    QTemporaryDir dir;
+    const QString home = dir.filePath("home");
+    QVERIFY(QDir().mkpath(home));
+    QStringList chapters;
+    for (int i = 0; i < 260; ++i)
+        chapters << QStringLiteral("%1-%2=Part %3").arg(i * 100).arg(i * 100 + 100).arg(i + 1);
+    const QString source = dir.filePath("in/book.mka");
+    QVERIFY(ffmpegMake({"-f", "lavfi", "-i", "sine=duration=26", "-i", chapterFile(dir.filePath("chapters.txt"), chapters),
+                        "-map", "0:a", "-map_chapters", "1", "-c:a", "flac"},
+                       source));
+
+    const QString out = dir.filePath("out");
+    const CliRunner::Run r = convert({"--chapters", "--trash-originals", "-o", out, "--profile",
+                                      formatProfile(dir.path(), "WAV"), source},
+                                     home, 900000);
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    const auto done = lines(r.out);
+    QCOMPARE(done.size(), 260);
+    for (const auto &l : done)
+        QVERIFY2(l.first.startsWith(QLatin1String("Done")), qPrintable(l.first));
+    QCOMPARE(FilesBelow(out).size(), 260);
+    QVERIFY(FilesBelow(out).contains("book - 260 - Part 260.wav"));
+    // Moved only once every chapter passed.
+    QVERIFY(!QFileInfo::exists(source));
+    QVERIFY(QFileInfo(home + "/.local/share/Trash/files/book.mka").isFile());
+}
+
+void TestCliAlbums::tenThousandChaptersPlanned()
+{
+    QTemporaryDir dir;
+    QStringList chapters;
+    for (int i = 0; i < 10000; ++i)
+        chapters << QStringLiteral("%1-%2=P%3").arg(i * 10).arg(i * 10 + 10).arg(i + 1);
+    const QString source = dir.filePath("in/long.mka");
+    QVERIFY(ffmpegMake({"-f", "lavfi", "-i", "sine=duration=101", "-i", chapterFile(dir.filePath("chapters.txt"), chapters),
+                        "-map", "0:a", "-map_chapters", "1", "-c:a", "flac"},
+                       source));
+    const QString out = dir.filePath("out");
+    const CliRunner::Run r = convert({"--chapters", "--dry-run", "-o", out, source}, QString(), 600000);
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    const auto planned = lines(r.out);
+    QCOMPARE(planned.size(), 10000);
+    QSet<QString> names;
+    for (const auto &l : planned) {
+        QCOMPARE(l.first, QString("Done"));
+        names.insert(l.second);
+    }
+    QCOMPARE(names.size(), 10000);
+    QVERIFY(names.contains("long - 10000 - P10000.mp3"));
+    QVERIFY(!QFileInfo::exists(out));
+}
+
+void TestCliAlbums::chapterWithoutLengthRefused()
+{
+    QTemporaryDir dir;
+    const QString home = dir.filePath("home");
+    QVERIFY(QDir().mkpath(home));
+    const QString source = dir.filePath("in/talk.m4a");
+    QVERIFY(ffmpegMake({"-f", "lavfi", "-i", "sine=duration=2", "-i",
+                        chapterFile(dir.filePath("chapters.txt"), {"0-1000=A", "1000-1000=Empty", "1000-2000=C"}),
+                        "-map", "0:a", "-map_chapters", "1", "-c:a", "aac"},
+                       source));
+    const QString out = dir.filePath("out");
+    const CliRunner::Run r = convert({"--chapters", "--trash-originals", "--jobs", "1", "-o", out, source}, home);
+    // A row that cannot be converted ends first.
+    QStringList words;
+    for (const auto &l : lines(r.out))
+        words << (l.first.startsWith(QLatin1String("Error")) ? QStringLiteral("Error") : l.first);
+    QCOMPARE(words, QStringList({"Error", "Done", "Done"}));
+    QCOMPARE(r.exitCode, 2);
+    QVERIFY2((r.out + r.err).contains(QLatin1String("Chapter 2 of the file ends where it starts")), qPrintable(r.out + r.err));
+    QCOMPARE(FilesBelow(out).size(), 2);
+    // The whole file is never an output of the empty chapter, and the original stays.
+    for (const QString &name : FilesBelow(out))
+        QVERIFY2(seconds(out + "/" + name) < 1.5, qPrintable(name));
+    QVERIFY(QFileInfo(source).isFile());
+    QVERIFY(QDir(home + "/.local/share/Trash/files").entryList(QDir::Files).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestCliAlbums)

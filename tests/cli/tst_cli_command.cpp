@@ -74,10 +74,12 @@ void TestCliCommand::command_data()
                                                        "\"{DIR}/video2audio.mp3\"";
     QTest::newRow("chapter 2") << "mp4chapters" << QStringList{"--profile", "{P}mp3_320_cbr.ini", "--chapter", "2"}
                                << "-y  -i \"{IN}\" -ss 1.250 -vn -sn -c:a libmp3lame -b:a 320k -ac 2 -t 0.750 "
+                                  "-map_chapters -1 -metadata CUESHEET= -metadata:s:a CUESHEET= "
                                   "\"{DIR}/chapters - 02 - Middle; part#2.mp3\"";
     QTest::newRow("chapter 3, title with invalid characters")
         << "mp4chapters" << QStringList{"--chapter", "3", "--profile", "{P}wav_16bit.ini"}
-        << "-y  -i \"{IN}\" -ss 2.000 -vn -sn -c:a pcm_s16le -t 1.000 \"{DIR}/chapters - 03 - End_ _ last.wav\"";
+        << "-y  -i \"{IN}\" -ss 2.000 -vn -sn -c:a pcm_s16le -t 1.000 "
+           "-map_chapters -1 -metadata CUESHEET= -metadata:s:a CUESHEET= \"{DIR}/chapters - 03 - End_ _ last.wav\"";
     QTest::newRow("explicit output") << "wav" << QStringList{"--output", "{O}/x y.ogg", "--profile", "{P}vorbis_q6.ini"}
                                      << "-y  -i \"{IN}\" -vn -sn -c:a libvorbis -q:a 6 \"{O}/x y.ogg\"";
     QTest::newRow("typed bitrate and sampling") << "wav" << QStringList{"--bitrate", "96", "--sampling", "22050"}

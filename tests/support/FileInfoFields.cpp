@@ -86,7 +86,6 @@ QVariant fileInfoField(const TVideoFileInfo &fi, const QString &path)
         if (f == QLatin1String("DurationMs")) return a.DurationMs;
         return {};
     }
-    if (i >= MaxChapters) return {};
     const TMediaChapter &c = ElementOrEmpty(fi.Chapters, i);
     if (f == QLatin1String("Title")) return c.Title;
     if (f == QLatin1String("IDStr")) return c.IDStr;

@@ -68,11 +68,21 @@ TAdditionalParamsResult GetAdditionalParamsStr(TEncodingParams &job, const Encod
             // A cue sheet's last track whose file's length is not known: to the end.
             job.StartOffsetMs = row->ChapterStartMs;
             job.EndOffsetMs = job.DurationMs = -1;
+        } else if (row->ChapterEndMs >= 0 && len <= 0) {
+            // A piece without length cuts nothing, and is never taken for the whole file.
+            job.StartOffsetMs = row->ChapterStartMs;
+            job.EndOffsetMs = row->ChapterEndMs;
+            job.DurationMs = 0;
         } else {
             job.StartOffsetMs = job.EndOffsetMs = job.DurationMs = -1;
         }
         if (job.DurationMs >= 0)
             r.Args << QStringLiteral("-t") << MsToSecondsText(job.DurationMs);
+        // A piece is no album: the album's sheet and chapters would cut it again by the
+        // album's times. An empty value removes the key in any letter case; Ogg keeps
+        // its comments with the stream.
+        r.Args << QStringLiteral("-map_chapters") << QStringLiteral("-1") << QStringLiteral("-metadata")
+               << QStringLiteral("CUESHEET=") << QStringLiteral("-metadata:s:a") << QStringLiteral("CUESHEET=");
     } else if (!startFromPercent) {
         job.DurationMs = -1;
         job.StartOffsetMs = -1;

@@ -128,10 +128,13 @@ QString CutToUtf8Bytes(const QString &text, int maxBytes)
 QString SafeNamePart(const QString &text, int maxBytes)
 {
     QString s = ReplaceInvalidFileNameChars(text, QStringLiteral("_"), true);
-    // A tag can hold line breaks, and a NUL would end the path early at the system call.
-    for (QChar &c : s)
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+    // A tag can hold line breaks of any kind (CR, LF, NEL, U+2028) and tabs, and a NUL
+    // would end the path early at the system call.
+    for (QChar &c : s) {
+        const QChar::Category cat = c.category();
+        if (cat == QChar::Other_Control || cat == QChar::Separator_Line || cat == QChar::Separator_Paragraph)
             c = QLatin1Char('_');
+    }
     s = stripEnds(s);
     return stripEnds(CutToUtf8Bytes(s, maxBytes));
 }

@@ -66,6 +66,6 @@ constexpr int MaxNamePartBytes = 255;
 QString CutToUtf8Bytes(const QString &text, int maxBytes);
 
 // One folder or file name from free text: characters names cannot hold replaced as the
-// naming replaces them (and control characters by "_"), leading dots and trailing blanks
-// and dots removed, cut to maxBytes. May come back empty.
+// naming replaces them (and control characters and line breaks by "_"), leading dots and
+// trailing blanks and dots removed, cut to maxBytes. May come back empty.
 QString SafeNamePart(const QString &text, int maxBytes = MaxNamePartBytes);

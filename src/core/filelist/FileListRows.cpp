@@ -400,7 +400,7 @@ int AppendFileRows(TFileListModel &m, const TAnalysedFile &f, bool checked, int 
     row[colIcon] = iconIndex;
 
     int chapters = 0;
-    while (chapters < MaxChapters && chapters < info.ChapterCount && ElementOrEmpty(info.Chapters, chapters).Exists)
+    while (chapters < info.ChapterCount && ElementOrEmpty(info.Chapters, chapters).Exists)
         ++chapters;
     const bool split = f.Analysed && info.ChapterCount > 1 && chapters > 0;
     // Chapters of its own win over a cue sheet the file carries.
@@ -433,6 +433,11 @@ int AppendFileRows(TFileListModel &m, const TAnalysedFile &f, bool checked, int 
         h[colTrackTotal] = qint64(chapters); // "track n/N" of the chapter's output
         h[colIcon] = chapterIconIndex;
         h[colStatus] = texts.Ready;
+        if (c.EndTimeMs <= c.StartTimeMs) {
+            const QString error = QString(texts.ChapterNoLength).replace(QLatin1String("%s"), QString::number(i + 1));
+            h[colStatus] = error;
+            h[colErrorText] = error;
+        }
         h[colSourceRoot] = f.SourceRoot;
         const qint64 est = ChapterSizeEstimate(info.Duration, c.DurationMs, f.Size);
         if (est >= 0)

@@ -113,12 +113,14 @@ bool IsCueSheetFile(const QString &fileName);
 struct TRowTexts {
     QString Ready = QStringLiteral("Ready");
     QString ChannelsLabel = QStringLiteral("Channels:");
+    QString ChapterNoLength = QStringLiteral("Chapter %s of the file ends where it starts, or before.");
 };
 
 // Appends the file's row and, when its chapters were read and there are more than one,
 // one checked chapter row per chapter after it (the file row then unchecked); a file
 // without such chapters whose embedded cue sheet was read gets one row per track
-// instead. Returns the index of the file row.
+// instead. A chapter without length keeps ChapterNoLength as its error text (also shown
+// as its status). Returns the index of the file row.
 int AppendFileRows(TFileListModel &m, const TAnalysedFile &f, bool checked, int iconIndex, int chapterIconIndex,
                    const TRowTexts &texts);
 

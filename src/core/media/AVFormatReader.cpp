@@ -122,7 +122,8 @@ QString firstLineOf(const QString &s)
 QList<TMediaChapter> chaptersOf(const AVFormatContext *ic)
 {
     QList<TMediaChapter> out;
-    for (unsigned i = 0; i < ic->nb_chapters && out.size() < MaxChapters; ++i) {
+    out.reserve(qsizetype(ic->nb_chapters));
+    for (unsigned i = 0; i < ic->nb_chapters; ++i) {
         const AVChapter *ch = ic->chapters[i];
         QString title;
         const bool hasTags = av_dict_count(ch->metadata) > 0;
@@ -143,6 +144,25 @@ QList<TMediaChapter> chaptersOf(const AVFormatContext *ic)
         out.append(c);
     }
     return out;
+}
+
+QList<TMediaTag> tagsOf(const AVDictionary *metadata)
+{
+    QList<TMediaTag> out;
+    const AVDictionaryEntry *e = nullptr;
+    while ((e = av_dict_get(metadata, "", e, AV_DICT_IGNORE_SUFFIX)))
+        out.append({QString::fromUtf8(e->key), QString::fromUtf8(e->value)});
+    return out;
+}
+
+// Ogg keeps its comments with the stream, not the container.
+QList<TMediaTag> fileTagsOf(const AVFormatContext *ic)
+{
+    QList<TMediaTag> tags = tagsOf(ic->metadata);
+    for (unsigned i = 0; tags.isEmpty() && i < ic->nb_streams; ++i)
+        if (ic->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_AUDIO)
+            return tagsOf(ic->streams[i]->metadata);
+    return tags;
 }
 
 // Streams whose channels have no order get the default layout for their count, as ffmpeg
@@ -192,6 +212,7 @@ struct TLastRead {
     off_t Size = -1;
     qint64 ModifiedNs = 0;
     QList<TMediaChapter> Chapters;
+    QList<TMediaTag> Tags;
 };
 thread_local TLastRead lastRead;
 
@@ -252,9 +273,11 @@ TAVFormatReport ReadAVFormat(const QString &fileName, bool banner, bool chapters
         return r;
     }
     const bool remember = defaultLimits(limits);
-    if (!banner && chapters && remember && sameFile(lastRead, path, st)) {
+    if (!banner && remember && sameFile(lastRead, path, st)) {
         r.Opened = true;
-        r.Chapters = lastRead.Chapters;
+        r.Tags = lastRead.Tags;
+        if (chapters)
+            r.Chapters = lastRead.Chapters;
         return r;
     }
     lastRead = TLastRead();
@@ -314,6 +337,7 @@ TAVFormatReport ReadAVFormat(const QString &fileName, bool banner, bool chapters
     }
     if (chapters || remember)
         r.Chapters = chaptersOf(ic);
+    r.Tags = fileTagsOf(ic);
     r.TimedOut = interrupt.Hit;
     avformat_close_input(&ic);
     if (remember && !r.TimedOut) {
@@ -323,10 +347,18 @@ TAVFormatReport ReadAVFormat(const QString &fileName, bool banner, bool chapters
         lastRead.Size = st.st_size;
         lastRead.ModifiedNs = modifiedNs(st);
         lastRead.Chapters = r.Chapters;
+        lastRead.Tags = r.Tags;
     }
     if (!chapters)
         r.Chapters.clear();
     return r;
+}
+
+void GetTags_InProcess(const QString &fileName, TVideoFileInfo &info)
+{
+    const TAVFormatReport r = ReadAVFormat(fileName, false, false);
+    info.TagsRead = r.Opened && !r.TimedOut;
+    info.Tags = info.TagsRead ? r.Tags : QList<TMediaTag>();
 }
 
 bool VersionOutputMatchesLinked(const QStringList &lines)

@@ -25,9 +25,11 @@ struct TAVFormatReport {
     // What "ffmpeg -i" prints about the input (its messages and the description),
     // cut into lines by the console runner's rules; empty unless asked for.
     QStringList BannerLines;
-    // The chapters as ffprobe lists them, at most MaxChapters, in file order; the first
-    // one without a start or end ends the list. Empty unless asked for.
+    // The chapters as ffprobe lists them, all of them, in file order; the first one
+    // without a start or end ends the list. Empty unless asked for.
     QList<TMediaChapter> Chapters;
+    // The file's global tags, as TVideoFileInfo::Tags holds them; read whenever it opens.
+    QList<TMediaTag> Tags;
 };
 
 // Opens fileName (a regular file only, through the "file" protocol only) and reads what
@@ -35,6 +37,11 @@ struct TAVFormatReport {
 // the name it was given).
 TAVFormatReport ReadAVFormat(const QString &fileName, bool banner, bool chapters,
                              const TAVFormatLimits &limits = TAVFormatLimits(), const QString &displayName = QString());
+
+// Fills Tags and TagsRead of info from the file, in this process whatever tools are
+// configured: tags are the same whichever build reads them. A file that does not open
+// leaves TagsRead false; no other field changes.
+void GetTags_InProcess(const QString &fileName, TVideoFileInfo &info);
 
 // The chapter record of one chapter as the chapter reader makes it from ffprobe's text:
 // id, times in seconds with six decimals, the title only when the chapter has tags.

@@ -347,13 +347,19 @@ void fileInfoFrom(TBannerSource source, const QString &fileName, const QString &
 
     // The absolute path after "-i" always names a file, whatever its first characters.
     const QString input = fi.absoluteFilePath();
+    const TAVFormatReport own = source == TBannerSource::Tool
+        ? TAVFormatReport()
+        : ReadAVFormat(input, true, false, TAVFormatLimits(), input);
     const QStringList lines = source == TBannerSource::Tool
         ? RunConsoleAppWait(ffmpegExe, {QStringLiteral("-i"), input}).Lines
-        : ReadAVFormat(input, true, false, TAVFormatLimits(), input).BannerLines;
+        : own.BannerLines;
     ParseFFmpegBanner(lines, r, input);
     if (!mediaInfoDll.isEmpty())
         GetFileInfo_MediaInfo(fileName, mediaInfoDll, r);
     DeriveFileInfoValues(r);
+    // The banner prints tags as display lines; the same open gave them as stored.
+    r.TagsRead = own.Opened && !own.TimedOut;
+    r.Tags = own.Tags;
     info = r;
 }
 

@@ -297,7 +297,7 @@ void ParseChapters_FFprobe(const QString &iniText, TVideoFileInfo &info)
 
     const TIniFile ini = loadEscapedIni(iniText);
     // The first missing or unreadable chapter ends the list.
-    for (int i = 0; i < MaxChapters; ++i) {
+    for (int i = 0;; ++i) {
         const QString section = QStringLiteral("chapters.chapter.%1").arg(i);
         if (!ini.sectionExists(section))
             break;

@@ -4,6 +4,7 @@
 // FFprobe) fill it.
 
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QtGlobal>
 
@@ -70,12 +71,14 @@ struct TMediaChapter {
     bool Exists = false;
 };
 
-// Caps on the elements the readers store (the banner keeps one stream line fewer);
-// the counts go on past them.
+// Caps on the streams the readers store (the banner keeps one stream line fewer); the
+// counts go on past them. Chapters have no cap: each one is an output of its own.
 constexpr int MaxStreamStrs = 256;
 constexpr int MaxVideoStreams = 10;
 constexpr int MaxAudioStreams = 98;
-constexpr int MaxChapters = 256;
+
+// One tag as the container holds it: key and value exactly as stored.
+using TMediaTag = QPair<QString, QString>;
 
 // The lists hold what the readers stored, in file order, and grow as they add elements;
 // the counts hold what they counted, which may be more (streams past the caps). Element
@@ -103,6 +106,11 @@ struct TVideoFileInfo {
     QList<TMediaChapter> Chapters;
     int ChapterCount = 0;
     QString MediaInfoFull_Text;
+    // The global tags as libavformat reads them (the first audio stream's where the
+    // container keeps none, as Ogg does), in file order; TagsRead tells an untagged
+    // file from one whose tags were not read.
+    QList<TMediaTag> Tags;
+    bool TagsRead = false;
 };
 
 void ClearFileInfo(TVideoFileInfo &fi);

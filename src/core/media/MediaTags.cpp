@@ -1,5 +1,8 @@
 #include "core/media/MediaTags.h"
 
+#include "core/media/AVFormatReader.h"
+
+#include <QFileInfo>
 #include <QRegularExpression>
 
 QString TTagRecord::Year() const
@@ -36,6 +39,32 @@ void ParseNumberPair(const QString &text, int &number, int &total)
         number = n;
     if (t >= 0)
         total = t;
+}
+
+TTagRecord TagsFromMediaTags(const QList<TMediaTag> &tags)
+{
+    // Where a key has several names: the Vorbis, APE and Matroska spellings libavformat
+    // leaves as they are.
+    const auto value = [&tags](std::initializer_list<const char *> keys) {
+        for (const char *key : keys)
+            for (const TMediaTag &t : tags)
+                if (t.first.compare(QLatin1String(key), Qt::CaseInsensitive) == 0 && !t.second.isEmpty())
+                    return t.second;
+        return QString();
+    };
+    TTagRecord r;
+    r.Title = value({"title"});
+    r.Artist = value({"artist"});
+    r.AlbumArtist = value({"album_artist", "albumartist", "album artist"});
+    r.Album = value({"album"});
+    r.Genre = value({"genre"});
+    r.Composer = value({"composer"});
+    r.Date = value({"date", "year"});
+    ParseNumberPair(value({"track"}), r.Track, r.TrackTotal);
+    ParseNumberPair(value({"tracktotal", "totaltracks"}), r.TrackTotal, r.TrackTotal);
+    ParseNumberPair(value({"disc"}), r.Disc, r.DiscTotal);
+    ParseNumberPair(value({"disctotal", "totaldiscs"}), r.DiscTotal, r.DiscTotal);
+    return r;
 }
 
 TTagRecord TagsFromGeneralSection(const TMediaInfoSection &general)
@@ -90,6 +119,28 @@ TTagRecord TagsFromFileInfo(const TVideoFileInfo &info)
     if (report.TextGeneralList().isEmpty())
         return {};
     return TagsFromGeneralSection(report.TextGeneralList().constFirst());
+}
+
+TTagRecord ReadFileTags(const QString &file, const TVideoFileInfo &info, const QString &mediaInfoDll)
+{
+    TTagRecord tags;
+    if (info.TagsRead) {
+        tags = TagsFromMediaTags(info.Tags);
+    } else {
+        TVideoFileInfo own;
+        GetTags_InProcess(file, own);
+        tags = TagsFromMediaTags(own.Tags);
+    }
+    if (!tags.isEmpty())
+        return tags;
+    // MediaInfo's report joins lines and quotes values: only for what libavformat missed.
+    tags = TagsFromFileInfo(info);
+    if (tags.isEmpty() && info.MediaInfoFull_Text.isEmpty() && !mediaInfoDll.isEmpty() && QFileInfo(file).isFile()) {
+        const TMediaInfo report(mediaInfoDll, file, false);
+        if (report.Valid() && !report.TextGeneralList().isEmpty())
+            tags = TagsFromGeneralSection(report.TextGeneralList().constFirst());
+    }
+    return tags;
 }
 
 TTagRecord TagsForTrack(const TTagRecord &album, const QString &albumTitle, int trackNo, int trackTotal,

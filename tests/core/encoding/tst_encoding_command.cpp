@@ -93,20 +93,25 @@ void TestCommand::command_data()
                                         << QList<int>{90060999, 90060999, 0, 90020999, 40000};
     QTest::newRow("chapter row") << mp3 + "TimeStart=1;TimeStartS=5;TimeEnd=1;TimeEndS=9" << "60000|90000"
                                  << "-y -ss 20.000 -i \"/in/a.mkv\" -ss 40.000 -vn -sn -c:a libmp3lame -b:a 192k -ac 2 "
-                                    "-t 30.000 \"/out/a.mp3\""
+                                    "-t 30.000 -map_chapters -1 -metadata CUESHEET= -metadata:s:a CUESHEET= \"/out/a.mp3\""
                                  << QList<int>{60000, 90000, 30000, 20000, 40000};
     QTest::newRow("chapter from zero") << mp3 << "0|12000"
-                                       << "-y  -i \"/in/a.mkv\" -vn -sn -c:a libmp3lame -b:a 192k -ac 2 -t 12.000 "
-                                          "\"/out/a.mp3\""
+                                       << "-y  -i \"/in/a.mkv\" -vn -sn -c:a libmp3lame -b:a 192k -ac 2 -t 12.000"
+                                          " -map_chapters -1 -metadata CUESHEET= -metadata:s:a CUESHEET= \"/out/a.mp3\""
                                        << QList<int>{0, 12000, 12000, -1, -1};
     QTest::newRow("last track to the end") << mp3 << "70000|-1"
                                            << "-y -ss 30.000 -i \"/in/a.mkv\" -ss 40.000 -vn -sn -c:a libmp3lame -b:a 192k "
-                                              "-ac 2 \"/out/a.mp3\""
+                                              "-ac 2 -map_chapters -1 -metadata CUESHEET= -metadata:s:a CUESHEET= \"/out/a.mp3\""
                                            << QList<int>{70000, -1, -1, 30000, 40000};
+    // A chapter without length cuts nothing: never the whole file.
     QTest::newRow("chapter ending where it starts") << mp3 << "5000|5000"
-                                                    << "-y  -i \"/in/a.mkv\" -vn -sn -c:a libmp3lame -b:a 192k -ac 2 "
-                                                       "\"/out/a.mp3\""
-                                                    << QList<int>{-1, -1, 300000, -1, -1};
+                                                    << "-y  -i \"/in/a.mkv\" -ss 5.000 -vn -sn -c:a libmp3lame -b:a 192k "
+                                                       "-ac 2 -t 0.000 -map_chapters -1 -metadata CUESHEET= -metadata:s:a CUESHEET= \"/out/a.mp3\""
+                                                    << QList<int>{5000, 5000, 0, -35000, 5000};
+    QTest::newRow("chapter ending before it starts") << mp3 << "8000|5000"
+                                                     << "-y  -i \"/in/a.mkv\" -ss 8.000 -vn -sn -c:a libmp3lame -b:a 192k "
+                                                        "-ac 2 -t 0.000 -map_chapters -1 -metadata CUESHEET= -metadata:s:a CUESHEET= \"/out/a.mp3\""
+                                                     << QList<int>{8000, 5000, 0, -32000, 8000};
     QTest::newRow("memo lines") << mp3 + "UserParamsCL1=  |# note|-metadata  title=x|   -vn  " << none
                                 << "-y  -i \"/in/a.mkv\" -vn -sn -c:a libmp3lame -b:a 192k -ac 2  -metadata  title=x -vn "
                                    "\"/out/a.mp3\""

@@ -131,6 +131,13 @@ void TestNamePattern::expansion_data()
         << "What_ _Now__ 'x' _y_ _z_";
     QTest::newRow("line break and NUL") << "<Title>" << with([](TTagRecord &t) { t.Title = QString("a\nb") + QChar(0) + "c"; })
                                         << "a_b_c";
+    QTest::newRow("tab, CR and other line breaks")
+        << "<Artist>/<Title>"
+        << with([](TTagRecord &t) {
+               t.Artist = QString("a\tb\rc");
+               t.Title = QString("x") + QChar(0x85) + "y" + QChar(0x2028) + "z" + QChar(0x2029) + "w";
+           })
+        << "a_b_c/x_y_z_w";
     QTest::newRow("missing values drop their folders")
         << usual << with([](TTagRecord &t) { t.Artist.clear(); t.Album = "  "; }) << "03 - Song";
     QTest::newRow("name of separators falls back to the file name")

@@ -6,6 +6,8 @@
 
 #include <unistd.h>
 
+using TBounds = QList<QPair<int, int>>; // start and end of each chapter, ms
+
 namespace {
 
 TAnalysedFile analysed(const QString &path, double durationMs, qint64 size, const QList<int> &chapterMs,
@@ -97,6 +99,46 @@ private slots:
         }
         QVERIFY(!IsChapterRow(m, fileRow));
         QVERIFY(!IsChapterRow(m, m.rowCount()));
+    }
+
+    void everyChapterGetsARow_data()
+    {
+        QTest::addColumn<TBounds>("bounds");
+        QTest::addColumn<QList<int>>("refused");              // chapter numbers kept from converting
+        TBounds many;
+        for (int i = 0; i < 300; ++i)
+            many.append({i * 400, (i + 1) * 400});
+        QTest::newRow("300 chapters") << many << QList<int>{};
+        QTest::newRow("zero length") << TBounds{{0, 1000}, {1000, 1000}, {1000, 2000}} << QList<int>{2};
+        QTest::newRow("ends before it starts")
+            << TBounds{{0, 1000}, {1000, 2000}, {2000, 1500}} << QList<int>{3};
+        QTest::newRow("at zero") << TBounds{{0, 0}, {0, 2000}} << QList<int>{1};
+    }
+    void everyChapterGetsARow()
+    {
+        QFETCH(TBounds, bounds);
+        QFETCH(QList<int>, refused);
+        TAnalysedFile f = analysed(QStringLiteral("/book/long.m4b"), 200000.0, 1000000, {});
+        for (const auto &[start, end] : std::as_const(bounds)) {
+            TMediaChapter &c = ElementToFill(f.Info.Chapters, f.Info.ChapterCount++);
+            c.Exists = true;
+            c.StartTimeMs = start;
+            c.EndTimeMs = end;
+            c.DurationMs = end - start;
+        }
+        TFileListModel m;
+        TRowTexts texts;
+        texts.ChapterNoLength = QStringLiteral("Kapitel %s ist leer");
+        QCOMPARE(AppendFileRows(m, f, true, -1, -1, texts), 0);
+        QCOMPARE(m.rowCount(), 1 + int(bounds.size()));
+        QCOMPARE(m.value(0, colChapterCount).toLongLong(), qint64(bounds.size()));
+        for (int no = 1; no <= int(bounds.size()); ++no) {
+            QCOMPARE(m.value(no, colChapterNo).toLongLong(), qint64(no));
+            QCOMPARE(m.value(no, colChapterStart).toLongLong(), qint64(bounds.at(no - 1).first));
+            const QString error = refused.contains(no) ? QStringLiteral("Kapitel %1 ist leer").arg(no) : QString();
+            QCOMPARE(m.value(no, colErrorText).toString(), error);
+            QCOMPARE(m.value(no, colStatus).toString(), error.isEmpty() ? texts.Ready : error);
+        }
     }
 
     void chapterSizeEstimate_data()

@@ -34,6 +34,8 @@ private Q_SLOTS:
     void chaptersTable();
     void chaptersFromRealFile();
     void chaptersMissingInputs();
+    void everyChapterOfALongFile_data();
+    void everyChapterOfALongFile();
     void garbageToolOutput_data();
     void garbageToolOutput();
     void escapedTitlesFromRealFile();
@@ -330,6 +332,46 @@ void TestFFprobe::chaptersFromRealFile()
     QVERIFY(!ElementOrEmpty(none.Chapters, 0).Exists);
 }
 
+void TestFFprobe::everyChapterOfALongFile_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::newRow("260") << 260;
+    QTest::newRow("10 000") << 10000;
+}
+
+void TestFFprobe::everyChapterOfALongFile()
+{
+    QFETCH(int, count);
+    TestMedia &tm = TestMedia::instance();
+    // Chapters of 10 ms each, every one titled with its number.
+    QByteArray meta = ";FFMETADATA1\n";
+    for (int i = 0; i < count; ++i)
+        meta += QStringLiteral("[CHAPTER]\nTIMEBASE=1/1000\nSTART=%1\nEND=%2\ntitle=c%3\n")
+                    .arg(i * 10).arg(i * 10 + 10).arg(i + 1).toUtf8();
+    const QString metaFile = tm.writeBytes(QStringLiteral("chapters%1.ffmeta").arg(count), meta);
+    QVERIFY2(!metaFile.isEmpty(), qPrintable(tm.errorText()));
+    QString error;
+    const QString file = tm.make(QStringLiteral("chapters%1.mka").arg(count),
+                                 {"-f", "lavfi", "-i", QStringLiteral("sine=duration=%1").arg(count / 100 + 1), "-i",
+                                  metaFile, "-map", "0:a", "-map_chapters", "1", "-c:a", "flac"},
+                                 &error);
+    QVERIFY2(!file.isEmpty(), qPrintable(error));
+
+    TVideoFileInfo tool, own;
+    GetChapters_FFprobeTool(file, tm.ffprobe(), tool);
+    GetChapters_InProcess(file, own);
+    for (const TVideoFileInfo *fi : {&tool, &own}) {
+        QCOMPARE(fi->ChapterCount, count);
+        QCOMPARE(fi->Chapters.size(), qsizetype(count));
+        const TMediaChapter &last = fi->Chapters.constLast();
+        QCOMPARE(last.Title, QStringLiteral("c%1").arg(count));
+        QCOMPARE(last.StartTimeMs, (count - 1) * 10);
+        QCOMPARE(last.EndTimeMs, count * 10);
+    }
+    for (int i = 0; i < count; ++i)
+        QCOMPARE(own.Chapters.at(i).Title, tool.Chapters.at(i).Title);
+}
+
 void TestFFprobe::chaptersMissingInputs()
 {
     TestMedia &tm = TestMedia::instance();
@@ -359,7 +401,7 @@ void TestFFprobe::garbageToolOutput_data()
     QTest::newRow("thousands of sections")
         << "i=0; while [ $i -lt 1000 ]; do printf '[streams.stream.%d]\\ncodec_type=audio\\n[chapters.chapter.%d]\\n"
            "start_time=%d\\nend_time=%d.5\\n' $i $i $i $i; i=$((i+1)); done"
-        << 201 << 256;
+        << 201 << 1000; // every chapter is an output: none is left out
     QTest::newRow("broken sections")
         << "printf '[streams.stream.0\\ncodec_type=audio\\n]\\n[chapters.chapter.0]\\nstart_time=abc\\n=\\n===\\n'" << 0 << 0;
 }

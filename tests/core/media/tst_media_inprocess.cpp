@@ -1,18 +1,22 @@
 // FFmpeg's libraries in this process against the ffmpeg and ffprobe programs: the same
 // records on generated files (chapters, several audio tracks, video, odd names, broken
-// input), the choice between both ways by the tools' build, and the limits of reading.
+// input), the tags as ffprobe shows them, the choice between both ways by the tools'
+// build, and the limits of reading.
 
 #include "FileInfoFields.h"
 #include "TestMedia.h"
 #include "core/media/AVFormatReader.h"
 #include "core/media/FFmpegInfo.h"
 #include "core/media/FFprobe.h"
+#include "core/media/MediaTags.h"
 #include "core/process/ConRun.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -92,6 +96,8 @@ private Q_SLOTS:
     void deadlineStopsReading();
     void eachThreadGetsItsOwnLines();
     void chaptersFollowTheFile();
+    void tagsAsStored_data();
+    void tagsAsStored();
     void answerKeptOnDisk();
 
 private:
@@ -427,6 +433,78 @@ void TestInProcess::chaptersFollowTheFile()
     tight.TimeoutMs = 0;
     tight.ProbeSize = 4096;
     QVERIFY(ReadAVFormat(file, false, true, tight).Chapters.isEmpty());
+}
+
+void TestInProcess::tagsAsStored_data()
+{
+    QTest::addColumn<QString>("ext");
+    QTest::addColumn<QString>("codec");
+    QTest::newRow("FLAC") << "flac" << "flac";
+    QTest::newRow("MP3") << "mp3" << "libmp3lame";
+    QTest::newRow("Ogg Vorbis, tags with the stream") << "ogg" << "libvorbis";
+    QTest::newRow("Opus") << "opus" << "libopus";
+    QTest::newRow("M4A") << "m4a" << "aac";
+    QTest::newRow("WavPack") << "wv" << "wavpack";
+    QTest::newRow("Matroska, keys in capitals") << "mka" << "flac";
+}
+
+void TestInProcess::tagsAsStored()
+{
+    QFETCH(QString, ext);
+    QFETCH(QString, codec);
+    const QString title = QStringLiteral("line1\nline2");
+    const QString artist = QStringLiteral("a\tb\rc");
+    const QString albumArtist = QString::fromUtf8("Ensemble \xC3\x89t\xC3\xA9 \"live\" / x");
+    QString error;
+    const QString file = m_media.make(QStringLiteral("tagged-inproc.") + ext,
+                                      {"-f", "lavfi", "-i", "sine=duration=1", "-c:a", codec, "-metadata", "title=" + title,
+                                       "-metadata", "artist=" + artist, "-metadata", "album_artist=" + albumArtist,
+                                       "-metadata", "album=Al", "-metadata", "track=3/12", "-metadata", "disc=1/2",
+                                       "-metadata", "date=1980-07-25", "-metadata", "genre=Rock", "-metadata",
+                                       "composer=Comp"},
+                                      &error);
+    QVERIFY2(!file.isEmpty(), qPrintable(error));
+
+    // What ffprobe shows: the container's tags, else the audio stream's.
+    const QJsonObject probe = m_media.probe(file);
+    QJsonObject shown = probe.value("format").toObject().value("tags").toObject();
+    if (shown.isEmpty())
+        shown = probe.value("streams").toArray().at(0).toObject().value("tags").toObject();
+    QMap<QString, QString> expected;
+    for (auto it = shown.begin(); it != shown.end(); ++it)
+        expected.insert(it.key(), it.value().toString());
+    QVERIFY(expected.size() >= 9);
+
+    TVideoFileInfo analysed;
+    GetFileInfo_InProcess(file, m_mediaInfo, analysed);
+    TVideoFileInfo own;
+    GetTags_InProcess(file, own);
+    for (const TVideoFileInfo *fi : {&analysed, &own}) {
+        QVERIFY(fi->TagsRead);
+        QMap<QString, QString> got;
+        for (const TMediaTag &t : fi->Tags)
+            got.insert(t.first, t.second);
+        QCOMPARE(got, expected);
+    }
+
+    // The record the outputs get, whether the analysis read the tags or not.
+    for (const TVideoFileInfo &given : {analysed, TVideoFileInfo()}) {
+        const TTagRecord t = ReadFileTags(file, given, m_mediaInfo);
+        QCOMPARE(t.Title, title);
+        QCOMPARE(t.Artist, artist);
+        QCOMPARE(t.AlbumArtist, albumArtist);
+        QCOMPARE(t.Album, QStringLiteral("Al"));
+        QCOMPARE(t.Genre, QStringLiteral("Rock"));
+        QCOMPARE(t.Composer, QStringLiteral("Comp"));
+        QCOMPARE(t.Date, QStringLiteral("1980-07-25"));
+        QCOMPARE((QList<int>{t.Track, t.TrackTotal, t.Disc, t.DiscTotal}), (QList<int>{3, 12, 1, 2}));
+    }
+
+    // A file that does not open has no tags read, and MediaInfo has nothing either.
+    TVideoFileInfo none;
+    GetTags_InProcess(m_media.path(QStringLiteral("notmedia")), none);
+    QVERIFY(!none.TagsRead && none.Tags.isEmpty());
+    QVERIFY(ReadFileTags(m_media.path(QStringLiteral("notmedia")), none, m_mediaInfo).isEmpty());
 }
 
 // A stand-in tool that prints the given version text and counts its runs.

@@ -1,7 +1,8 @@
 // Tags and covers carried into outputs: every format written by TagLib and read back by
 // ffprobe (the picture extracted again by ffmpeg), checked by the format's own tool where
 // there is one; formats without tags; tags per cue track; where covers are found; cue
-// sheets embedded in FLAC and WavPack files.
+// sheets embedded in FLAC and WavPack files; the record made from the keys a container
+// stores.
 
 #include "TestFiles.h"
 #include "TestMedia.h"
@@ -103,6 +104,8 @@ private Q_SLOTS:
     void findCover();
     void embeddedCueSheet_data();
     void embeddedCueSheet();
+    void recordFromStoredKeys_data();
+    void recordFromStoredKeys();
 
 private:
     QString m_jpg;
@@ -399,6 +402,62 @@ void TestTags::embeddedCueSheet()
     QVERIFY(e.at(1).Error.isEmpty());
     // A file without a sheet has none.
     QVERIFY(ReadEmbeddedCueSheet(TestMedia::instance().path("flac24")).isEmpty());
+}
+
+void TestTags::recordFromStoredKeys_data()
+{
+    QTest::addColumn<QStringList>("stored"); // "key=value" as the container holds them
+    QTest::addColumn<QStringList>("record"); // the fields that are set, "Field=value"
+
+    QTest::newRow("values as they are")
+        << QStringList{"title=line1\nline2", "ARTIST=a\tb\rc", "album=  spaced \"quoted\"  "}
+        << QStringList{"Title=line1\nline2", "Artist=a\tb\rc", "Album=  spaced \"quoted\"  "};
+    QTest::newRow("album artist spellings")
+        << QStringList{"Album Artist=APE"} << QStringList{"AlbumArtist=APE"};
+    QTest::newRow("album artist as Vorbis writes it")
+        << QStringList{"ALBUMARTIST=Vorbis"} << QStringList{"AlbumArtist=Vorbis"};
+    QTest::newRow("numbers with totals")
+        << QStringList{"track=3/12", "disc=1/2"} << QStringList{"Track=3", "TrackTotal=12", "Disc=1", "DiscTotal=2"};
+    QTest::newRow("totals in keys of their own")
+        << QStringList{"track=4", "TRACKTOTAL=9", "disc=2", "totaldiscs=3"}
+        << QStringList{"Track=4", "TrackTotal=9", "Disc=2", "DiscTotal=3"};
+    QTest::newRow("year when there is no date") << QStringList{"Year=1999"} << QStringList{"Date=1999"};
+    QTest::newRow("date before year") << QStringList{"Year=1999", "date=2001-02-03"} << QStringList{"Date=2001-02-03"};
+    QTest::newRow("first of equal keys, empty ones passed over")
+        << QStringList{"title=", "TITLE=First", "Title=Second"} << QStringList{"Title=First"};
+    QTest::newRow("others stay out") << QStringList{"encoder=Lavf", "CUESHEET=FILE x", "comment=c"} << QStringList{};
+}
+
+void TestTags::recordFromStoredKeys()
+{
+    QFETCH(QStringList, stored);
+    QFETCH(QStringList, record);
+    QList<TMediaTag> tags;
+    for (const QString &kv : std::as_const(stored))
+        tags.append({kv.section(QLatin1Char('='), 0, 0), kv.section(QLatin1Char('='), 1)});
+    const TTagRecord t = TagsFromMediaTags(tags);
+    QStringList got;
+    const auto text = [&got](const char *name, const QString &v) {
+        if (!v.isEmpty())
+            got << QLatin1String(name) + QLatin1Char('=') + v;
+    };
+    const auto number = [&text](const char *name, int n) { text(name, n < 0 ? QString() : QString::number(n)); };
+    text("Title", t.Title);
+    text("Artist", t.Artist);
+    text("AlbumArtist", t.AlbumArtist);
+    text("Album", t.Album);
+    text("Genre", t.Genre);
+    text("Composer", t.Composer);
+    text("Date", t.Date);
+    number("Track", t.Track);
+    number("TrackTotal", t.TrackTotal);
+    number("Disc", t.Disc);
+    number("DiscTotal", t.DiscTotal);
+    QVERIFY(t.Extra.isEmpty());
+    QStringList want = record;
+    got.sort();
+    want.sort();
+    QCOMPARE(got, want);
 }
 
 QTEST_GUILESS_MAIN(TestTags)
