@@ -51,6 +51,33 @@ QString twoDigits(int n)
     return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
 }
 
+// The policy for an output name that is taken; name may change.
+void applyExistsPolicy(QString &name, const QString &input, TOverwriteParams policy, const TNamingTexts &texts,
+                       TOutputNameResult &r)
+{
+    const bool sameAsInput = IsSameFile(name, input) || name == input;
+    // Updating, an input's own output is always its first numbered name, so the next run finds it.
+    if (sameAsInput && policy == opUpdate)
+        name = AddToBaseName(name, QStringLiteral("_001"));
+    const QFileInfo existing(name);
+    if (sameAsInput && policy == opUpdate && !pathTaken(name)) {
+        r.Status = texts.OK_Renamed;
+    } else if (policy == opUpdate && existing.isFile()
+               && OutputUpToDate(QFileInfo(input).lastModified(), existing.lastModified())) {
+        r.Status = texts.UpToDate;
+        r.Message = QStringLiteral("skip");
+    } else if (policy == opSkip) {
+        r.Status = texts.Skipped;
+        r.Message = QStringLiteral("skip");
+    } else if ((policy == opOverwrite && !sameAsInput) || (policy == opUpdate && existing.isFile())) {
+        r.Status = texts.OK_Overwritten;
+    } else {
+        // Renaming, the output would be the input, or an update would replace no file.
+        name = MakeUniqueFileName(name, QStringLiteral("_"), 3);
+        r.Status = texts.OK_Renamed;
+    }
+}
+
 } // namespace
 
 QString DefaultCustomOutputFolder()
@@ -340,25 +367,8 @@ TOutputNameResult GetOutputFileName(const TEncodingRow &row, const QString &ext,
 
     name = ProcessFileName(name, out.OutputFilePrefix, out.OutputFileSuffix, outputFormat, moment);
 
-    if (pathTaken(name)) {
-        const TOverwriteParams policy = run.bOverwriteParams ? run.Overwrite : out.OutputExists;
-        const QFileInfo existing(name);
-        if (policy == opUpdate && existing.isFile()
-            && OutputUpToDate(QFileInfo(input).lastModified(), existing.lastModified())) {
-            r.Status = texts.UpToDate;
-            r.Message = QStringLiteral("skip");
-        } else if (policy == opSkip) {
-            r.Status = texts.Skipped;
-            r.Message = QStringLiteral("skip");
-        } else if (policy == opOverwrite || (policy == opUpdate && existing.isFile())) {
-            r.Status = texts.OK_Overwritten;
-            if (IsSameFile(name, input) || name == input)
-                name = MakeUniqueFileName(name, QStringLiteral("_"), 3);
-        } else {
-            name = MakeUniqueFileName(name, QStringLiteral("_"), 3);
-            r.Status = texts.OK_Renamed;
-        }
-    }
+    if (pathTaken(name))
+        applyExistsPolicy(name, input, run.bOverwriteParams ? run.Overwrite : out.OutputExists, texts, r);
     r.FileName = name;
     return r;
 }

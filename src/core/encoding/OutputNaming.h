@@ -25,6 +25,7 @@ struct TNamingTexts {
     QString OutputFolderNone = QStringLiteral("The desktop reports no such folder.");
     QString UpToDate = QStringLiteral("Up to date");
     QString OutputOutsideFolder = QStringLiteral("The output name would lie outside the output folder:\\n%s");
+    QString ReplacesInput = QStringLiteral("The output would replace another input of this batch:\\n%s");
 };
 
 // The custom output folder's default: the user's Desktop.
@@ -78,7 +79,9 @@ struct TOutputNameResult {
 };
 
 // The output name for a row. ext carries its dot. The input file is never the output:
-// when the output would replace it, the name is made unique whatever the policy.
+// when the output would replace it, the name is made unique whatever the policy ("OK -
+// Renamed"); under "update" it is always the first numbered name, which the next run
+// then finds as the output.
 // With a name pattern in out, values fill it (no values: the usual name); with KeepTree,
 // a row from an added folder keeps its folders below that one. Names from patterns and
 // trees never leave the output folder. "Update if older" is decided by the caller.

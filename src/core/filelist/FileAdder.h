@@ -36,6 +36,8 @@ struct TAddOptions {
     // Analyse as the conversion does (FFmpeg's stream layout and MediaInfo), whatever
     // FileAnalysis says, so a batch of these rows needs no analysis of its own.
     bool ForConversion = false;
+    // Folders a walk below an added folder does not enter (an output folder inside it).
+    QStringList SkipFolders;
 };
 TAddOptions AddOptionsFromParams(const TAppParams &p);
 class TAppStrings;
@@ -49,9 +51,11 @@ inline constexpr int MaxFolderDepth = 50;
 // files come sorted by name. A folder reached again through a link is skipped. stop,
 // when given, ends the collection early. Names that are not valid UTF-8 cannot be given
 // to the tools as they are: they are left out, and their full paths (as bytes), files and
-// folders alike, go to badNames when given.
+// folders alike, go to badNames when given. Subfolders that are one of skipFolders (by
+// their real path, so a link or another spelling counts) are not entered.
 QStringList CollectFolderFiles(const QString &folder, bool recurse, const std::atomic<bool> *stop = nullptr,
-                               int maxDepth = MaxFolderDepth, QList<QByteArray> *badNames = nullptr);
+                               int maxDepth = MaxFolderDepth, QList<QByteArray> *badNames = nullptr,
+                               const QStringList &skipFolders = {});
 // The names in folder that are not valid UTF-8, as bytes.
 QList<QByteArray> UndecodableNames(const QString &folder);
 // Keeps the files with an accepted extension.

@@ -141,7 +141,7 @@ void TestNaming::outputName_data()
     QTest::newRow("prefix with a colon") << "in/song.flac" << ".mp3" << 0 << "Prefix=a:b" << "" << none << ""
                                          << "{T}/in/a_bsong.mp3" << "" << "";
     QTest::newRow("overwrite, output is the input") << "in/song.mp3" << ".mp3" << 0 << "Exists=1" << "" << none << ""
-                                                    << "{T}/in/song_001.mp3" << "" << "OK - Overwritten";
+                                                    << "{T}/in/song_001.mp3" << "" << "OK - Renamed";
     QTest::newRow("overwrite another file") << "in/song.flac" << ".mp3" << 0 << "Exists=1" << "" << none << "in/song.mp3"
                                             << "{T}/in/song.mp3" << "" << "OK - Overwritten";
     QTest::newRow("rename") << "in/song.flac" << ".mp3" << 0 << "Exists=0" << "" << none << "in/song.mp3"
@@ -198,7 +198,7 @@ void TestNaming::outputName_data()
                                               << "{T}/z/y.wav" << "" << "";
     QTest::newRow("run file equal to the input") << "in/song.mp3" << ".mp3" << 0 << "Exists=1"
                                                  << "Auto=1;OutFile={T}/in/song.mp3" << none << ""
-                                                 << "{T}/in/song_001.mp3" << "" << "OK - Overwritten";
+                                                 << "{T}/in/song_001.mp3" << "" << "OK - Renamed";
     QTest::newRow("run file without automatic run") << "in/song.flac" << ".mp3" << 0 << "" << "OutFile=x.ogg" << none
                                                     << "" << "{T}/in/song.mp3" << "" << "";
     QTest::newRow("run folder that cannot be made, silent") << "in/song.flac" << ".mp3" << 0 << ""
@@ -217,7 +217,16 @@ void TestNaming::outputName_data()
                                                           << "{T}/Vol./x.ogg" << "" << "";
     QTest::newRow("custom folder naming the input's folder") << "in/song.mp3" << ".mp3" << 0
                                                              << "Mode=4;Dir={T}/in/../in;Exists=1" << "" << none << ""
-                                                             << "{T}/in/../in/song_001.mp3" << "" << "OK - Overwritten";
+                                                             << "{T}/in/../in/song_001.mp3" << "" << "OK - Renamed";
+    // Updating, the output of an input it would replace is always the first numbered
+    // name, so the next run finds it.
+    QTest::newRow("update, output is the input") << "in/song.mp3" << ".mp3" << 0 << "Exists=3" << "" << none << ""
+                                                 << "{T}/in/song_001.mp3" << "" << "OK - Renamed";
+    QTest::newRow("update, output is the input, its output there") << "in/song.mp3" << ".mp3" << 0 << "Exists=3" << ""
+                                                                   << none << "in/song_001.mp3"
+                                                                   << "{T}/in/song_001.mp3" << "skip" << "Up to date";
+    QTest::newRow("update another file") << "in/song.flac" << ".mp3" << 0 << "Exists=3" << "" << none << "in/song.mp3"
+                                         << "{T}/in/song.mp3" << "skip" << "Up to date";
 }
 
 void TestNaming::outputName()
@@ -356,6 +365,7 @@ void TestNaming::inputNeverOverwritten_data()
         QTest::addRow("%s, rename", how) << int(opRename) << second;
         QTest::addRow("%s, overwrite", how) << int(opOverwrite) << second;
         QTest::addRow("%s, skip", how) << int(opSkip) << second;
+        QTest::addRow("%s, update", how) << int(opUpdate) << second;
     }
 }
 
@@ -393,6 +403,8 @@ void TestNaming::inputNeverOverwritten()
         QVERIFY(!r.FileName.isEmpty());
         QVERIFY(!IsSameFile(r.FileName, row.FullFileName));
         QCOMPARE(r.FileName, expected);
+        // Nothing was overwritten: the output took another name.
+        QCOMPARE(r.Status, QStringLiteral("OK - Renamed"));
     }
 }
 
