@@ -7,6 +7,7 @@
 #include "TestFiles.h"
 #include "TestMedia.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -113,6 +114,8 @@ private slots:
     void ceilingAndSilenceAreLogged();
     void formatsWithoutTagsSayItOnce();
     void scriptCarriesMeasuredGains();
+    void albumGainFromWholeAlbum_data();
+    void albumGainFromWholeAlbum();
 
 private:
     using Run = CliRunner::Run;
@@ -356,6 +359,105 @@ void TestCliLoudness::scriptCarriesMeasuredGains()
     const auto judged = runLoudgain(outputs, &error);
     for (const QString &o : outputs)
         QVERIFY2(qAbs(judged.value(QFileInfo(o).fileName()).loudness + 18.0) <= 1.0, qPrintable(o));
+}
+
+void TestCliLoudness::albumGainFromWholeAlbum_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("ext");
+    QTest::addColumn<QList<int>>("firstRun"); // the tracks the first run is given (a run stopped early)
+    QTest::addColumn<int>("changed");         // the track whose input is edited after the first run, -1 none
+    QTest::addColumn<QString>("policy");      // --if-exists of the second run, given the folder
+    QTest::addColumn<QStringList>("words");   // the second run's status words, in track order
+    // Per track after the second run: A = the album gain of all four outputs, T = track
+    // gain and no album gain, ? = not looked at.
+    QTest::addColumn<QString>("tags");
+    const QStringList overwritten(4, QStringLiteral("OK - Overwritten"));
+    QTest::newRow("flac, stopped after track 1, then update")
+        << "FLAC" << "flac" << QList<int>{0} << -1 << "update"
+        << QStringList{"OK - Overwritten", "Done", "Done", "Done"} << "AAAA";
+    QTest::newRow("opus, stopped after track 1, then update")
+        << "Opus" << "opus" << QList<int>{0} << -1 << "update"
+        << QStringList{"OK - Overwritten", "Done", "Done", "Done"} << "AAAA";
+    QTest::newRow("mp3, one input edited, then update")
+        << "MP3" << "mp3" << QList<int>{0, 1, 2, 3} << 2 << "update" << overwritten << "AAAA";
+    QTest::newRow("flac, nothing changed, then update")
+        << "FLAC" << "flac" << QList<int>{0, 1, 2, 3} << -1 << "update" << QStringList(4, QStringLiteral("Up to date"))
+        << "AAAA";
+    QTest::newRow("flac, stopped after track 1, then skip")
+        << "FLAC" << "flac" << QList<int>{0} << -1 << "skip" << QStringList{"Skipped", "Done", "Done", "Done"} << "?TTT";
+}
+
+// An album's gain comes from all of its files: with "update" an album with anything to
+// convert is converted whole, and files converted without the rest of their album get
+// no album gain. The album tags are judged against loudgain's album figure.
+void TestCliLoudness::albumGainFromWholeAlbum()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, ext);
+    QFETCH(QList<int>, firstRun);
+    QFETCH(int, changed);
+    QFETCH(QString, policy);
+    QFETCH(QStringList, words);
+    QFETCH(QString, tags);
+    QTemporaryDir dir;
+    const QString in = dir.filePath(QStringLiteral("in"));
+    const QString out = dir.filePath(QStringLiteral("out"));
+    QVERIFY(QDir().mkpath(in));
+    // Track 1 the loudest: its own album gain, the other three's and all four's differ by
+    // more than 3 dB.
+    const QStringList inputs = album(in, {0.3, 0.02, 0.08, 0.15});
+    QCOMPARE(inputs.size(), 4);
+    const QStringList common{QStringLiteral("--profile"), profileFor(dir.path(), format), QStringLiteral("--replaygain"),
+                             QStringLiteral("album"), QStringLiteral("-o"), out};
+
+    QStringList first;
+    for (int i : firstRun)
+        first << inputs.at(i);
+    const Run r1 = run(common + first);
+    QVERIFY2(r1.exitCode == 0, qPrintable(r1.err));
+    QCOMPARE(outputsIn(out, ext).size(), firstRun.size());
+    if (changed >= 0) {
+        QFile f(inputs.at(changed));
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(120), QFileDevice::FileModificationTime));
+    }
+
+    const Run r2 = run(common + QStringList{QStringLiteral("--if-exists"), policy, in});
+    QVERIFY2(r2.exitCode == 0, qPrintable(r2.err));
+    QMap<QString, QString> wordOf; // by input
+    for (const QString &line : r2.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        wordOf.insert(line.section(QLatin1Char('\t'), 1, 1), line.section(QLatin1Char('\t'), 0, 0));
+    QStringList said;
+    for (const QString &input : inputs)
+        said << wordOf.value(input);
+    QCOMPARE(said, words);
+    const QStringList outputs = outputsIn(out, ext);
+    QCOMPARE(outputs.size(), inputs.size());
+    QCOMPARE(r2.err.contains(QLatin1String("No album gain tags")), tags.contains(QLatin1Char('T')));
+
+    QString error;
+    const auto judged = runLoudgain(outputs, &error);
+    QVERIFY2(judged.contains(QStringLiteral("Album")), qPrintable(error));
+    const double albumJudged = judged.value(QStringLiteral("Album")).gain;
+    const bool opus = ext == QLatin1String("opus");
+    const QString trackKey = opus ? QStringLiteral("R128_TRACK_GAIN") : QStringLiteral("REPLAYGAIN_TRACK_GAIN");
+    const QString albumKey = opus ? QStringLiteral("R128_ALBUM_GAIN") : QStringLiteral("REPLAYGAIN_ALBUM_GAIN");
+    for (int i = 0; i < outputs.size(); ++i) {
+        const QMap<QString, QString> found = TestMedia::instance().probedTags(outputs.at(i));
+        bool hasTrack = false;
+        bool hasAlbum = false;
+        tagGain(found, trackKey, &hasTrack);
+        const double albumTag = tagGain(found, albumKey, &hasAlbum);
+        const QString what = QStringLiteral("%1: album tag %2 (%3), loudgain's album %4")
+                                 .arg(outputs.at(i)).arg(albumTag).arg(hasAlbum).arg(albumJudged);
+        if (tags.at(i) == QLatin1Char('A')) {
+            QVERIFY2(hasTrack && hasAlbum, qPrintable(what));
+            QVERIFY2(qAbs(albumTag - albumJudged) <= 0.1, qPrintable(what));
+        } else if (tags.at(i) == QLatin1Char('T')) {
+            QVERIFY2(hasTrack && !hasAlbum, qPrintable(what));
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCliLoudness)

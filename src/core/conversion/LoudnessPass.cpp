@@ -6,6 +6,7 @@
 #include "core/loudness/ReplayGain.h"
 #include "core/loudness/ReplayGainTags.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -289,6 +290,8 @@ void TLoudnessPass::decideGains()
 
 QList<int> TLoudnessPass::albumOf(int index) const
 {
+    if (index < 0 || index >= m_entries.size())
+        return {};
     return m_albums.value(m_entries.at(index).Album);
 }
 
@@ -335,11 +338,23 @@ void TLoudnessPass::settle(int index)
         if (!m_entries.at(i).Settled)
             return; // the album waits for its other files
     QList<int> ready;
-    for (int i : members)
-        if (m_entries.at(i).Held && !m_entries.at(i).Temp.isEmpty())
+    int measured = 0;
+    for (int i : members) {
+        const TEntry &e = m_entries.at(i);
+        if (e.Held && !e.Temp.isEmpty())
             ready << i;
-    if (!ready.isEmpty())
-        writeTags(ready, album);
+        if (e.Held && e.Output.Ok)
+            ++measured;
+    }
+    if (ready.isEmpty())
+        return;
+    // An album gain from some of its files would be wrong for every one of them (a
+    // failed, skipped or aborted file, or a stopped run): track tags only.
+    const bool whole = measured == members.size();
+    if (album && !whole)
+        Q_EMIT note(-1, FormatMsg(m_texts.AlbumNotWhole, QDir::toNativeSeparators(m_entries.at(index).Album),
+                                  QStringLiteral("%1/%2").arg(measured).arg(members.size())));
+    writeTags(ready, album && whole);
 }
 
 void TLoudnessPass::noMoreOutputs()
@@ -375,15 +390,17 @@ void TLoudnessPass::writeTags(const QList<int> &indices, bool withAlbum)
     QPointer<TLoudnessPass> self(this);
     m_pool.start([self, generation, indices, work, texts] {
         QStringList failures;
+        QList<bool> tagged;
         for (const auto &w : work) {
             const TTagWriteResult r = WriteReplayGainTags(w.first, w.second, texts);
             failures << (r.ok() ? QString() : r.Text);
+            tagged << (r.status != TTagWriteResult::Failed);
         }
         if (!self)
             return;
         QMetaObject::invokeMethod(
             self,
-            [self, generation, indices, failures] {
+            [self, generation, indices, failures, tagged] {
                 if (!self || generation != self->m_generation)
                     return;
                 for (int k = 0; k < indices.size(); ++k) {
@@ -393,7 +410,7 @@ void TLoudnessPass::writeTags(const QList<int> &indices, bool withAlbum)
                         Q_EMIT self->note(i, failures.at(k));
                     e.Temp.clear();
                     --self->m_holding;
-                    Q_EMIT self->outputReady(i);
+                    Q_EMIT self->outputReady(i, tagged.at(k));
                 }
             },
             Qt::QueuedConnection);

@@ -5,7 +5,8 @@
 // comes from all of its files; each entry then gets one gain for its command. After
 // FFmpeg, the written file is measured again and gets its ReplayGain tags before it
 // replaces the target; with album tags a file waits until its album's other files are
-// written or have failed.
+// written or have failed, and gets album tags only when every file of its album was
+// written and measured.
 
 #include "core/encoding/CommandBuilder.h"
 #include "core/encoding/EncoderSettings.h"
@@ -81,14 +82,17 @@ public:
     // No further file will come: albums waiting for others are finished with what they have.
     void noMoreOutputs();
     int heldCount() const { return m_holding; }
+    // The entries of an entry's album (its folder), in entry order.
+    QList<int> albumOf(int index) const;
 
     void abort();
 
 signals:
     void measureProgressChanged(const TMeasureProgress &progress);
     void measuringFinished();
-    // The held file of an entry has its tags (or cannot have them): it may replace its target.
-    void outputReady(int index);
+    // The held file of an entry has its tags, or its format holds none: it may replace its
+    // target. tagged is false when writing them failed.
+    void outputReady(int index, bool tagged);
     // A line for the log; entry -1 for the batch.
     void note(int index, const QString &text);
     // The gain each file gets: worth a line in a report, not in the error log.
@@ -117,7 +121,6 @@ private:
     void decideGains();
     void settle(int index);
     void writeTags(const QList<int> &indices, bool withAlbum);
-    QList<int> albumOf(int index) const;
 
     TLoudnessSettings m_settings;
     TLoudnessTexts m_texts;

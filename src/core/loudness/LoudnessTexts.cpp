@@ -20,5 +20,7 @@ TLoudnessTexts LoudnessTextsFrom(const TAppStrings &s)
     t.GainApplied = s.Own.msgLoudnessGain;
     t.CopyRefused = s.Own.msgLoudnessCopyRefused;
     t.NoTagsInScript = s.Own.msgLoudnessNoTagsInScript;
+    t.AlbumNotWhole = s.Own.msgLoudnessAlbumNotWhole;
+    t.ConvertedWithAlbum = s.Own.msgLoudnessConvertedWithAlbum;
     return t;
 }

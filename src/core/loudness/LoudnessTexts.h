@@ -25,6 +25,11 @@ struct TLoudnessTexts {
     QString CopyRefused = QStringLiteral(
         "A stream copy (extraction or the same format) keeps the audio as it is: it cannot be normalised.");
     QString NoTagsInScript = QStringLiteral("A script writes no ReplayGain tags.");
+    QString AlbumNotWhole = QStringLiteral(
+        "No album gain tags for the album in %s: only %s of its files were converted and measured in this run, so "
+        "they get track gain tags only.");
+    QString ConvertedWithAlbum = QStringLiteral(
+        "Up to date, but converted again with the rest of its album, so that the album gain comes from all of its files.");
 };
 
 TLoudnessTexts LoudnessTextsFrom(const TAppStrings &strings);

@@ -2,6 +2,7 @@
 // output folder (with mirrored trees and hostile tag values), tags and covers in every
 // format that holds them, "Update if older", and what a dry run reports.
 
+#include "LoudnessMedia.h"
 #include "TestFiles.h"
 #include "TestMedia.h"
 #include "core/conversion/ConversionEngine.h"
@@ -87,6 +88,8 @@ private Q_SLOTS:
     void updateIfOlder_data();
     void updateIfOlder();
     void dryRunMakesNothing();
+    void albumTagsOnlyFromWholeAlbums_data();
+    void albumTagsOnlyFromWholeAlbums();
 
 private:
     TConversionSettings settings(int format) const;
@@ -380,6 +383,92 @@ void TestConversionAlbums::dryRunMakesNothing()
     QCOMPARE(engine.job(1).Output, out + "/K/02 - Known.mp3");
     QCOMPARE(FilesBelow(dir.path()), before);
     QVERIFY(!QFileInfo::exists(out + "/Rock"));
+}
+
+void TestConversionAlbums::albumTagsOnlyFromWholeAlbums_data()
+{
+    QTest::addColumn<int>("broken");          // the track FFmpeg cannot read, -1 for none
+    QTest::addColumn<bool>("stopAfterFirst"); // aborted once the second track started
+    QTest::addColumn<QString>("measured");    // what the album note counts; empty: no note
+    QTest::newRow("whole album") << -1 << false << QString();
+    QTest::newRow("stopped after the first track") << -1 << true << "1/4";
+    QTest::newRow("a track fails") << 2 << false << "3/4";
+}
+
+// Album ReplayGain tags only when every file of the album was written and measured in
+// this run; otherwise each written file gets its track tags only, and a note says why.
+void TestConversionAlbums::albumTagsOnlyFromWholeAlbums()
+{
+    QFETCH(int, broken);
+    QFETCH(bool, stopAfterFirst);
+    QFETCH(QString, measured);
+
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("album");
+    QVERIFY(QDir().mkpath(folder));
+    const QList<double> amplitudes{0.02, 0.3, 0.08, 0.15};
+    QList<TConversionEntry> entries;
+    for (int i = 0; i < amplitudes.size(); ++i) {
+        const QString input = QDir(folder).filePath(QStringLiteral("track %1.flac").arg(i + 1));
+        if (i == broken) {
+            QFile f(input);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(QByteArray("fLaC") + QByteArray(5000, 'z')) > 0);
+        } else {
+            QString error;
+            const QString made = MakeNoise(QStringLiteral("albums-noise-%1.flac").arg(i), amplitudes.at(i), i == 0 ? 2 : 4,
+                                           {"-c:a", "flac"}, 31 + i, &error);
+            QVERIFY2(!made.isEmpty(), qPrintable(error));
+            QVERIFY(QFile::copy(made, input));
+        }
+        entries << EntryForFile(input);
+    }
+    const QString out = dir.filePath("out");
+    TConversionSettings s = settings(ofFLAC);
+    s.Encoder.Loudness.ReplayGainTags = rgAlbum;
+    s.Output.OutDirMode = 4;
+    s.Output.OutDir = out;
+    s.MaxJobs = 1;
+    TConversionEngine engine;
+    if (stopAfterFirst) {
+        // Read at real speed, so the abort lands while the second track is encoded.
+        s.Encoder.Additional.UserParamsCL1 = QStringList{QStringLiteral("-re")};
+        s.Encoder.Additional.ParamOrder = poUser1_App_User2;
+        connect(
+            &engine, &TConversionEngine::jobStarted, &engine,
+            [&engine](int index) {
+                if (index == 1)
+                    engine.abort();
+            },
+            Qt::QueuedConnection);
+    }
+    QStringList words;
+    const TBatchResult r = run(engine, s, entries, &words);
+    QCOMPARE(r.Aborted, stopAfterFirst);
+
+    QStringList written;
+    QStringList albumGains;
+    for (int i = 0; i < amplitudes.size(); ++i) {
+        const QString output = QDir(out).filePath(QStringLiteral("track %1.flac").arg(i + 1));
+        const bool expected = i != broken && (!stopAfterFirst || i == 0);
+        QVERIFY2(QFileInfo::exists(output) == expected, qPrintable(output + QLatin1Char(' ') + words.join(", ")));
+        if (!expected)
+            continue;
+        written << output;
+        const QMap<QString, QString> tags = TestMedia::instance().probedTags(output);
+        QVERIFY2(tags.contains("REPLAYGAIN_TRACK_GAIN"), qPrintable(output));
+        QCOMPARE(tags.contains("REPLAYGAIN_ALBUM_GAIN"), measured.isEmpty());
+        QCOMPARE(tags.contains("REPLAYGAIN_ALBUM_PEAK"), measured.isEmpty());
+        albumGains << tags.value("REPLAYGAIN_ALBUM_GAIN");
+    }
+    if (measured.isEmpty()) {
+        QCOMPARE(written.size(), amplitudes.size());
+        // One gain for the album, though its files differ by more than 20 dB.
+        QCOMPARE(albumGains, QStringList(amplitudes.size(), albumGains.first()));
+    }
+    const QString notes = r.Notes.join('\n');
+    const bool noted = notes.contains(QStringLiteral("No album gain tags for the album in ") + folder + ": only "
+                                      + measured + " of its files");
+    QVERIFY2(noted == !measured.isEmpty(), qPrintable(notes));
 }
 
 QTEST_GUILESS_MAIN(TestConversionAlbums)

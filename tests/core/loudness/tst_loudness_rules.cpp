@@ -294,7 +294,8 @@ private slots:
             &TLoudnessTexts::BadTruePeak, &TLoudnessTexts::GainLowered, &TLoudnessTexts::Silence,
             &TLoudnessTexts::NotMeasurable, &TLoudnessTexts::MeasureFailed, &TLoudnessTexts::Aborted,
             &TLoudnessTexts::NoTagsInFormat, &TLoudnessTexts::TagsNotWritten, &TLoudnessTexts::MeasuringPhase,
-            &TLoudnessTexts::GainApplied, &TLoudnessTexts::CopyRefused, &TLoudnessTexts::NoTagsInScript};
+            &TLoudnessTexts::GainApplied, &TLoudnessTexts::CopyRefused, &TLoudnessTexts::NoTagsInScript,
+            &TLoudnessTexts::AlbumNotWhole, &TLoudnessTexts::ConvertedWithAlbum};
         QCOMPARE(int(sizeof(TLoudnessTexts) / sizeof(QString)), int(fields.size()));
         const TLoudnessTexts defaults;
         const TLoudnessTexts english = LoudnessTextsFrom(TAppStrings());
@@ -314,6 +315,8 @@ private slots:
         marked.Own.msgLoudnessGain = QStringLiteral("!13");
         marked.Own.msgLoudnessCopyRefused = QStringLiteral("!14");
         marked.Own.msgLoudnessNoTagsInScript = QStringLiteral("!15");
+        marked.Own.msgLoudnessAlbumNotWhole = QStringLiteral("!16");
+        marked.Own.msgLoudnessConvertedWithAlbum = QStringLiteral("!17");
         const TLoudnessTexts translated = LoudnessTextsFrom(marked);
         for (int i = 0; i < fields.size(); ++i) {
             QCOMPARE(english.*fields.at(i), defaults.*fields.at(i));
