@@ -31,14 +31,17 @@ const char *const epilogue =
     "\\t, \\n, \\r and \\\\, and a byte that is not UTF-8 as \\xHH, so each status is one line.\n"
     "STATUS is one of these words, in English whatever the language:\n"
     "  Done               converted\n"
-    "  OK - Renamed       converted; the output got a free name, as one existed\n"
+    "  OK - Renamed       converted; the output got a free name, as one existed or the output\n"
+    "                     would have been the input itself\n"
     "  OK - Overwritten   converted; the output replaced an existing file\n"
     "  Skipped            the output exists and --if-exists skip left it alone\n"
-    "  Up to date         the output exists and is not older than its input (--if-exists update)\n"
+    "  Up to date         the output exists and is not older than its input (--if-exists update);\n"
+    "                     with album loudness or album ReplayGain, neither is any other output of\n"
+    "                     its album (an album is converted whole or not at all)\n"
     "  Done, original in trash\n"
     "                     converted and checked; the input went to the trash (--trash-originals)\n"
     "  Error (N)          FFmpeg ended with exit code N; \"Error\" alone when the output\n"
-    "                     could not be made or written\n"
+    "                     could not be made or written, or would replace another input\n"
     "  Aborted            interrupted, or the batch stopped before this file\n"
     "  Missing            no such file\n"
     "  Duplicate          another name of a file already in the batch\n"
@@ -278,6 +281,9 @@ int runConvert(const TAppContext &context, const CliArgs &args)
     addOptions.CueTexts = CueTextsFrom(context.Strings);
     // The batch's analysis is made here, side by side, and the engine takes it.
     addOptions.ForConversion = true;
+    // Outputs of an earlier run in an output folder inside an input folder are no inputs.
+    if (!outputDir.isEmpty())
+        addOptions.SkipFolders << QFileInfo(outputDir).absoluteFilePath();
     adder.setOptions(addOptions);
     adder.setAnalysisCache(&session.analyses());
     QString listError;
@@ -357,7 +363,7 @@ int runConvert(const TAppContext &context, const CliArgs &args)
                               : QStringLiteral("no media file to convert in this folder"));
     }
 
-    const QList<TConversionEntry> entries = session.batchEntries();
+    QList<TConversionEntry> entries = session.batchEntries();
     if (entries.isEmpty())
         return 2;
     if (!outputFile.isEmpty() && entries.size() > 1)
@@ -400,6 +406,8 @@ int runConvert(const TAppContext &context, const CliArgs &args)
     ss.MaxJobs = jobs;
     ss.HideEncoderOutput = true;
     const TConversionSettings settings = session.batchSettings({!script.isEmpty(), script});
+    // Updating, what an earlier run made beside its inputs is their output, not an input.
+    entries = WithoutEarlierOutputs(entries, settings.Encoder, settings.Output, settings.Run);
 
     TConversionEngine &engine = session.engine();
     TUnattendedRequests requests(true);
@@ -520,7 +528,8 @@ CliCommandRegistrar reg({
         {.names = {"output"}, .value = "FILE", .description = "the output file, for a single input", .exclusive = 1},
         {.names = {"if-exists"}, .value = "POLICY",
          .description = "when the output exists: rename (default), overwrite, skip, or update (convert again only "
-                        "when the output is older than its input)",
+                        "when the output is older than its input; with album loudness or album ReplayGain, every "
+                        "file of an album in which one is)",
          .choices = {"rename", "overwrite", "skip", "update"}},
         {{"name-pattern"}, "PATTERN",
          "name the outputs from tags, such as \"<Artist>/<Album>/<Track> <Title>\"; \"/\" makes folders below the "

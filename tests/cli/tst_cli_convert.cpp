@@ -104,10 +104,18 @@ private Q_SLOTS:
     void scriptLinesRunOneByOne();
     void everyInputGetsOneLine_data();
     void everyInputGetsOneLine();
+    void cueSheetNamingItself_data();
+    void cueSheetNamingItself();
     void statusLinesStayOneLine_data();
     void statusLinesStayOneLine();
     void closedOutputKeepsConverting();
     void interruptStopsCleanly();
+    void neverReplacesAnotherInput_data();
+    void neverReplacesAnotherInput();
+    void renamedWhenOutputWouldBeInput_data();
+    void renamedWhenOutputWouldBeInput();
+    void updateRunsChangeNothing_data();
+    void updateRunsChangeNothing();
 
 private:
     using Run = CliRunner::Run;
@@ -561,6 +569,40 @@ void TestCliConvert::everyInputGetsOneLine()
     QCOMPARE(QDir(outDir).entryList(QDir::Files | QDir::Hidden), QStringList{"good.mp3"});
 }
 
+// A sheet whose FILE line names the sheet itself has nothing to cut: an error line for
+// it, and why, whether it comes alone or with other inputs.
+void TestCliConvert::cueSheetNamingItself_data()
+{
+    QTest::addColumn<bool>("withOther");
+    QTest::newRow("alone") << false;
+    QTest::newRow("with another input") << true;
+}
+
+void TestCliConvert::cueSheetNamingItself()
+{
+    QFETCH(bool, withOther);
+    QTemporaryDir dir;
+    const QString cue = dir.filePath(QStringLiteral("self.cue"));
+    QVERIFY(writeFile(cue, "FILE \"self.cue\" WAVE\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n"));
+    const QString outDir = dir.filePath(QStringLiteral("out"));
+    QStringList args{QStringLiteral("--output-dir"), outDir, cue};
+    QStringList expected{QStringLiteral("Error\t%1\t").arg(cue)};
+    if (withOther) {
+        const QString good = copyWav(dir.path(), QStringLiteral("good.wav"));
+        args << good;
+        expected << QStringLiteral("Done\t%1\t%2/good.mp3").arg(good, outDir);
+    }
+    const Run r = run(args);
+    QCOMPARE(r.exitCode, 2);
+    QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    lines.sort();
+    expected.sort();
+    QCOMPARE(lines, expected);
+    QVERIFY2(r.err.contains(cue) && r.err.contains(QLatin1String("names \"self.cue\"")), qPrintable(r.err));
+    QCOMPARE(QDir(outDir).entryList(QDir::Files | QDir::Hidden),
+             withOther ? QStringList{QStringLiteral("good.mp3")} : QStringList{});
+}
+
 void TestCliConvert::statusLinesStayOneLine_data()
 {
     QTest::addColumn<QString>("name");
@@ -665,6 +707,198 @@ void TestCliConvert::interruptStopsCleanly()
     QVERIFY(out.contains(QStringLiteral("Done\t%1\t").arg(first)));
     QCOMPARE(hiddenParts(outDir), QStringList());
     QCOMPARE(QDir(outDir).entryList(QDir::Files | QDir::Hidden), QStringList{"first.mp3"});
+}
+
+namespace {
+
+// A 440 Hz tone of the given length, made into the shared media folder (the extension
+// picks the codec).
+QString toneFile(const QString &name, int secs)
+{
+    return TestMedia::instance().make(name, {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                             QStringLiteral("sine=frequency=440:duration=%1").arg(secs),
+                                             QStringLiteral("-ac"), QStringLiteral("2")});
+}
+
+// The files below dir, as paths relative to it.
+QStringList relativeFiles(const QString &dir)
+{
+    QStringList names;
+    for (const QString &f : snapshot(dir).keys())
+        names << QDir(dir).relativeFilePath(f);
+    names.sort();
+    return names;
+}
+
+} // namespace
+
+// A 3-s input and a 7-s a.mp3 in one batch: a.mp3 is never written over, whatever the
+// policy, also when a name pattern sends the other input's output there.
+void TestCliConvert::neverReplacesAnotherInput_data()
+{
+    QTest::addColumn<QString>("policy");
+    QTest::addColumn<QString>("pattern");     // --name-pattern; empty for none
+    QTest::addColumn<QString>("first");       // the 3-s input, given before a.mp3
+    QTest::addColumn<QString>("firstStatus");
+    QTest::addColumn<QString>("firstOutput"); // empty: none
+    QTest::addColumn<QString>("mp3Status");
+    QTest::addColumn<QString>("mp3Output");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<bool>("inFolder"); // the folder is given instead of the two files
+
+    QTest::newRow("overwrite") << "overwrite" << "" << "a.flac" << "Error" << "" << "OK - Renamed" << "a_001.mp3" << 2
+                               << false;
+    QTest::newRow("update") << "update" << "" << "a.flac" << "Error" << "" << "OK - Renamed" << "a_001.mp3" << 2
+                            << false;
+    QTest::newRow("skip") << "skip" << "" << "a.flac" << "Error" << "" << "Skipped" << "a.mp3" << 2 << false;
+    QTest::newRow("rename") << "rename" << "" << "a.flac" << "OK - Renamed" << "a_001.mp3" << "OK - Renamed"
+                            << "a_002.mp3" << 0 << false;
+    QTest::newRow("pattern onto the other input, overwrite") << "overwrite" << "a" << "b.flac" << "Error" << ""
+                                                             << "OK - Renamed" << "a_001.mp3" << 2 << false;
+    QTest::newRow("pattern onto the other input, update") << "update" << "a" << "b.flac" << "Error" << ""
+                                                          << "OK - Renamed" << "a_001.mp3" << 2 << false;
+    QTest::newRow("pattern onto the other input, rename") << "rename" << "a" << "b.flac" << "OK - Renamed"
+                                                          << "a_001.mp3" << "OK - Renamed" << "a_002.mp3" << 0 << false;
+    // Found in a folder, a.mp3 is no earlier output of a.flac: it lasts longer.
+    QTest::newRow("overwrite, found in a folder") << "overwrite" << "" << "a.flac" << "Error" << "" << "OK - Renamed"
+                                                  << "a_001.mp3" << 2 << true;
+    QTest::newRow("update, found in a folder") << "update" << "" << "a.flac" << "Error" << "" << "OK - Renamed"
+                                               << "a_001.mp3" << 2 << true;
+}
+
+void TestCliConvert::neverReplacesAnotherInput()
+{
+    QFETCH(QString, policy);
+    QFETCH(QString, pattern);
+    QFETCH(QString, first);
+    QFETCH(QString, firstStatus);
+    QFETCH(QString, firstOutput);
+    QFETCH(QString, mp3Status);
+    QFETCH(QString, mp3Output);
+    QFETCH(int, exitCode);
+    QFETCH(bool, inFolder);
+    QTemporaryDir dir;
+    const QString short3 = dir.filePath(first);
+    const QString mp3 = dir.filePath(QStringLiteral("a.mp3"));
+    QVERIFY(QFile::copy(toneFile(QStringLiteral("cli-3s.flac"), 3), short3));
+    QVERIFY(QFile::copy(toneFile(QStringLiteral("cli-7s.mp3"), 7), mp3));
+    const QByteArray mp3Bytes = ReadBytes(mp3);
+
+    QStringList args{QStringLiteral("--jobs"), QStringLiteral("1"), QStringLiteral("--if-exists"), policy};
+    if (!pattern.isEmpty())
+        args << QStringLiteral("--name-pattern") << pattern;
+    const Run r = run(inFolder ? args << dir.path() : args << short3 << mp3);
+    const auto output = [&](const QString &name) { return name.isEmpty() ? QString() : dir.filePath(name); };
+    QCOMPARE(r.out, QStringLiteral("%1\t%2\t%3\n%4\t%5\t%6\n")
+                        .arg(firstStatus, short3, output(firstOutput), mp3Status, mp3, output(mp3Output)));
+    QCOMPARE(r.exitCode, exitCode);
+    QVERIFY(ReadBytes(mp3) == mp3Bytes);
+    if (firstOutput.isEmpty())
+        QVERIFY2(r.err.contains(QLatin1String("another input")), qPrintable(r.err));
+    else
+        QVERIFY(qAbs(seconds(output(firstOutput)) - 3) < 0.3);
+    if (mp3Output != QLatin1String("a.mp3"))
+        QVERIFY(qAbs(seconds(output(mp3Output)) - 7) < 0.3);
+    QStringList expected{first, QStringLiteral("a.mp3")};
+    for (const QString &made : {firstOutput, mp3Output})
+        if (!made.isEmpty() && !expected.contains(made))
+            expected << made;
+    expected.sort();
+    QCOMPARE(relativeFiles(dir.path()), expected);
+}
+
+// An output that would be its own input gets a numbered name and says so.
+void TestCliConvert::renamedWhenOutputWouldBeInput_data()
+{
+    QTest::addColumn<QString>("policy");
+    QTest::addColumn<bool>("link"); // the input is s.wav and s.mp3 a link to it; else the input is s.mp3
+    for (const bool link : {false, true})
+        for (const char *policy : {"overwrite", "update", "rename"})
+            QTest::addRow("%s, %s", link ? "a link to the input" : "mp3 to mp3", policy)
+                << QString::fromLatin1(policy) << link;
+}
+
+void TestCliConvert::renamedWhenOutputWouldBeInput()
+{
+    QFETCH(QString, policy);
+    QFETCH(bool, link);
+    QTemporaryDir dir;
+    QString input;
+    if (link) {
+        input = copyWav(dir.path(), QStringLiteral("s.wav"));
+        QVERIFY(QFile::link(input, dir.filePath(QStringLiteral("s.mp3"))));
+    } else {
+        input = dir.filePath(QStringLiteral("s.mp3"));
+        QVERIFY(QFile::copy(toneFile(QStringLiteral("cli-1s.mp3"), 1), input));
+    }
+    const QByteArray before = ReadBytes(input);
+    const Run r = run({QStringLiteral("--if-exists"), policy, input});
+    const QString output = dir.filePath(QStringLiteral("s_001.mp3"));
+    QCOMPARE(r.out, QStringLiteral("OK - Renamed\t%1\t%2\n").arg(input, output));
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY(ReadBytes(input) == before);
+    QVERIFY(qAbs(seconds(output) - 1) < 0.3);
+    if (link)
+        QCOMPARE(QFileInfo(dir.filePath(QStringLiteral("s.mp3"))).symLinkTarget(), input);
+}
+
+// "--if-exists update" run again over the same folders finds every output of the first
+// run as up to date, and takes none of them for an input.
+void TestCliConvert::updateRunsChangeNothing_data()
+{
+    QTest::addColumn<QStringList>("inputs");  // made in the test folder: ".mp3" a 1-s MP3, else a 1-s WAV
+    QTest::addColumn<QStringList>("args");    // run in the test folder; "outlink" is a link to lib/out
+    QTest::addColumn<QStringList>("outputs"); // what the first run adds
+    QTest::newRow("mp3 beside itself") << QStringList{"s.mp3"} << QStringList{"."} << QStringList{"s_001.mp3"};
+    QTest::newRow("mp3 and wav beside themselves") << QStringList{"s.mp3", "t.wav"} << QStringList{"."}
+                                                   << QStringList{"s_001.mp3", "t.mp3"};
+    QTest::newRow("output folder inside the input folder")
+        << QStringList{"lib/a.wav", "lib/sub/b.wav"} << QStringList{"-o", "lib/out", "lib"}
+        << QStringList{"lib/out/a.mp3", "lib/out/b.mp3"};
+    QTest::newRow("kept tree inside the input folder")
+        << QStringList{"lib/a.wav", "lib/sub/b.wav"} << QStringList{"--keep-tree", "-o", "lib/out", "lib"}
+        << QStringList{"lib/out/a.mp3", "lib/out/sub/b.mp3"};
+    QTest::newRow("kept tree, output folder named through a link")
+        << QStringList{"lib/a.wav", "lib/sub/b.wav"} << QStringList{"--keep-tree", "-o", "outlink", "lib"}
+        << QStringList{"lib/out/a.mp3", "lib/out/sub/b.mp3"};
+}
+
+void TestCliConvert::updateRunsChangeNothing()
+{
+    QFETCH(QStringList, inputs);
+    QFETCH(QStringList, args);
+    QFETCH(QStringList, outputs);
+    QTemporaryDir dir;
+    const QString mp3 = toneFile(QStringLiteral("cli-1s.mp3"), 1);
+    for (const QString &in : inputs) {
+        const QString target = dir.filePath(in);
+        QVERIFY(QDir().mkpath(QFileInfo(target).absolutePath()));
+        QVERIFY(QFile::copy(in.endsWith(QLatin1String(".mp3")) ? mp3 : m_wav1, target));
+    }
+    if (args.contains(QStringLiteral("outlink"))) {
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("lib/out"))));
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("lib/out")), dir.filePath(QStringLiteral("outlink"))));
+    }
+    QStringList expected = inputs + outputs;
+    expected.sort();
+    QMap<QString, QByteArray> afterFirst;
+    for (int n = 1; n <= 3; ++n) {
+        const Run r = CliRunner::run(m_cli, QStringList{QStringLiteral("convert"), QStringLiteral("--if-exists"),
+                                                        QStringLiteral("update")} + args,
+                                     {dir.path()});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
+        const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QVERIFY2(lines.size() == inputs.size(), qPrintable(QStringLiteral("run %1:\n").arg(n) + r.out));
+        for (const QString &line : lines) {
+            const bool upToDate = line.startsWith(QLatin1String("Up to date\t"));
+            QVERIFY2(n == 1 ? !upToDate : upToDate, qPrintable(QStringLiteral("run %1: ").arg(n) + line));
+        }
+        QCOMPARE(relativeFiles(dir.path()), expected);
+        if (n == 1)
+            afterFirst = snapshot(dir.path());
+        else
+            QVERIFY(snapshot(dir.path()) == afterFirst);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCliConvert)

@@ -65,6 +65,7 @@ TConversionTexts ConversionTextsFrom(const TAppStrings &s)
     t.DoneTrashed = s.Own.stDoneTrashed;
     t.UnknownPlaceholder = s.Own.msgUnknownPlaceholder;
     t.OutputOutsideFolder = s.Own.msgOutputOutsideFolder;
+    t.OutputReplacesInput = s.Own.msgOutputReplacesInput;
     t.Tags.NoTags = s.Own.msgNoTagsInFormat;
     t.Tags.WriteFailed = s.Own.msgTagsNotWritten;
     t.Trash.SameFile = s.Own.msgTrashSameFile;
@@ -154,6 +155,11 @@ bool TConversionEngine::start(const TConversionSettings &settings, const QList<T
     m_loopEnded = false;
     m_encoderCheckPending = false;
     m_reservation.clear();
+    // No entry's output may take the place of any of the batch's inputs.
+    QStringList inputs;
+    for (const TConversionEntry &e : entries)
+        inputs << e.Source.FullFileName << e.Source.CueSheet;
+    m_reservation.setInputs(inputs);
     m_cleanedFolders.clear();
     m_fileTags.clear();
     m_coverFile.clear();
@@ -301,8 +307,12 @@ void TConversionEngine::pump()
         // One entry per turn of the event loop, so the owner stays responsive while a
         // long list is named or written to a script.
         if (m_state.Running < m_maxJobs) {
-            if (entryReady(m_next) || prepareEntry(m_next)) {
+            // Names are given in list order; the next entry may wait for the rest of its album.
+            const bool named = !entryReady(m_next) && prepareEntry(m_prepared);
+            if (entryReady(m_next)) {
                 launchNext();
+                schedulePump();
+            } else if (named) {
                 schedulePump();
             }
         } else {
@@ -416,7 +426,7 @@ int TConversionEngine::preparedRuns() const
 
 bool TConversionEngine::entryReady(int index) const
 {
-    return index < m_prepared && m_ready.at(index).Ready;
+    return index < m_prepared && m_ready.at(index).Ready && albumNamed(index);
 }
 
 bool TConversionEngine::prepareEntry(int index)
@@ -429,6 +439,7 @@ bool TConversionEngine::prepareEntry(int index)
     if (!entry.Source.ErrorText.isEmpty()) {
         prep.Ready = true;
         ++m_prepared;
+        widenAlbum(index);
         return true;
     }
     if (!ensureAnalysis(index))
@@ -444,6 +455,7 @@ bool TConversionEngine::prepareEntry(int index)
     naming.OK_Renamed = texts.OK_Renamed;
     naming.UpToDate = texts.UpToDate;
     naming.OutputOutsideFolder = texts.OutputOutsideFolder;
+    naming.ReplacesInput = texts.OutputReplacesInput;
     TNameValues values;
     const bool withPattern = !TNamePattern(m_settings.Output.NamePattern).isEmpty();
     if (withPattern) {
@@ -458,7 +470,9 @@ bool TConversionEngine::prepareEntry(int index)
     prep.Chosen = ChooseOutputName(m_reservation, entry.Source, prep.Ext, m_settings.Output, format, m_settings.Run,
                                    naming, withPattern ? values.Moment : QDateTime::currentDateTime(),
                                    withPattern ? &values : nullptr);
-    if (prep.Chosen.Message.isEmpty() && prep.Chosen.Error.isEmpty() && !prep.Chosen.FileName.isEmpty()) {
+    // An up-to-date entry may still be converted with the rest of its album.
+    const bool mayRun = prep.Chosen.Message.isEmpty() || (prep.Chosen.UpToDate && namesWholeAlbums());
+    if (mayRun && prep.Chosen.Error.isEmpty() && !prep.Chosen.FileName.isEmpty()) {
         TEncodingParams base;
         base.fIn = entry.Source.FullFileName;
         base.fOut = prep.Chosen.FileName;
@@ -473,6 +487,7 @@ bool TConversionEngine::prepareEntry(int index)
     }
     prep.Ready = true;
     ++m_prepared;
+    widenAlbum(index);
     return true;
 }
 
@@ -867,13 +882,15 @@ QString TConversionEngine::verifyOutput(int index)
     const qint64 expected =
         ExpectedOutputMs(p, entry.Source.IsChapter, entry.HasAnalysis ? entry.Info.Duration : 0.0,
                          report.InputEstimated, userArguments);
-    const TOutputVerdict v = CheckOutput(job.TempOutput, expected, m_settings.Tools.MediaInfoDll, report);
+    const TOutputVerdict v = CheckOutput(job.TempOutput, expected, report);
     const auto seconds = [](qint64 ms) { return ms < 0 ? QStringLiteral("?") : QString::number(ms / 1000.0, 'f', 2); };
     switch (v.Fault) {
     case TOutputFault::None: return {};
     case TOutputFault::Missing: return texts.OutputMissing;
     case TOutputFault::Empty: return texts.OutputEmpty;
-    case TOutputFault::NoAudio: return texts.OutputNoAudio;
+    case TOutputFault::NoAudio:
+        return v.Detail.isEmpty() ? texts.OutputNoAudio
+                                  : texts.OutputNoAudio + QStringLiteral(" (") + v.Detail + QLatin1Char(')');
     case TOutputFault::NothingAsked: return texts.OutputNothingAsked;
     case TOutputFault::Length: return FormatMsg(texts.OutputLength, seconds(v.ActualMs), seconds(v.ExpectedMs));
     }
@@ -1138,6 +1155,10 @@ QString TConversionEngine::finishTempOutput(int index)
     const TTagWriteResult written = WriteTags(job.TempOutput, tags, cover, ext, texts.Tags);
     switch (written.Status) {
     case twsWritten:
+        // A tag write that ran out of room can leave the audio cut or unreadable.
+        if (const QString fault = verifyOutput(index); !fault.isEmpty())
+            return FormatMsg(texts.Tags.WriteFailed, job.Output) + QStringLiteral("\r\n") + fault;
+        return {};
     case twsNotHandled:
         return {};
     case twsNoTags:
@@ -1159,15 +1180,8 @@ TTagRecord TConversionEngine::fileTags(int index)
     const auto known = m_fileTags.constFind(file);
     if (known != m_fileTags.constEnd())
         return known.value();
-    TTagRecord tags = TagsFromFileInfo(e.Info);
-    // FFmpeg's report carries no tags: MediaInfo reads them, once per file and batch,
-    // unless the analysis holds MediaInfo's report already and it simply has none.
-    if (tags.isEmpty() && e.Info.MediaInfoFull_Text.isEmpty() && !m_settings.Tools.MediaInfoDll.isEmpty()
-        && QFileInfo(file).isFile()) {
-        const TMediaInfo report(m_settings.Tools.MediaInfoDll, file, false);
-        if (report.Valid() && !report.TextGeneralList().isEmpty())
-            tags = TagsFromGeneralSection(report.TextGeneralList().constFirst());
-    }
+    // Read once per file and batch.
+    const TTagRecord tags = ReadFileTags(file, e.Info, m_settings.Tools.MediaInfoDll);
     m_fileTags.insert(file, tags);
     return tags;
 }

@@ -70,6 +70,7 @@ struct TConversionTexts {
     QString DoneTrashed = QStringLiteral("Done, original in trash");
     QString UnknownPlaceholder = QStringLiteral("Unknown placeholder in the file name pattern: %s");
     QString OutputOutsideFolder = QStringLiteral("The output name would lie outside the output folder:\\n%s");
+    QString OutputReplacesInput = QStringLiteral("The output would replace another input of this batch:\\n%s");
     TTagTexts Tags;
     Platform::TTrashTexts Trash;
     TBuilderTexts Builder;
@@ -240,8 +241,13 @@ private:
     bool loudnessMeasured();
     QString loudnessFilter(int index) const;
     bool holdForLoudness(int index);
-    void loudnessOutputReady(int index);
+    void loudnessOutputReady(int index, bool tagged);
     void loudnessNote(int index, const QString &text, bool toLog = true);
+    // With "update" and album gains an entry starts only once its whole album is named,
+    // and an album with anything to convert is converted whole (widenAlbum, on its last entry).
+    bool namesWholeAlbums() const;
+    bool albumNamed(int index) const;
+    void widenAlbum(int index);
     int m_measureNext = 0;
 
     // An entry named and with its command built before its turn.

@@ -6,6 +6,7 @@
 
 #include "core/conversion/TempOutput.h"
 #include "core/encoding/OutputNaming.h"
+#include "core/i18n/AppStrings.h"
 
 #include <QFileInfo>
 
@@ -76,14 +77,26 @@ bool TConversionEngine::holdForLoudness(int index)
     return m_loudness.holdOutput(index, m_jobs.at(index).TempOutput);
 }
 
-void TConversionEngine::loudnessOutputReady(int index)
+void TConversionEngine::loudnessOutputReady(int index, bool tagged)
 {
     if (!m_state.bConverting || index < 0 || index >= m_jobs.size())
         return;
     TConversionJob &job = m_jobs[index];
     if (job.TempOutput.isEmpty())
         return;
-    commitOutput(job);
+    // The tags went in after the output was checked; a write that ran out of room can
+    // have cut the audio. A file without the gain it was asked for is no result either.
+    const QString fault = tagged ? verifyOutput(index) : QString();
+    if (!tagged || !fault.isEmpty()) {
+        DeleteFileHard(job.TempOutput);
+        job.TempOutput.clear();
+        setOutcome(index, TJobOutcome::Failed);
+        logError(index,
+                 FormatMsg(m_settings.Texts.Loudness.TagsNotWritten, job.Output)
+                     + (fault.isEmpty() ? QString() : QStringLiteral("\r\n") + fault));
+    } else {
+        commitOutput(job);
+    }
     if (job.Outcome != TJobOutcome::Failed) {
         job.Progress.Percent = 100;
         trashOriginalsAfter(index);
@@ -92,6 +105,51 @@ void TConversionEngine::loudnessOutputReady(int index)
     Q_EMIT stateChanged();
     endEntry(index);
     schedulePump();
+}
+
+bool TConversionEngine::namesWholeAlbums() const
+{
+    const TOverwriteParams policy = m_settings.Run.bOverwriteParams ? m_settings.Run.Overwrite
+                                                                    : m_settings.Output.OutputExists;
+    return policy == opUpdate && m_settings.Encoder.Loudness.needsAlbums();
+}
+
+bool TConversionEngine::albumNamed(int index) const
+{
+    if (!namesWholeAlbums())
+        return true;
+    const QList<int> album = m_loudness.albumOf(index);
+    return album.isEmpty() || m_prepared > album.last();
+}
+
+void TConversionEngine::widenAlbum(int index)
+{
+    if (!namesWholeAlbums())
+        return;
+    const QList<int> album = m_loudness.albumOf(index);
+    if (album.isEmpty() || album.last() != index)
+        return; // decided once, when the album's last entry is named and none of it started
+    QStringList inputs;
+    QList<bool> toConvert;
+    for (int i : album) {
+        const TChosenOutput &c = m_ready.at(i).Chosen;
+        inputs << m_entries.at(i).Source.FullFileName;
+        // A row that cannot be converted or named changes none of the album's outputs.
+        toConvert << (m_entries.at(i).Source.ErrorText.isEmpty() && c.Error.isEmpty() && c.Message.isEmpty()
+                      && !c.FileName.isEmpty());
+    }
+    const QList<bool> whole = ExpandToWholeAlbums(inputs, toConvert);
+    for (qsizetype k = 0; k < album.size(); ++k) {
+        TChosenOutput &c = m_ready[album.at(k)].Chosen;
+        if (!whole.at(k) || !c.UpToDate)
+            continue;
+        // As an output older than its input: made again, replacing the old one after success.
+        c.UpToDate = false;
+        c.Message.clear();
+        c.Status = m_settings.Texts.OK_Overwritten;
+        c.Overwrite = true;
+        loudnessNote(album.at(k), m_settings.Texts.Loudness.ConvertedWithAlbum, false);
+    }
 }
 
 void TConversionEngine::loudnessNote(int index, const QString &text, bool toLog)

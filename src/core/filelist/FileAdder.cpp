@@ -42,6 +42,7 @@ TCueTexts CueTextsFrom(const TAppStrings &s)
     t.FileMissing = s.Own.msgCueFileMissing;
     t.NoStart = s.Own.msgCueNoStart;
     t.BadOrder = s.Own.msgCueBadOrder;
+    t.NamesCueSheet = s.Own.msgCueNamesCueSheet;
     return t;
 }
 
@@ -75,7 +76,7 @@ void noteUndecodable(const QString &folder, QList<QByteArray> *badNames)
 } // namespace
 
 QStringList CollectFolderFiles(const QString &folder, bool recurse, const std::atomic<bool> *stop, int maxDepth,
-                               QList<QByteArray> *badNames)
+                               QList<QByteArray> *badNames, const QStringList &skipFolders)
 {
     const auto stopped = [stop] { return stop && stop->load(); };
     const QFileInfo rootInfo(folder);
@@ -84,6 +85,12 @@ QStringList CollectFolderFiles(const QString &folder, bool recurse, const std::a
     const QString root = QDir::cleanPath(rootInfo.absoluteFilePath());
     QStringList folders{root};
     QSet<QString> seen{QFileInfo(root).canonicalFilePath()};
+    // Taken as seen, so the walk never enters them; the added folder itself is walked.
+    for (const QString &skip : skipFolders) {
+        const QString canonical = QFileInfo(skip).canonicalFilePath();
+        if (!canonical.isEmpty() && canonical != QFileInfo(root).canonicalFilePath())
+            seen.insert(canonical);
+    }
     if (recurse) {
         QStringList level{root};
         for (int depth = 1; depth <= maxDepth && !level.isEmpty() && !stopped(); ++depth) {
@@ -188,7 +195,9 @@ bool AnalyseCueSheet(const QString &cueFile, const TAddOptions &options, TAnalys
     o.SplitChapters = false;
     QSet<QString> seen;
     for (const TCueEntry &e : std::as_const(out.Tracks)) {
-        if (!e.FileName.isEmpty() && QFileInfo(e.FileName).isFile() && !seen.contains(e.FileName)) {
+        // A sheet named as audio is never handed to the tools.
+        if (!e.FileName.isEmpty() && !IsCueSheetFile(e.FileName) && QFileInfo(e.FileName).isFile()
+            && !seen.contains(e.FileName)) {
             seen.insert(e.FileName);
             out.Files << AnalyseFile(e.FileName, o);
         }
@@ -222,8 +231,11 @@ bool AddToList(TFileListModel &m, const QString &fileName, bool checked, const T
             return false;
         }
         AppendCueSheetRows(m, sheet, chapterIconIndex, texts);
-        if (report)
+        if (report) {
             ++report->Added;
+            for (const TCueEntry &e : std::as_const(sheet.Tracks))
+                report->note(f, e.Error);
+        }
         return true;
     }
     if (f.isEmpty() || IsFileOnList(m, f)) {
@@ -410,10 +422,11 @@ void TFileAdder::pump()
             const std::shared_ptr<std::atomic<bool>> cancel = m_cancel;
             const QString folder = s.paths.value(0);
             const bool recurse = m_options.RecurseSubdirectories;
-            m_pool.start([this, gen, cancel, folder, recurse] {
+            const QStringList skip = m_options.SkipFolders;
+            m_pool.start([this, gen, cancel, folder, recurse, skip] {
                 QList<QByteArray> badNames;
                 QStringList found;
-                for (const QString &f : CollectFolderFiles(folder, recurse, cancel.get(), MaxFolderDepth, &badNames))
+                for (const QString &f : CollectFolderFiles(folder, recurse, cancel.get(), MaxFolderDepth, &badNames, skip))
                     if (IsSupportedFileExt(f) || IsCueSheetFile(f))
                         found << f;
                 // A sheet's tracks stand for the file it cuts.
@@ -578,8 +591,10 @@ bool TFileAdder::appendItem(Item &item, int &row)
             keepForConversion(f);
         m_appending = true;
         row = AppendCueSheetRows(*m_model, sheet, m_chapterIcon, m_texts);
-        for (const TCueEntry &e : std::as_const(sheet.Tracks))
+        for (const TCueEntry &e : std::as_const(sheet.Tracks)) {
             m_keys.insert(FileListKey(e.FileName));
+            m_report.note(item.path, e.Error);
+        }
         m_appending = false;
         return true;
     }

@@ -565,6 +565,8 @@
     X(msgLoudnessGain, "msgLoudnessGain", "Loudness %s LUFS: gain %s dB.") \
     X(msgLoudnessCopyRefused, "msgLoudnessCopyRefused", "A stream copy (extraction or the same format) keeps the audio as it is: it cannot be normalised.") \
     X(msgLoudnessNoTagsInScript, "msgLoudnessNoTagsInScript", "A script writes no ReplayGain tags.") \
+    X(msgLoudnessAlbumNotWhole, "msgLoudnessAlbumNotWhole", "No album gain tags for the album in %s: only %s of its files were converted and measured in this run, so they get track gain tags only.") \
+    X(msgLoudnessConvertedWithAlbum, "msgLoudnessConvertedWithAlbum", "Up to date, but converted again with the rest of its album, so that the album gain comes from all of its files.") \
     /* ---- albums and libraries: names from tags, covers, trees, cue sheets, the trash */ \
     X(cbOutputExists_Update, "cbOutputExists_Update", "Update if older") \
     X(lblNamePattern, "lblNamePattern", "File name pattern:") \
@@ -580,12 +582,15 @@
     X(msgTagsNotWritten, "msgTagsNotWritten", "Couldn't write the tags into \"%s\".") \
     X(msgUnknownPlaceholder, "msgUnknownPlaceholder", "Unknown placeholder in the file name pattern: %s") \
     X(msgOutputOutsideFolder, "msgOutputOutsideFolder", "The output name would lie outside the output folder:\\n%s") \
+    X(msgOutputReplacesInput, "msgOutputReplacesInput", "The output would replace another input of this batch:\\n%s") \
     X(msgTrashSameFile, "msgTrashSameFile", "\"%s\" is also the output; it stays where it is.") \
     X(msgTrashNoOutput, "msgTrashNoOutput", "The output of \"%s\" is missing or empty; the original stays where it is.") \
     X(msgTrashNotMoved, "msgTrashNotMoved", "Couldn't move \"%s\" to the trash.") \
     X(msgCueFileMissing, "msgCueFileMissing", "The cue sheet names the file \"%s\", which does not exist.") \
     X(msgCueNoStart, "msgCueNoStart", "The cue sheet gives no start for track %s.") \
     X(msgCueBadOrder, "msgCueBadOrder", "The cue sheet's track %s starts before the track before it.") \
+    X(msgChapterNoLength, "msgChapterNoLength", "Chapter %s of the file ends where it starts, or before.") \
+    X(msgCueNamesCueSheet, "msgCueNamesCueSheet", "The cue sheet names \"%s\" as its audio file, but that is a cue sheet.") \
     /* ---- the window's controls for names, originals and loudness */ \
     X(hintNamePattern, "hintNamePattern", "Placeholders: %s\\n\"/\" makes folders below the output folder; empty keeps the usual names.") \
     X(msgNamePatternRefused, "msgNamePatternRefused", "Nothing was converted: correct the file name pattern in the Output section.\\n\\n%s") \
