@@ -20,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <optional>
+
 #include <unistd.h>
 
 // In replaygain_write.cpp: true when track tags went into file.
@@ -120,8 +122,8 @@ private Q_SLOTS:
     void tagsThatDoNotFitLeaveFileAsItWas();
     void coverOnFullVolumeIsAnError_data();
     void coverOnFullVolumeIsAnError();
-    void damageBeforeReplayGainIsAnError();
-    void replayGainThatDoesNotFitIsAnError();
+    void heldForReplayGainAndHurt_data();
+    void heldForReplayGainAndHurt();
 
 private:
     TConversionSettings settings(int format, const QString &outDir) const;
@@ -377,54 +379,29 @@ void TestConversionOutputCheck::coverOnFullVolumeIsAnError()
     QCOMPARE(readAll(input), original);
 }
 
-// A file that lost its end before its ReplayGain tags went in must not replace anything.
-void TestConversionOutputCheck::damageBeforeReplayGainIsAnError()
+void TestConversionOutputCheck::heldForReplayGainAndHurt_data()
 {
-    QTemporaryDir dir;
-    const QString out = dir.filePath("out");
-    const QString input = makeSine(dir.filePath("song.wav"), 3000, 2);
-    QVERIFY(!input.isEmpty());
-    const QByteArray original = readAll(input);
-
-    TConversionSettings s = settings(ofMP3, out);
-    s.Encoder.Loudness.ReplayGainTags = rgTrack;
-    s.TrashOriginals = true;
-    TConversionEngine engine;
-    bool started = false;
-    QString damaged;
-    connect(&engine, &TConversionEngine::jobStarted, this, [&started](int) { started = true; });
-    // FFmpeg is done and the file waits for its tags: its second half goes.
-    connect(&engine, &TConversionEngine::stateChanged, this, [&] {
-        if (!started || !damaged.isEmpty())
-            return;
-        const TConversionJob &job = engine.job(0);
-        if (job.RawOutput.isEmpty() || job.TempOutput.isEmpty() || QFileInfo(job.TempOutput).size() == 0)
-            return;
-        damaged = job.TempOutput;
-        QFile f(damaged);
-        f.resize(f.size() / 2);
-    });
-    const TBatchResult r = run(engine, s, input);
-    QVERIFY(r.ReachedEnd);
-    QVERIFY2(!damaged.isEmpty(), "the file was not held for its tags");
-    QVERIFY2(engine.job(0).StatusWord == QLatin1String("Error"),
-             qPrintable(engine.job(0).StatusWord + QLatin1Char('\n') + engine.errorLog().text()));
-    QVERIFY2(engine.errorLog().text().contains(QLatin1String("ReplayGain tags")), qPrintable(engine.errorLog().text()));
-    QVERIFY(!QFileInfo::exists(damaged));
-    QCOMPARE(QDir(out).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
-    QCOMPARE(readAll(input), original);
+    // What happens to the finished file while it waits for its ReplayGain tags.
+    QTest::addColumn<bool>("cut");     // it loses its second half
+    QTest::addColumn<bool>("noRoom");  // its volume fills up: the tags find no room
+    QTest::newRow("cut in half") << true << false;
+    QTest::newRow("no room for the tags") << false << true;
 }
 
-// The output is sound but its ReplayGain tags find no room: asked-for tags that are
-// missing make no result either.
-void TestConversionOutputCheck::replayGainThatDoesNotFitIsAnError()
+// Neither a damaged file nor one without the gain it was asked for replaces anything.
+void TestConversionOutputCheck::heldForReplayGainAndHurt()
 {
+    QFETCH(bool, cut);
+    QFETCH(bool, noRoom);
     QTemporaryDir dir;
     const QString out = dir.filePath("out");
     QVERIFY(QDir().mkpath(out));
-    SmallVolume small(out, QStringLiteral("2m"));
-    if (!small.mounted())
-        QSKIP(qPrintable(small.why()));
+    std::optional<SmallVolume> small;
+    if (noRoom) {
+        small.emplace(out, QStringLiteral("2m"));
+        if (!small->mounted())
+            QSKIP(qPrintable(small->why()));
+    }
     const QString input = makeSine(dir.filePath("song.wav"), 3000, 2);
     QVERIFY(!input.isEmpty());
     const QByteArray original = readAll(input);
@@ -434,30 +411,34 @@ void TestConversionOutputCheck::replayGainThatDoesNotFitIsAnError()
     s.TrashOriginals = true;
     TConversionEngine engine;
     bool started = false;
-    bool filled = false;
+    QString held;
     connect(&engine, &TConversionEngine::jobStarted, this, [&started](int) { started = true; });
-    // FFmpeg is done and the file waits for its tags: the volume fills up. The file ends
-    // on a page boundary (padding after the last frame), so any growth needs a new page.
     connect(&engine, &TConversionEngine::stateChanged, this, [&] {
-        if (!started || filled)
+        if (!started || !held.isEmpty())
             return;
         const TConversionJob &job = engine.job(0);
         if (job.RawOutput.isEmpty() || job.TempOutput.isEmpty() || QFileInfo(job.TempOutput).size() == 0)
             return;
-        filled = true;
-        QFile f(job.TempOutput);
-        if (f.open(QIODevice::Append))
+        held = job.TempOutput;
+        QFile f(held);
+        if (cut)
+            f.resize(f.size() / 2);
+        // Ending on a page boundary (padding after the last frame), any growth needs a new page.
+        if (noRoom && f.open(QIODevice::Append))
             f.write(QByteArray(int(4096 - f.size() % 4096) % 4096, '\0'));
         f.close();
-        small.fill();
+        if (noRoom)
+            small->fill();
     });
     const TBatchResult r = run(engine, s, input);
     QVERIFY(r.ReachedEnd);
-    QVERIFY2(filled, "the file was not held for its tags");
+    QVERIFY2(!held.isEmpty(), "the file was not held for its tags");
     QVERIFY2(engine.job(0).StatusWord == QLatin1String("Error"),
              qPrintable(engine.job(0).StatusWord + QLatin1Char('\n') + engine.errorLog().text()));
     QVERIFY2(engine.errorLog().text().contains(QLatin1String("ReplayGain tags")), qPrintable(engine.errorLog().text()));
-    QCOMPARE(QDir(out).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"filler"});
+    QVERIFY(!QFileInfo::exists(held));
+    const QStringList left = noRoom ? QStringList{"filler"} : QStringList();
+    QCOMPARE(QDir(out).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot), left);
     QCOMPARE(readAll(input), original);
 }
 
