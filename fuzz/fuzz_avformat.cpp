@@ -8,10 +8,22 @@
 #include "core/media/AVFormatReader.h"
 #include "core/media/FFmpegInfo.h"
 
+extern "C" {
+#include <libavutil/mem.h>
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size < 1)
         return 0;
+    // FFmpeg 5.1's own readers allocate what a header claims (a RIFF INFO chunk of a
+    // 331-byte WAV asks for 1.9 GB); that is FFmpeg's matter, not the glue's, and would
+    // only stop the run on its memory limit. Nothing in these small inputs needs 32 MB.
+    static const bool capped = [] {
+        av_max_alloc(32 << 20);
+        return true;
+    }();
+    (void)capped;
     static const char *const suffixes[] = {".wav", ".mp3", ".mka", ".mp4", ".ogg", ".flac", ".avi", ".ts",
                                            ".aiff", ".m4a", ".ac3", ".opus", ".wv", ".ape", ".caf", ".mxf"};
     const char *suffix = suffixes[data[0] % (sizeof suffixes / sizeof *suffixes)];
