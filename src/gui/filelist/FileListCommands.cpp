@@ -255,6 +255,8 @@ void TFileListCommands::refreshSettings()
     options.CueTexts = CueTextsFrom(*m_strings);
     // The full analysis is the one a conversion makes: the batch then takes it as it is.
     options.ForConversion = options.FileAnalysis == faFull;
+    if (const QString out = m_outputFolder ? m_outputFolder() : QString(); !out.isEmpty())
+        options.SkipFolders << QFileInfo(out).absoluteFilePath();
     m_adder->setOptions(options);
     TRowTexts texts;
     texts.Ready = m_strings->Main.Ready;

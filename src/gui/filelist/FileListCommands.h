@@ -80,6 +80,9 @@ public:
     void InitControls();
     // Texts and tools may have changed (language, options).
     void refreshSettings();
+    // Where outputs go now (empty: beside their inputs); a folder walk does not enter it,
+    // so outputs of an earlier batch inside an added folder are no inputs.
+    void setOutputFolderSource(std::function<QString()> source) { m_outputFolder = std::move(source); }
 
     void actCheckAllExecute();
     void actUncheckAllExecute();
@@ -147,6 +150,7 @@ private:
     TFileIcons *m_icons = nullptr;
     TFileAdder *m_adder;
     TSelectionTracker *m_tracker;
+    std::function<QString()> m_outputFolder;
     TFileListUi m_ui;
     TRemovedRows m_lastRemoved;
     QTimer *m_refreshTimer = nullptr; // one refresh per pass of the event loop

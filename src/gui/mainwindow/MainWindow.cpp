@@ -14,6 +14,7 @@
 #include "gui/mainwindow/MainActions.h"
 #include "gui/mainwindow/SettingsPanel.h"
 #include "core/encoding/FFmpegEncoders.h"
+#include "core/encoding/OutputNaming.h"
 #include "gui/encoding/EncoderCommands.h"
 #include "gui/encoding/AdditionalSection.h"
 #include "gui/encoding/AudioSection.h"
@@ -203,6 +204,11 @@ void TFormMain::buildWindow()
     // The features own their commands; the window places them.
     m_listCommands = new TFileListCommands(m_model, m_grid->view(), &Strings, &AppParams, this, this);
     TSessionSettings &records = m_session->settings();
+    // Only a folder of the user's own choosing: the desktop's Music folder may well be
+    // where the library to convert lives.
+    m_listCommands->setOutputFolderSource([&records] {
+        return records.Output.OutDirMode == 4 ? OutputFolderForMode(4, records.Output.OutDir) : QString();
+    });
     m_encoderPanel = new TEncoderPanel(
         &AppParams, {&records.Encoder, &records.Output, &records.TrashOriginals, &records.MaxJobs}, this);
     m_encoderCommands = new TEncoderCommands(m_encoderPanel, &AppParams, &Strings, this);

@@ -363,6 +363,48 @@ private slots:
 
     // The dialogs start in LastDir (the music folder while it is empty), and the
     // folder of files or a folder chosen becomes the new LastDir, which the settings file keeps.
+    // Outputs of an earlier batch in an output folder inside the added folder are no inputs;
+    // the added folder itself is walked even when it is the output folder.
+    void outputFolderNotWalked_data()
+    {
+        QTest::addColumn<QString>("output"); // relative to the added folder; empty: beside the inputs
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("beside the inputs") << QString() << QStringList{"a.mp3", "out/b.mp3", "sub/c.mp3"};
+        QTest::newRow("a folder inside") << "out" << QStringList{"a.mp3", "sub/c.mp3"};
+        QTest::newRow("the added folder itself") << "." << QStringList{"a.mp3", "out/b.mp3", "sub/c.mp3"};
+    }
+    void outputFolderNotWalked()
+    {
+        QFETCH(QString, output);
+        QFETCH(QStringList, expected);
+        TestMedia &tm = TestMedia::instance();
+        QTemporaryDir dir;
+        for (const char *name : {"a.mp3", "out/b.mp3", "sub/c.mp3"}) {
+            const QString target = dir.filePath(QLatin1String(name));
+            QVERIFY(QDir().mkpath(QFileInfo(target).absolutePath()));
+            QVERIFY(QFile::copy(tm.path(QStringLiteral("mp3")), target));
+        }
+        for (const bool dropped : {false, true}) {
+            Fixture f;
+            f.params.RecurseSubdirectories = true;
+            f.params.DragAcceptDirectories = true;
+            const QString out = output.isEmpty() ? QString() : QDir::cleanPath(dir.filePath(output));
+            f.cmd->setOutputFolderSource([out] { return out; });
+            if (dropped) {
+                f.cmd->dropPaths({dir.path()});
+            } else {
+                f.folderToChoose = dir.path();
+                f.actions->actAddFolder->trigger();
+            }
+            QVERIFY(f.wait());
+            QStringList got = names(f.model);
+            for (QString &g : got)
+                g = QDir(dir.path()).relativeFilePath(g);
+            got.sort();
+            QCOMPARE(got, expected);
+        }
+    }
+
     void dialogsStartInLastDir()
     {
         TestMedia &tm = TestMedia::instance();
