@@ -331,7 +331,7 @@ void TestCliInfo::jsonAndReportExclude()
 
 void TestCliInfo::sameUnderAnyLocale_data()
 {
-    // Cron jobs, systemd units and ssh sessions often run without a locale.
+    // Cron jobs, systemd units and remote shells often run without a locale.
     QTest::addColumn<QStringList>("unset");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("value");
